@@ -1,0 +1,108 @@
+#include "CodeFileReader.h"
+
+#include "CodeFormat.h"
+#include "Exceptions.h"
+#include "FileContent.h"
+#include "Utf.h"
+#include "XmlParse.h"
+
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+
+namespace model {
+
+const char* const VersionMismatchMessage = "バージョンが一致しません。";
+const char* const UnexpectedNodeMessage = "正しくないノードが存在しています。";
+const char* const UnsupportedFormatSuffix = "は非対応のフォーマット形式です。";
+const char* const NoDatabaseMessage = "database要素がありません。";
+
+namespace {
+
+using XmlNode = rapidxml::xml_node<char>;
+
+bool hasName(const XmlNode& node, const char* name)
+{
+    const std::size_t length = std::strlen(name);
+    return node.name_size() == length && std::memcmp(node.name(), name, length) == 0;
+}
+
+std::string attributeText(const XmlNode& element, const char* name)
+{
+    const rapidxml::xml_attribute<char>* attribute = element.first_attribute(name, std::strlen(name));
+    return attribute ? std::string(attribute->value(), attribute->value_size()) : std::string();
+}
+
+// Every child of a container must be an element of one name.
+void expectName(const XmlNode& child, const char* name, const Node& parent)
+{
+    if (!hasName(child, name))
+        throw node_error(UnexpectedNodeMessage, parent.path() + "/" + std::string(child.name(), child.name_size()));
+}
+
+void readCheat(const XmlNode& element, Node& version)
+{
+    expectName(element, "cheat", version);
+    Node::Ptr cheat = makeCheat(attributeText(element, "name"), attributeText(element, "hacker"));
+    if (const auto* format = element.first_attribute("format", 6)) {
+        const std::string name(format->value(), format->value_size());
+        try {
+            cheat->format = formatFromName(name);
+        } catch (const std::runtime_error&) {
+            throw node_error(name + UnsupportedFormatSuffix, version.path());
+        }
+    }
+    cheat->code.assign(element.value(), element.value_size());
+    version.appendChild(std::move(cheat));
+}
+
+void readVersion(const XmlNode& element, Node& game)
+{
+    expectName(element, "version", game);
+    Node::Ptr version = makeVersion(attributeText(element, "CRC"), attributeText(element, "title"));
+    game.appendChild(version);
+    for (const XmlNode* child = element.first_node(); child; child = child->next_sibling())
+        readCheat(*child, *version);
+}
+
+void readGame(const XmlNode& element, Node& root)
+{
+    expectName(element, "game", root);
+    Node::Ptr game = makeGame(attributeText(element, "title"));
+    root.appendChild(game);
+    for (const XmlNode* child = element.first_node(); child; child = child->next_sibling())
+        readVersion(*child, *game);
+}
+
+} // namespace
+
+Node::Ptr parseCodeText(char* text)
+{
+    auto document = std::make_unique<rapidxml::xml_document<char>>();
+    parseXmlInPlace<rapidxml::parse_trim_whitespace>(*document, text, std::strlen(text));
+
+    const XmlNode* database = document->first_node("database", 8);
+    if (!database)
+        return nullptr;
+    const auto* version = database->first_attribute("fmtver", 6);
+    if (!version || std::string(version->value(), version->value_size()) != "1.0")
+        throw node_error(VersionMismatchMessage, "database");
+
+    auto root = std::make_shared<Node>(NodeType::Root);
+    for (const XmlNode* child = database->first_node(); child; child = child->next_sibling())
+        readGame(*child, *root);
+    return root;
+}
+
+Node::Ptr readCodeFile(const boost::filesystem::path& path)
+{
+    FileContent content = readFileContent(path);
+    try {
+        return parseCodeText(content.bytes.get());
+    } catch (parse_error& error) {
+        error.file = pathToUtf16(path);
+        throw;
+    }
+}
+
+} // namespace model

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Node.h"
+
+#include <boost/filesystem/path.hpp>
+
+namespace model {
+
+extern const char* const VersionMismatchMessage;
+extern const char* const UnexpectedNodeMessage;
+extern const char* const UnsupportedFormatSuffix;
+extern const char* const NoDatabaseMessage;
+
+// Reads a code file into a new tree. Returns an empty pointer when the document has no
+// "database" element. Raises stream_error, parse_error (with `file`), node_error and
+// code_error (more than 120 cheats in a version).
+Node::Ptr readCodeFile(const boost::filesystem::path& path);
+
+// The parsing step over a zero-terminated, writable buffer holding the whole file; the
+// buffer is changed. A parse_error leaves it with an empty `file`.
+Node::Ptr parseCodeText(char* text);
+
+} // namespace model

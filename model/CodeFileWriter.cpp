@@ -1,0 +1,179 @@
+#include "CodeFileWriter.h"
+
+#include "AtomicFileWriter.h"
+#include "CodeFormat.h"
+
+#include <string>
+
+namespace model {
+
+namespace {
+
+constexpr std::size_t ChunkSize = 1 << 20;
+constexpr std::string_view LineEnd = "\r\n";
+
+// Builds the file text the way an indenting XML printer lays it out: one element a line,
+// a tab per level, CR LF after every line and for every line feed inside a value.
+class CodeFilePrinter {
+public:
+    explicit CodeFilePrinter(const std::function<void(std::string_view)>& writeChunk) : writeChunk_(writeChunk)
+    {
+        out_.reserve(ChunkSize + ChunkSize / 4);
+    }
+
+    void print(const Node& root)
+    {
+        out_ += "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
+        out_ += LineEnd;
+        out_ += "<database fmtver=\"1.0\"";
+        closeStartTag(root.children().empty());
+        for (const Node::Ptr& game : root.children())
+            printGame(*game);
+        closeElement(root.children().empty(), 0, "database");
+        flush();
+    }
+
+private:
+    void printGame(const Node& game)
+    {
+        indent(1);
+        out_ += "<game";
+        attribute("title", game.title);
+        closeStartTag(game.children().empty());
+        for (const Node::Ptr& version : game.children())
+            printVersion(*version);
+        closeElement(game.children().empty(), 1, "game");
+    }
+
+    void printVersion(const Node& version)
+    {
+        indent(2);
+        out_ += "<version";
+        attribute("CRC", version.crc);
+        attribute("codeCount", std::to_string(version.children().size()));
+        attribute("title", version.title);
+        closeStartTag(version.children().empty());
+        for (const Node::Ptr& cheat : version.children())
+            printCheat(*cheat);
+        closeElement(version.children().empty(), 2, "version");
+        if (out_.size() >= ChunkSize)
+            flush();
+    }
+
+    void printCheat(const Node& cheat)
+    {
+        indent(3);
+        out_ += "<cheat";
+        attribute("format", formatName(cheat.format));
+        attribute("hacker", cheat.hacker);
+        attribute("name", cheat.title);
+        if (cheat.code.empty()) {
+            out_ += "/>";
+        } else {
+            out_ += '>';
+            escaped(cheat.code, '\0');
+            out_ += "</cheat>";
+        }
+        out_ += LineEnd;
+    }
+
+    void indent(int level) { out_.append(static_cast<std::size_t>(level), '\t'); }
+
+    // A start tag either closes the element at once or opens a block of child lines.
+    void closeStartTag(bool childless)
+    {
+        out_ += childless ? "/>" : ">";
+        out_ += LineEnd;
+    }
+
+    void closeElement(bool childless, int level, const char* name)
+    {
+        if (childless)
+            return;
+        indent(level);
+        out_ += "</";
+        out_ += name;
+        out_ += '>';
+        out_ += LineEnd;
+    }
+
+    // Double quotes unless the value holds one; then apostrophes, escaped inside.
+    void attribute(const char* name, std::string_view value)
+    {
+        const char quote = value.find('"') == std::string_view::npos ? '"' : '\'';
+        out_ += ' ';
+        out_ += name;
+        out_ += '=';
+        out_ += quote;
+        escaped(value, quote == '"' ? '\'' : '"');
+        out_ += quote;
+    }
+
+    // Escapes the five XML characters except `unescaped`; a line feed becomes CR LF.
+    void escaped(std::string_view text, char unescaped)
+    {
+        std::size_t runStart = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const char* replacement = replacementFor(text[i], unescaped);
+            if (!replacement)
+                continue;
+            out_.append(text.data() + runStart, i - runStart);
+            out_ += replacement;
+            runStart = i + 1;
+        }
+        out_.append(text.data() + runStart, text.size() - runStart);
+    }
+
+    static const char* replacementFor(char c, char unescaped)
+    {
+        if (c == unescaped)
+            return nullptr;
+        switch (c) {
+        case '&': return "&amp;";
+        case '<': return "&lt;";
+        case '>': return "&gt;";
+        case '\'': return "&apos;";
+        case '"': return "&quot;";
+        case '\n': return "\r\n";
+        default: return nullptr;
+        }
+    }
+
+    void flush()
+    {
+        if (!out_.empty())
+            writeChunk_(out_);
+        out_.clear();
+    }
+
+    const std::function<void(std::string_view)>& writeChunk_;
+    std::string out_;
+};
+
+} // namespace
+
+void printCodeFile(const Node& root, const std::function<void(std::string_view)>& writeChunk)
+{
+    CodeFilePrinter(writeChunk).print(root);
+}
+
+std::string codeFileText(const Node& root)
+{
+    std::string text;
+    printCodeFile(root, [&](std::string_view chunk) { text += chunk; });
+    return text;
+}
+
+void writeCodeFile(const boost::filesystem::path& path, const Node& root)
+{
+    AtomicFileWriter file(path);
+    printCodeFile(root, [&](std::string_view chunk) { file.write(chunk); });
+    file.commit();
+}
+
+void writeEmptyCodeFile(const boost::filesystem::path& path)
+{
+    writeCodeFile(path, Node(NodeType::Root));
+}
+
+} // namespace model

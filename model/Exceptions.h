@@ -1,0 +1,42 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace model {
+
+// The cheat limit of a version was reached.
+class code_error : public std::runtime_error {
+public:
+    explicit code_error(const std::string& message) : std::runtime_error(message) {}
+};
+
+// A code file holds something the format does not allow; `path` names the node where.
+class node_error : public std::runtime_error {
+public:
+    node_error(const std::string& message, std::string path)
+        : std::runtime_error(message), path(std::move(path)) {}
+
+    std::string path;
+};
+
+// XML syntax error: `line` is 1-based, `file` is empty until the file reader fills it in.
+class parse_error : public std::runtime_error {
+public:
+    parse_error(const std::string& message, int line, std::u16string file = {})
+        : std::runtime_error(message), line(line), file(std::move(file)) {}
+
+    int line;
+    std::u16string file;
+};
+
+// A file could not be opened, read or written.
+class stream_error : public std::runtime_error {
+public:
+    stream_error(const std::string& message, std::u16string file)
+        : std::runtime_error(message), file(std::move(file)) {}
+
+    std::u16string file;
+};
+
+} // namespace model

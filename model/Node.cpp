@@ -1,0 +1,298 @@
+#include "Node.h"
+
+#include "Exceptions.h"
+
+#include <climits>
+#include <map>
+#include <string_view>
+#include <utility>
+
+namespace model {
+
+const char* const CheatLimitMessage = "コードの登録最大数を越えています。";
+
+Node::Node(NodeType type) : type(type) {}
+
+Node::Node(const Node& other)
+    : std::enable_shared_from_this<Node>(),
+      type(other.type),
+      flags(other.flags),
+      title(other.title),
+      crc(other.crc),
+      hacker(other.hacker),
+      code(other.code),
+      format(other.format)
+{
+}
+
+Node::Ptr Node::shallowCopy() const
+{
+    return std::make_shared<Node>(*this);
+}
+
+Node::Ptr Node::clone() const
+{
+    Ptr copy = shallowCopy();
+    copy->children_.reserve(children_.size());
+    for (const Ptr& child : children_)
+        copy->appendChild(child->clone());
+    return copy;
+}
+
+void Node::checkCheatLimit() const
+{
+    if (type == NodeType::Version && children_.size() >= static_cast<std::size_t>(MaxCheatsPerVersion))
+        throw code_error(CheatLimitMessage);
+}
+
+void Node::appendChild(const Ptr& child)
+{
+    appendChild(Ptr(child));
+}
+
+void Node::appendChild(Ptr&& child)
+{
+    checkCheatLimit();
+    child->parent_ = weak_from_this();
+    children_.push_back(std::move(child));
+}
+
+void Node::insertChild(std::size_t index, const Ptr& child)
+{
+    insertChild(index, Ptr(child));
+}
+
+void Node::insertChild(std::size_t index, Ptr&& child)
+{
+    checkCheatLimit();
+    child->parent_ = weak_from_this();
+    children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), std::move(child));
+}
+
+Node::Ptr Node::removeChild(std::size_t index)
+{
+    Ptr child = std::move(children_[index]);
+    children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
+    child->parent_.reset();
+    return child;
+}
+
+int Node::indexOf(const Node* child) const
+{
+    for (std::size_t i = 0; i < children_.size(); ++i) {
+        if (children_[i].get() == child)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+namespace {
+
+template <typename Predicate>
+Node::Ptr findFirst(const std::vector<Node::Ptr>& children, Predicate matches)
+{
+    for (const Node::Ptr& child : children) {
+        if (matches(*child))
+            return child;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+Node::Ptr Node::findByTitle(const std::string& text) const
+{
+    return findFirst(children_, [&](const Node& node) { return node.title == text; });
+}
+
+Node::Ptr Node::findByCrc(const std::string& text) const
+{
+    return findFirst(children_, [&](const Node& node) { return node.crc == text; });
+}
+
+Node::Ptr Node::findCheat(const std::string& name, const std::string& hacker) const
+{
+    return findFirst(children_, [&](const Node& node) { return node.hacker == hacker && node.title == name; });
+}
+
+Node::Ptr Node::findByDisplayText(const std::string& text) const
+{
+    return findFirst(children_, [&](const Node& node) { return node.displayText() == text; });
+}
+
+std::string Node::displayText() const
+{
+    switch (type) {
+    case NodeType::Root:
+        return {};
+    case NodeType::Game:
+        return title;
+    case NodeType::Version:
+        return title.empty() ? "CRC:" + crc : "CRC:" + crc + " " + title;
+    case NodeType::Cheat:
+        return title + " [" + hacker + "]";
+    }
+    return {};
+}
+
+std::string Node::path() const
+{
+    std::string result = displayText();
+    for (Ptr ancestor = parent_.lock(); ancestor; ancestor = ancestor->parent_.lock())
+        result = ancestor->displayText() + "/" + result;
+    return result;
+}
+
+std::string Node::uniqueTitle(const std::string& text) const
+{
+    if (!findByTitle(text))
+        return text;
+    std::string candidate = nextNumberedName(text);
+    while (findByTitle(candidate))
+        candidate = nextNumberedName(candidate);
+    return candidate;
+}
+
+void Node::setFlag(std::size_t bit, bool on)
+{
+    flags.set(bit, on);
+    for (const Ptr& child : children_)
+        child->setFlag(bit, on);
+}
+
+bool Node::testFlag(std::size_t bit) const
+{
+    if (flags.test(bit))
+        return true;
+    for (const Ptr& child : children_) {
+        if (child->testFlag(bit))
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
+// Marks every member of a group of equal keys as Duplicate and clears the bit on the
+// rest; a group of k equal keys counts k - 1.
+template <typename Nodes, typename KeyOf>
+int markEqualKeys(const Nodes& nodes, KeyOf keyOf)
+{
+    using Key = decltype(keyOf(*nodes.front()));
+    std::map<Key, Node*> firstWithKey;
+    int count = 0;
+    for (const Node::Ptr& node : nodes) {
+        auto [entry, inserted] = firstWithKey.emplace(keyOf(*node), node.get());
+        if (inserted) {
+            node->flags.reset(Node::Duplicate);
+        } else {
+            entry->second->flags.set(Node::Duplicate);
+            node->flags.set(Node::Duplicate);
+            ++count;
+        }
+    }
+    return count;
+}
+
+std::string_view titleOf(const Node& node) { return node.title; }
+std::string_view crcOf(const Node& node) { return node.crc; }
+std::pair<std::string_view, std::string_view> cheatKeyOf(const Node& node) { return {node.title, node.hacker}; }
+
+} // namespace
+
+int Node::markDuplicates()
+{
+    if (children_.empty())
+        return 0;
+    switch (type) {
+    case NodeType::Root:
+    case NodeType::Game: {
+        int count = markEqualKeys(children_, type == NodeType::Root ? titleOf : crcOf);
+        for (const Ptr& child : children_)
+            count += child->markDuplicates();
+        return count;
+    }
+    case NodeType::Version:
+        return markEqualKeys(children_, cheatKeyOf);
+    case NodeType::Cheat:
+        return 0;
+    }
+    return 0;
+}
+
+int Node::markDuplicateCrcs()
+{
+    std::vector<Ptr> versions;
+    for (const Ptr& game : children_)
+        versions.insert(versions.end(), game->children_.begin(), game->children_.end());
+    return versions.empty() ? 0 : markEqualKeys(versions, crcOf);
+}
+
+bool Node::sameFields(const Node& other) const
+{
+    return type == other.type && title == other.title && crc == other.crc && hacker == other.hacker
+        && code == other.code && format == other.format;
+}
+
+bool Node::operator==(const Node& other) const
+{
+    if (!sameFields(other) || children_.size() != other.children_.size())
+        return false;
+    for (std::size_t i = 0; i < children_.size(); ++i) {
+        if (*children_[i] != *other.children_[i])
+            return false;
+    }
+    return true;
+}
+
+Node::Ptr makeGame(const std::string& title)
+{
+    auto game = std::make_shared<Node>(NodeType::Game);
+    game->title = title;
+    return game;
+}
+
+Node::Ptr makeVersion(const std::string& crc, const std::string& title)
+{
+    auto version = std::make_shared<Node>(NodeType::Version);
+    version->crc = crc;
+    version->title = title;
+    return version;
+}
+
+Node::Ptr makeCheat(const std::string& name, const std::string& hacker)
+{
+    auto cheat = std::make_shared<Node>(NodeType::Cheat);
+    cheat->title = name;
+    cheat->hacker = hacker;
+    return cheat;
+}
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+} // namespace
+
+std::string nextNumberedName(const std::string& text)
+{
+    // The last "(digits)" at the very end of the text is the number; like a regular
+    // expression's ".", the text before it may hold no line break.
+    if (text.size() >= 3 && text.back() == ')' && text.find_first_of("\r\n") == std::string::npos) {
+        std::size_t digitsEnd = text.size() - 1;
+        std::size_t digitsBegin = digitsEnd;
+        while (digitsBegin > 0 && isDigit(text[digitsBegin - 1]))
+            --digitsBegin;
+        if (digitsBegin < digitsEnd && digitsBegin > 0 && text[digitsBegin - 1] == '(') {
+            long long number = 0;
+            std::size_t i = digitsBegin;
+            while (i < digitsEnd && number < INT_MAX)
+                number = number * 10 + (text[i++] - '0');
+            if (i == digitsEnd && number < INT_MAX)
+                return text.substr(0, digitsBegin) + std::to_string(number + 1) + ")";
+        }
+    }
+    return text + " (1)";
+}
+
+} // namespace model

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <bitset>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace model {
+
+enum class NodeType : int { Root = 0, Game = 1, Version = 2, Cheat = 3 };
+
+constexpr int MaxCheatsPerVersion = 120;
+extern const char* const CheatLimitMessage;
+
+// One node of a code file's tree: the invisible root, a game, a version (ROM CRC) or a
+// cheat. A node owns its children; its parent link is weak.
+class Node : public std::enable_shared_from_this<Node> {
+public:
+    enum Flag : std::size_t { Modified = 0, Duplicate = 1 };
+    using Ptr = std::shared_ptr<Node>;
+
+    explicit Node(NodeType type);
+    // A copy is a detached single node: fields and flags, no children, no parent.
+    Node(const Node& other);
+    Node& operator=(const Node&) = delete;
+    virtual ~Node() = default;
+
+    const NodeType type;
+    std::bitset<2> flags;
+    std::string title;
+    std::string crc;
+    std::string hacker;
+    std::string code;
+    int format = 0;
+
+    Ptr shallowCopy() const;
+    virtual Ptr clone() const;
+
+    const std::vector<Ptr>& children() const { return children_; }
+    const std::weak_ptr<Node>& parent() const { return parent_; }
+
+    void appendChild(const Ptr& child);
+    void appendChild(Ptr&& child);
+    void insertChild(std::size_t index, const Ptr& child);
+    void insertChild(std::size_t index, Ptr&& child);
+    Ptr removeChild(std::size_t index);
+    int indexOf(const Node* child) const;
+    int indexOf(const Ptr& child) const { return indexOf(child.get()); }
+
+    Ptr findByTitle(const std::string& text) const;
+    Ptr findByCrc(const std::string& text) const;
+    Ptr findCheat(const std::string& name, const std::string& hacker) const;
+    Ptr findByDisplayText(const std::string& text) const;
+
+    std::string displayText() const;
+    std::string path() const;
+    std::string uniqueTitle(const std::string& text) const;
+
+    void setFlag(std::size_t bit, bool on);
+    bool testFlag(std::size_t bit) const;
+
+    int markDuplicates();
+    int markDuplicateCrcs();
+
+    bool operator==(const Node& other) const;
+    bool operator!=(const Node& other) const { return !(*this == other); }
+
+private:
+    void checkCheatLimit() const;
+    bool sameFields(const Node& other) const;
+
+    std::vector<Ptr> children_;
+    std::weak_ptr<Node> parent_;
+};
+
+Node::Ptr makeGame(const std::string& title);
+Node::Ptr makeVersion(const std::string& crc, const std::string& title);
+Node::Ptr makeCheat(const std::string& name, const std::string& hacker);
+
+// "Alpha (1)" -> "Alpha (2)", "Alpha" -> "Alpha (1)". A number that does not fit a
+// 32-bit signed integer once incremented counts as not numbered.
+std::string nextNumberedName(const std::string& text);
+
+} // namespace model

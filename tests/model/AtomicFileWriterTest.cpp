@@ -1,0 +1,146 @@
+#include "CodeFileWriter.h"
+#include "ChildProcess.h"
+#include "Exceptions.h"
+#include "TestFiles.h"
+#include "TreeText.h"
+#include "Utf.h"
+
+#include <boost/filesystem/operations.hpp>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace fs = boost::filesystem;
+using model::Node;
+using testing_support::folderListing;
+using testing_support::readBytes;
+using testing_support::runInChild;
+using testing_support::TempDir;
+using testing_support::writeBytes;
+
+namespace {
+
+const std::string OldBytes = "old content that must survive\n";
+
+Node::Ptr largeTree()
+{
+    std::string outline;
+    for (int game = 0; game < 200; ++game) {
+        outline += "Game " + std::to_string(game) + "\n  " + std::to_string(10000000 + game) + "\n";
+        for (int cheat = 0; cheat < 50; ++cheat)
+            outline += "    Cheat " + std::to_string(cheat) + " [someone] = 1234:56,1234:57,1234:58\n";
+    }
+    return testing_support::treeFromOutline(outline);
+}
+
+// Exit codes of the writing child.
+constexpr int Wrote = 0;
+constexpr int RefusedWithStreamError = 1;
+constexpr int CouldNotDropPrivileges = 2;
+
+int writeAndReport(const fs::path& target, const Node& root)
+{
+    try {
+        model::writeCodeFile(target, root);
+        return Wrote;
+    } catch (const model::stream_error& error) {
+        return error.file == model::pathToUtf16(target) ? RefusedWithStreamError : Wrote + 10;
+    }
+}
+
+void chmodPath(const fs::path& path, mode_t mode)
+{
+    ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+}
+
+} // namespace
+
+TEST(AtomicFileWriterTest, ReplacesTheFileKeepingItsPermissions)
+{
+    TempDir dir;
+    const fs::path target = dir / "codes-fc.xml";
+    writeBytes(target, OldBytes);
+    chmodPath(target, 0640);
+
+    const Node::Ptr tree = testing_support::treeFromOutline("A\n");
+    model::writeCodeFile(target, *tree);
+    EXPECT_EQ(readBytes(target), model::codeFileText(*tree));
+    struct stat info {};
+    ASSERT_EQ(::stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(folderListing(dir.path()), "codes-fc.xml\n");
+}
+
+TEST(AtomicFileWriterTest, WritesThroughASymbolicLink)
+{
+    TempDir dir;
+    fs::create_directory(dir / "real");
+    writeBytes(dir / "real" / "codes-md.xml", OldBytes);
+    fs::create_symlink("real/codes-md.xml", dir / "link.xml");
+
+    const Node::Ptr tree = testing_support::treeFromOutline("B\n");
+    model::writeCodeFile(dir / "link.xml", *tree);
+    EXPECT_TRUE(fs::is_symlink(dir / "link.xml"));
+    EXPECT_EQ(readBytes(dir / "real" / "codes-md.xml"), model::codeFileText(*tree));
+    EXPECT_EQ(folderListing(dir / "real"), "codes-md.xml\n");
+}
+
+TEST(AtomicFileWriterTest, MissingFolderOrFolderTargetIsRefused)
+{
+    TempDir dir;
+    fs::create_directory(dir / "codes-gb.xml");
+    for (const fs::path& target : {dir / "missing" / "codes-fc.xml", dir / "codes-gb.xml"}) {
+        try {
+            model::writeEmptyCodeFile(target);
+            ADD_FAILURE() << target;
+        } catch (const model::stream_error& error) {
+            EXPECT_STREQ(error.what(), "ファイルを開けません。");
+            EXPECT_EQ(error.file, model::pathToUtf16(target));
+        }
+    }
+    EXPECT_FALSE(fs::exists(dir / "missing"));
+    EXPECT_TRUE(fs::is_directory(dir / "codes-gb.xml"));
+    EXPECT_EQ(folderListing(dir.path()), "codes-gb.xml\n");
+}
+
+TEST(AtomicFileWriterTest, ReadOnlyFolderOrFileKeepsTheOldBytes)
+{
+    struct Case {
+        const char* name;
+        mode_t folderMode;
+        mode_t fileMode;
+    };
+    for (const Case& c : {Case{"read-only folder", 0555, 0666}, Case{"read-only file", 0777, 0444}}) {
+        TempDir dir;
+        const fs::path target = dir / "codes-fc.xml";
+        writeBytes(target, OldBytes);
+        chmodPath(target, c.fileMode);
+        chmodPath(dir.path(), c.folderMode);
+
+        const Node::Ptr tree = largeTree();
+        const int status = runInChild([&] {
+            return testing_support::dropPrivileges() ? writeAndReport(target, *tree) : CouldNotDropPrivileges;
+        });
+        EXPECT_EQ(status, RefusedWithStreamError) << c.name;
+        EXPECT_EQ(readBytes(target), OldBytes) << c.name;
+        EXPECT_EQ(folderListing(dir.path()), "codes-fc.xml\n") << c.name;
+        chmodPath(dir.path(), 0755);
+    }
+}
+
+TEST(AtomicFileWriterTest, FullDiskKeepsTheOldBytes)
+{
+    TempDir dir;
+    const fs::path target = dir / "codes-gba.xml";
+    writeBytes(target, OldBytes);
+    const Node::Ptr tree = largeTree();
+    ASSERT_GT(model::codeFileText(*tree).size(), 64u * 1024);
+
+    const int status = runInChild([&] {
+        testing_support::limitFileSize(64 * 1024);
+        return writeAndReport(target, *tree);
+    });
+    EXPECT_EQ(status, RefusedWithStreamError);
+    EXPECT_EQ(readBytes(target), OldBytes);
+    EXPECT_EQ(folderListing(dir.path()), "codes-gba.xml\n");
+}

@@ -1,0 +1,203 @@
+#include "CodeFileReader.h"
+#include "Exceptions.h"
+#include "TestFiles.h"
+#include "TreeText.h"
+#include "Utf.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+using model::Node;
+using testing_support::outlineOf;
+using testing_support::TempDir;
+using testing_support::writeBytes;
+
+namespace {
+
+Node::Ptr parse(std::string text)
+{
+    return model::parseCodeText(text.data());
+}
+
+std::string wrap(const std::string& body)
+{
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<database fmtver=\"1.0\">\n" + body + "</database>\n";
+}
+
+} // namespace
+
+TEST(CodeFileReaderTest, ReadsGamesVersionsAndCheatsInDocumentOrder)
+{
+    const Node::Ptr root = parse(wrap(
+        "<!-- a comment between elements -->\n"
+        "\t<game title=\"Race &amp; Chase\" extra=\"ignored\">\n"
+        "\t\t<version CRC=\"1A2B3C4D\" codeCount=\"7\" title=\"(J)\">\n"
+        "\t\t\t<cheat format=\"GameShark\" hacker=\"Ann\" name=\"Speed\">\n   0123ABCD,0123ABCE  \n</cheat>\n"
+        "\t\t\t<cheat name=\"Lives\" name=\"second name\">R&amp;D<![CDATA[ignored]]>later text</cheat>\n"
+        "\t\t\t<cheat hacker=\"Bob\" name=\"Empty\"/>\n"
+        "\t\t</version>\n"
+        "\t\t<version title=\"no crc\"/>\n"
+        "\t</chase>\n"
+        "\t<game/>\n"));
+    ASSERT_TRUE(root);
+    EXPECT_EQ(outlineOf(*root, true),
+        "Race & Chase\n"
+        "  1A2B3C4D (J)\n"
+        "    Speed [Ann] = 0123ABCD,0123ABCE #GameShark\n"
+        "    Lives [] = R&D\n"
+        "    Empty [Bob]\n"
+        "   no crc\n"
+        "\n");
+    EXPECT_EQ(root->children()[0]->children()[1]->crc, "");
+}
+
+TEST(CodeFileReaderTest, DocumentWithoutDatabaseGivesEmptyResult)
+{
+    for (const char* text : {"", "<?xml version=\"1.0\"?>", "<?xml version=\"1.0\"?>\n<other/>\n", "  \n"})
+        EXPECT_EQ(parse(text), nullptr) << text;
+}
+
+TEST(CodeFileReaderTest, ByteOrderMarkAndDecodingOfReferences)
+{
+    const Node::Ptr root = parse("\xEF\xBB\xBF" + wrap("<game title=\"&#x30B2;&#12540;&#x1F3AE;&lt;&unknown;\"/>"));
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->children()[0]->title, "ゲー🎮<&unknown;");
+}
+
+TEST(CodeFileReaderTest, FormatErrorsNameTheNode)
+{
+    struct Case {
+        std::string text;
+        std::string message;
+        std::string path;
+    };
+    const Case cases[] = {
+        {"<database/>", "バージョンが一致しません。", "database"},
+        {"<database fmtver=\"1.1\"/>", "バージョンが一致しません。", "database"},
+        {"<database fmtver=\" 1.0\"/>", "バージョンが一致しません。", "database"},
+        {wrap("<game title=\"A\"/>word<game/>"), "正しくないノードが存在しています。", "/"},
+        {wrap("<games/>"), "正しくないノードが存在しています。", "/games"},
+        {wrap("<game title=\"Alpha\"><cheat/></game>"), "正しくないノードが存在しています。", "/Alpha/cheat"},
+        {wrap("<game title=\"A\"><version CRC=\"1\"><Cheat/></version></game>"),
+            "正しくないノードが存在しています。", "/A/CRC:1/Cheat"},
+        {wrap("<game title=\"A\"><version CRC=\"1\"><cheat><x/></cheat></version></game>"), "", ""},
+        {wrap("<game title=\"Alpha\"><version CRC=\"1A\" title=\"(J)\"><cheat format=\"gameshark\"/></version></game>"),
+            "gamesharkは非対応のフォーマット形式です。", "/Alpha/CRC:1A (J)"},
+    };
+    for (const Case& c : cases) {
+        if (c.message.empty()) {
+            EXPECT_NO_THROW(parse(c.text)) << c.text;
+            continue;
+        }
+        try {
+            parse(c.text);
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const model::node_error& error) {
+            EXPECT_EQ(error.what(), c.message) << c.text;
+            EXPECT_EQ(error.path, c.path) << c.text;
+        }
+    }
+}
+
+TEST(CodeFileReaderTest, SyntaxErrorsCarryTheirLine)
+{
+    struct Case {
+        std::string text;
+        std::string message;
+        int line;
+    };
+    const Case cases[] = {
+        {"<database fmtver=\"1.0\">\n<game title=\"A\">\n<version CRC=1/>\n</game></database>", "expected ' or \"", 3},
+        {"<database fmtver=\"1.0\">\n\n\n<game title=\"A\">", "unexpected end of data", 4},
+        {"<database fmtver=\"1.0\">\n<game title=\"&#xZZ;\"/></database>", "expected ;", 2},
+        {"<database fmtver=\"1.0\">\n\n<game title=\"&#x110000;\"/></database>", "invalid numeric character entity", 3},
+        {"junk", "expected <", 1},
+        {"<database fmtver=\"1.0\">\n<game title=\"A\" title/>\n</database>", "expected =", 2},
+    };
+    for (const Case& c : cases) {
+        try {
+            parse(c.text);
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const model::parse_error& error) {
+            EXPECT_EQ(error.what(), c.message) << c.text;
+            EXPECT_EQ(error.line, c.line) << c.text;
+            EXPECT_TRUE(error.file.empty());
+        }
+    }
+}
+
+TEST(CodeFileReaderTest, VersionHoldsAtMostOneHundredTwentyCheats)
+{
+    auto versionWith = [](int cheats) {
+        std::string body = "<game title=\"A\"><version CRC=\"1\">";
+        for (int i = 0; i < cheats; ++i)
+            body += "<cheat name=\"c" + std::to_string(i) + "\">1234:56</cheat>\n";
+        return wrap(body + "</version></game>");
+    };
+    const Node::Ptr root = parse(versionWith(120));
+    EXPECT_EQ(root->children()[0]->children()[0]->children().size(), 120u);
+    try {
+        parse(versionWith(121));
+        FAIL() << "121 cheats accepted";
+    } catch (const model::code_error& error) {
+        EXPECT_STREQ(error.what(), "コードの登録最大数を越えています。");
+    }
+}
+
+TEST(CodeFileReaderTest, ReadsFilesOfEitherExtension)
+{
+    TempDir dir;
+    const std::string text = wrap("<game title=\"A\"><version CRC=\"1\"><cheat name=\"x\">1234:56</cheat></version></game>");
+    writeBytes(dir / "codes-fc.xml", text);
+    writeBytes(dir / "list-fc.txt", "\xEF\xBB\xBF" + text);
+    const Node::Ptr fromXml = model::readCodeFile(dir / "codes-fc.xml");
+    const Node::Ptr fromTxt = model::readCodeFile(dir / "list-fc.txt");
+    ASSERT_TRUE(fromXml && fromTxt);
+    EXPECT_TRUE(*fromXml == *fromTxt);
+    EXPECT_EQ(outlineOf(*fromXml), "A\n  1\n    x [] = 1234:56\n");
+}
+
+TEST(CodeFileReaderTest, FileErrorsNameTheFile)
+{
+    TempDir dir;
+    writeBytes(dir / "broken.xml", "<database fmtver=\"1.0\">\n<game title=\"A\">\n<version CRC=1/>\n");
+    ASSERT_EQ(::mkfifo((dir / "pipe.xml").c_str(), 0644), 0);
+    {
+        // A sparse file of 4 GiB is refused before anything is read.
+        const int fd = ::open((dir / "huge.xml").c_str(), O_CREAT | O_WRONLY, 0644);
+        ASSERT_EQ(::ftruncate(fd, 4294967296LL), 0);
+        ::close(fd);
+    }
+    struct Case {
+        std::string name;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"missing.xml", "ファイルを開けません。"},
+        {"", "ファイルを開けません。"},  // the folder itself
+        {"pipe.xml", "ファイルを開けません。"},
+        {"huge.xml", "File is too big."},
+    };
+    for (const Case& c : cases) {
+        const auto path = c.name.empty() ? dir.path() : dir / c.name;
+        try {
+            model::readCodeFile(path);
+            ADD_FAILURE() << "read " << c.name;
+        } catch (const model::stream_error& error) {
+            EXPECT_EQ(error.what(), c.message) << c.name;
+            EXPECT_EQ(error.file, model::pathToUtf16(path));
+        }
+    }
+    try {
+        model::readCodeFile(dir / "broken.xml");
+        FAIL() << "broken file read";
+    } catch (const model::parse_error& error) {
+        EXPECT_EQ(error.line, 3);
+        EXPECT_EQ(error.file, model::pathToUtf16(dir / "broken.xml"));
+    }
+}

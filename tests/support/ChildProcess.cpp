@@ -1,0 +1,49 @@
+#include "ChildProcess.h"
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <grp.h>
+#include <unistd.h>
+
+namespace testing_support {
+
+namespace {
+constexpr uid_t NobodyId = 65534;
+constexpr int ChildCrashed = 125;
+} // namespace
+
+int runInChild(const std::function<int()>& body)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        int status = ChildCrashed;
+        try {
+            status = body();
+        } catch (...) {
+        }
+        ::_exit(status);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+bool dropPrivileges()
+{
+    if (::getuid() != 0)
+        return true;
+    return ::setgroups(0, nullptr) == 0 && ::setresgid(NobodyId, NobodyId, NobodyId) == 0
+        && ::setresuid(NobodyId, NobodyId, NobodyId) == 0;
+}
+
+void limitFileSize(unsigned long bytes)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit {};
+    limit.rlim_cur = bytes;
+    limit.rlim_max = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+} // namespace testing_support

@@ -1,0 +1,58 @@
+#include "TestFiles.h"
+
+#include <boost/filesystem/operations.hpp>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <vector>
+
+namespace fs = boost::filesystem;
+
+namespace testing_support {
+
+TempDir::TempDir()
+{
+    path_ = fs::temp_directory_path() / fs::unique_path("quillet-test-%%%%-%%%%-%%%%");
+    fs::create_directories(path_);
+    // Readable by everybody, so a child process that dropped its privileges can reach it.
+    fs::permissions(path_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exe
+                               | fs::perms::others_read | fs::perms::others_exe);
+}
+
+TempDir::~TempDir()
+{
+    boost::system::error_code ignored;
+    fs::remove_all(path_, ignored);
+}
+
+std::string readBytes(const fs::path& path)
+{
+    std::ifstream in(path.string(), std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read " + path.string());
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeBytes(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream out(path.string(), std::ios::binary | std::ios::trunc);
+    out << bytes;
+    if (!out.flush())
+        throw std::runtime_error("cannot write " + path.string());
+}
+
+std::string folderListing(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    std::string listing;
+    for (const std::string& name : names)
+        listing += name + "\n";
+    return listing;
+}
+
+} // namespace testing_support

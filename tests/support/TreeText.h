@@ -1,0 +1,18 @@
+#pragma once
+
+#include "Node.h"
+
+#include <string>
+
+namespace testing_support {
+
+// A tree from an indented outline, one node a line, two blanks a level:
+//   "Alpha"                      a game
+//   "  1A2B3C4D (J)"             a version: CRC, optional title after a blank
+//   "    Speed [Ann] = 1234:56 #Raw"   a cheat: name [author], optional code and format
+model::Node::Ptr treeFromOutline(const std::string& outline);
+
+// The same outline of a tree, with flags: "+" Modified, "!" Duplicate after the label.
+std::string outlineOf(const model::Node& root, bool withFlags = false);
+
+} // namespace testing_support
