@@ -1,11 +1,13 @@
 #include "CodeFileReader.h"
 
 #include "CodeFormat.h"
+#include "CommonCodeFileReader.h"
 #include "Exceptions.h"
 #include "FileContent.h"
 #include "Utf.h"
 #include "XmlParse.h"
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -33,6 +35,14 @@ std::string attributeText(const XmlNode& element, const char* name)
     return attribute ? std::string(attribute->value(), attribute->value_size()) : std::string();
 }
 
+// The parser's trimming steps back past the start of a text that decodes to nothing but
+// whitespace (" &#32;"), leaving a wrapped-around length: such a text is empty.
+std::string elementText(const XmlNode& element)
+{
+    const std::size_t size = element.value_size();
+    return size > static_cast<std::size_t>(PTRDIFF_MAX) ? std::string() : std::string(element.value(), size);
+}
+
 // Every child of a container must be an element of one name.
 void expectName(const XmlNode& child, const char* name, const Node& parent)
 {
@@ -52,7 +62,7 @@ void readCheat(const XmlNode& element, Node& version)
             throw node_error(name + UnsupportedFormatSuffix, version.path());
         }
     }
-    cheat->code.assign(element.value(), element.value_size());
+    cheat->code = elementText(element);
     version.appendChild(std::move(cheat));
 }
 
@@ -78,8 +88,12 @@ void readGame(const XmlNode& element, Node& root)
 
 Node::Ptr parseCodeText(char* text)
 {
+    const std::size_t size = std::strlen(text);
+    if (Node::Ptr root = readCommonCodeFile(text, size))
+        return root;
+
     auto document = std::make_unique<rapidxml::xml_document<char>>();
-    parseXmlInPlace<rapidxml::parse_trim_whitespace>(*document, text, std::strlen(text));
+    parseXmlInPlace<rapidxml::parse_trim_whitespace>(*document, text, size);
 
     const XmlNode* database = document->first_node("database", 8);
     if (!database)

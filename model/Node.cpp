@@ -3,7 +3,8 @@
 #include "Exceptions.h"
 
 #include <climits>
-#include <map>
+#include <algorithm>
+#include <functional>
 #include <string_view>
 #include <utility>
 
@@ -173,23 +174,43 @@ bool Node::testFlag(std::size_t bit) const
 
 namespace {
 
+std::size_t hashOf(std::string_view key) { return std::hash<std::string_view>()(key); }
+std::size_t hashOf(const std::pair<std::string_view, std::string_view>& key)
+{
+    return hashOf(key.first) * 31 + hashOf(key.second);
+}
+
 // Marks every member of a group of equal keys as Duplicate and clears the bit on the
 // rest; a group of k equal keys counts k - 1.
 template <typename Nodes, typename KeyOf>
 int markEqualKeys(const Nodes& nodes, KeyOf keyOf)
 {
-    using Key = decltype(keyOf(*nodes.front()));
-    std::map<Key, Node*> firstWithKey;
+    std::vector<std::pair<std::size_t, std::size_t>> hashes;  // (hash of the key, position)
+    hashes.reserve(nodes.size());
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        hashes.emplace_back(hashOf(keyOf(*nodes[i])), i);
+        nodes[i]->flags.reset(Node::Duplicate);
+    }
+    // Equal keys end up next to each other; keys themselves are compared only on equal hashes.
+    std::sort(hashes.begin(), hashes.end(), [&](const auto& a, const auto& b) {
+        if (a.first != b.first)
+            return a.first < b.first;
+        return keyOf(*nodes[a.second]) < keyOf(*nodes[b.second]);
+    });
+    auto sameKey = [&](const auto& a, const auto& b) {
+        return a.first == b.first && keyOf(*nodes[a.second]) == keyOf(*nodes[b.second]);
+    };
     int count = 0;
-    for (const Node::Ptr& node : nodes) {
-        auto [entry, inserted] = firstWithKey.emplace(keyOf(*node), node.get());
-        if (inserted) {
-            node->flags.reset(Node::Duplicate);
-        } else {
-            entry->second->flags.set(Node::Duplicate);
-            node->flags.set(Node::Duplicate);
-            ++count;
+    for (std::size_t first = 0; first < hashes.size();) {
+        std::size_t last = first + 1;
+        while (last < hashes.size() && sameKey(hashes[first], hashes[last]))
+            ++last;
+        if (last - first > 1) {
+            for (std::size_t i = first; i < last; ++i)
+                nodes[hashes[i].second]->flags.set(Node::Duplicate);
+            count += static_cast<int>(last - first - 1);
         }
+        first = last;
     }
     return count;
 }
@@ -202,8 +223,6 @@ std::pair<std::string_view, std::string_view> cheatKeyOf(const Node& node) { ret
 
 int Node::markDuplicates()
 {
-    if (children_.empty())
-        return 0;
     switch (type) {
     case NodeType::Root:
     case NodeType::Game: {
@@ -222,10 +241,12 @@ int Node::markDuplicates()
 
 int Node::markDuplicateCrcs()
 {
-    std::vector<Ptr> versions;
-    for (const Ptr& game : children_)
-        versions.insert(versions.end(), game->children_.begin(), game->children_.end());
-    return versions.empty() ? 0 : markEqualKeys(versions, crcOf);
+    std::vector<Node*> versions;
+    for (const Ptr& game : children_) {
+        for (const Ptr& version : game->children_)
+            versions.push_back(version.get());
+    }
+    return markEqualKeys(versions, crcOf);
 }
 
 bool Node::sameFields(const Node& other) const

@@ -201,3 +201,43 @@ TEST(CodeFileReaderTest, FileErrorsNameTheFile)
         EXPECT_EQ(error.file, model::pathToUtf16(dir / "broken.xml"));
     }
 }
+
+// Files of the common shape are read without building an XML document; a comment before
+// "database" makes the XML parser read the same text. Both must give the same tree.
+TEST(CodeFileReaderTest, CommonShapeReadsLikeTheXmlParser)
+{
+    const std::string bodies[] = {
+        "<game title=\"A &amp; B &lt;&gt; &apos;&quot; &#65;&#x3042;&#x41;\"/>",
+        "<game title='single \"quoted\"'><version CRC=\"1\" CRC=\"2\" title=\"\"/></game>",
+        "<game\n title = \"spaced\" ><version\tCRC=\"1\"/></game >",
+        "<game title=\"a\"b=\"c\"/>",
+        "<game title=\"&unknown; &amp\"/>",
+        "<game title=\"&#1a; &#0065;\"/>",
+        "<game><version CRC=\"1\"><cheat name=\"n\">  code &#32; </cheat></version></game>",
+        "<game><version CRC=\"1\"><cheat> &#32;</cheat><cheat>\n\t</cheat></version></game>",
+        "<game><version CRC=\"1\"><cheat>first<x/>second</cheat></version></game>",
+        "<game><version CRC=\"1\"><cheat format=\"CB\" hacker=\"h\">1234</cheat ></version></game>",
+        "<game title=\"\xEF\xBC\xA1\xFF\"></wrong>",
+    };
+    for (const std::string& body : bodies) {
+        const std::string common = "<?xml version=\"1.0\"?><?other pi?>\n<database fmtver=\"1.0\">" + body + "</database>\n";
+        const std::string viaParser = "<!-- c --><database fmtver=\"1.0\">" + body + "</database>\n";
+        const Node::Ptr fast = parse(common);
+        const Node::Ptr full = parse(viaParser);
+        ASSERT_TRUE(fast && full) << body;
+        EXPECT_EQ(outlineOf(*fast), outlineOf(*full)) << body;
+        EXPECT_TRUE(*fast == *full) << body;
+    }
+    EXPECT_EQ(outlineOf(*parse(wrap("<game title=\"&#0065;&#x3042;\"/>"))), "Aあ\n");
+    EXPECT_EQ(parse(wrap("<game><version CRC=\"1\"><cheat> &#32;</cheat></version></game>"))
+                  ->children()[0]->children()[0]->children()[0]->code, "");
+}
+
+TEST(CodeFileReaderTest, SyntaxErrorAfterTheCheatLimitIsReportedAsSyntaxError)
+{
+    std::string body = "<game title=\"A\"><version CRC=\"1\">";
+    for (int i = 0; i < 121; ++i)
+        body += "<cheat/>";
+    body += "</version></game>\n<game title=1/>";
+    EXPECT_THROW(parse(wrap(body)), model::parse_error);
+}

@@ -1,0 +1,66 @@
+#include "Command.h"
+
+#include <algorithm>
+#include <ostream>
+
+namespace cli {
+
+const std::vector<Command>& commands()
+{
+    static const std::vector<Command> table = {
+        {"check", "check FILE...", "read code files, count games, versions, cheats and duplicates", {}, {}, runCheck},
+        {"format", "format FILE [-o OUT]", "write a code file back in the standard layout (in place unless -o)",
+            {"-o"}, {}, runFormat},
+    };
+    return table;
+}
+
+void requirePositional(const CommandLine& line, std::size_t least, std::size_t most)
+{
+    const std::size_t count = line.positional().size();
+    if (count < least)
+        throw usage_error("missing argument");
+    if (count > most)
+        throw usage_error("too many arguments");
+}
+
+namespace {
+
+void printHelp(std::ostream& out)
+{
+    out << "usage: quillet-cli COMMAND [ARGUMENTS]\n\n"
+           "Edits and checks Zephyrbox cheat code files without a window.\n\n"
+           "commands:\n";
+    for (const Command& command : commands())
+        out << "  " << command.synopsis << "\n      " << command.summary << "\n";
+    out << "\nexit status: 0 success, 1 the input was rejected or a check found problems, 2 usage error\n";
+}
+
+} // namespace
+
+int runCli(const std::vector<std::string>& arguments, Streams& io)
+{
+    if (arguments.empty()) {
+        printHelp(io.err);
+        return Usage;
+    }
+    if (arguments[0] == "--help" || arguments[0] == "-h" || arguments[0] == "help") {
+        printHelp(io.out);
+        return Success;
+    }
+    const auto command = std::find_if(commands().begin(), commands().end(),
+                                      [&](const Command& candidate) { return arguments[0] == candidate.name; });
+    try {
+        if (command == commands().end())
+            throw usage_error("unknown command " + arguments[0] + " (see quillet-cli --help)");
+        const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
+        return command->run(CommandLine(rest, command->valueOptions, command->flagOptions), io);
+    } catch (const usage_error& error) {
+        io.err << "quillet-cli: " << error.what() << "\n";
+        if (command != commands().end())
+            io.err << "usage: quillet-cli " << command->synopsis << "\n";
+        return Usage;
+    }
+}
+
+} // namespace cli

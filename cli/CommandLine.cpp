@@ -1,0 +1,44 @@
+#include "CommandLine.h"
+
+#include <algorithm>
+
+namespace cli {
+
+CommandLine::CommandLine(const std::vector<std::string>& arguments, const std::set<std::string>& valueOptions,
+                         const std::set<std::string>& flagOptions)
+{
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (optionsEnded || argument == "-" || argument.empty() || argument[0] != '-') {
+            positional_.push_back(argument);
+        } else if (argument == "--") {
+            optionsEnded = true;
+        } else if (valueOptions.count(argument)) {
+            if (i + 1 == arguments.size())
+                throw usage_error(argument + " needs a value");
+            if (value(argument))
+                throw usage_error(argument + " given twice");
+            values_.emplace_back(argument, arguments[++i]);
+        } else if (flagOptions.count(argument)) {
+            flags_.insert(argument);
+        } else {
+            throw usage_error("unknown option " + argument);
+        }
+    }
+}
+
+std::optional<std::string> CommandLine::value(const std::string& option) const
+{
+    const auto found = std::find_if(values_.begin(), values_.end(), [&](const auto& entry) { return entry.first == option; });
+    if (found == values_.end())
+        return std::nullopt;
+    return found->second;
+}
+
+bool CommandLine::flag(const std::string& option) const
+{
+    return flags_.count(option) != 0;
+}
+
+} // namespace cli

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace cli {
+
+// A mistake in how the tool was called (exit status 2).
+class usage_error : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The arguments of one command: options that take a value ("-o OUT"), flags ("--log")
+// and the positional arguments in order.
+class CommandLine {
+public:
+    CommandLine(const std::vector<std::string>& arguments, const std::set<std::string>& valueOptions,
+                const std::set<std::string>& flagOptions);
+
+    std::optional<std::string> value(const std::string& option) const;
+    bool flag(const std::string& option) const;
+    const std::vector<std::string>& positional() const { return positional_; }
+
+private:
+    std::vector<std::pair<std::string, std::string>> values_;
+    std::set<std::string> flags_;
+    std::vector<std::string> positional_;
+};
+
+} // namespace cli

@@ -1,0 +1,53 @@
+#include "Diagnostics.h"
+
+#include "CodeFileReader.h"
+#include "CodeFileWriter.h"
+#include "Exceptions.h"
+
+#include <exception>
+
+namespace cli {
+
+void reportError(std::ostream& err, const std::string& file, const std::string& message)
+{
+    err << file << ": error: " << message << "\n";
+}
+
+void reportCurrentException(std::ostream& err, const std::string& file)
+{
+    try {
+        throw;
+    } catch (const model::parse_error& error) {
+        err << file << ":" << error.line << ": error: " << error.what() << "\n";
+    } catch (const model::node_error& error) {
+        err << file << ": error: " << error.what() << " [" << error.path << "]\n";
+    } catch (const std::exception& error) {
+        reportError(err, file, error.what());
+    }
+}
+
+model::Node::Ptr readCodeFileReporting(const std::string& file, std::ostream& err)
+{
+    try {
+        model::Node::Ptr root = model::readCodeFile(file);
+        if (!root)
+            reportError(err, file, model::NoDatabaseMessage);
+        return root;
+    } catch (...) {
+        reportCurrentException(err, file);
+        return nullptr;
+    }
+}
+
+bool writeCodeFileReporting(const std::string& file, const model::Node& root, std::ostream& err)
+{
+    try {
+        model::writeCodeFile(file, root);
+        return true;
+    } catch (...) {
+        reportCurrentException(err, file);
+        return false;
+    }
+}
+
+} // namespace cli
