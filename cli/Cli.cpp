@@ -11,6 +11,12 @@ const std::vector<Command>& commands()
         {"check", "check FILE...", "read code files, count games, versions, cheats and duplicates", {}, {}, runCheck},
         {"format", "format FILE [-o OUT]", "write a code file back in the standard layout (in place unless -o)",
             {"-o"}, {}, runFormat},
+        {"validate", "validate CONSOLE [FILE|-]",
+            "check code lines (from FILE or standard input) for a console (fc sfc pce md gba gb mk3); prints the format",
+            {}, {}, runValidate},
+        {"lint", "lint FILE... [--console KEY]",
+            "check every cheat's code in code files; report invalid codes and wrong format labels", {"--console"}, {},
+            runLint},
     };
     return table;
 }

@@ -33,6 +33,8 @@ void requirePositional(const CommandLine& line, std::size_t least, std::size_t m
 
 int runCheck(const CommandLine& line, Streams& io);
 int runFormat(const CommandLine& line, Streams& io);
+int runValidate(const CommandLine& line, Streams& io);
+int runLint(const CommandLine& line, Streams& io);
 
 const std::vector<Command>& commands();
 

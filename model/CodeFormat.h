@@ -10,6 +10,17 @@ constexpr int CodeFormatCount = 7;
 
 extern const char* const CodeFormatNames[CodeFormatCount];
 
+// The indices by name.
+namespace Formats {
+constexpr CodeFormat Raw = 0;
+constexpr CodeFormat GameShark = 1;
+constexpr CodeFormat AR12 = 2;
+constexpr CodeFormat GameGenie = 3;
+constexpr CodeFormat ActionReplay = 4;
+constexpr CodeFormat CB = 5;
+constexpr CodeFormat PAR = 6;
+} // namespace Formats
+
 // Index of the format with exactly this name; std::runtime_error "Unknown code format type."
 // for any other name.
 CodeFormat formatFromName(const std::string& name);

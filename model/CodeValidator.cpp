@@ -1,0 +1,109 @@
+#include "CodeValidator.h"
+
+#include "ConsoleValidators.h"
+
+#include <algorithm>
+
+namespace model {
+
+namespace {
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+std::string trimmed(const std::string& text, std::size_t begin, std::size_t end)
+{
+    while (begin < end && isSpace(text[begin]))
+        ++begin;
+    while (end > begin && isSpace(text[end - 1]))
+        --end;
+    return text.substr(begin, end - begin);
+}
+
+// The non-blank lines of a text, each without the whitespace around it.
+std::vector<std::string> cleanLines(const std::string& code)
+{
+    std::vector<std::string> lines;
+    std::size_t begin = 0;
+    while (begin <= code.size()) {
+        std::size_t end = code.find('\n', begin);
+        if (end == std::string::npos)
+            end = code.size();
+        std::string line = trimmed(code, begin, end);
+        if (!line.empty())
+            lines.push_back(std::move(line));
+        begin = end + 1;
+    }
+    return lines;
+}
+
+} // namespace
+
+bool CodeValidator::validate(const std::string& code)
+{
+    std::vector<std::string> lines = cleanLines(code);
+    if (lines.size() > static_cast<std::size_t>(MaxCodeLines)) {
+        message = "コードの最大行数を超えています。";
+        return false;
+    }
+    if (lines.empty()) {
+        message = "コードが入力されていません。";
+        return false;
+    }
+    return validateLines(std::move(lines));
+}
+
+void CodeValidator::report(const std::string& text)
+{
+    message += text;
+    message += '\n';
+}
+
+std::vector<CodeFormat> CodeValidator::classifyLines(const std::vector<std::string>& lines, Classifier classify)
+{
+    message.clear();
+    std::vector<CodeFormat> candidates;
+    for (const std::string& line : lines) {
+        if (const std::optional<CodeFormat> candidate = classify(line))
+            candidates.push_back(*candidate);
+        else
+            report("'" + line + "' コードが間違っています。");
+    }
+    return candidates;
+}
+
+void CodeValidator::decideFormat(const std::vector<CodeFormat>& candidates, std::initializer_list<CodeFormat> order,
+                                 const char* mixedMessage)
+{
+    for (const CodeFormat choice : order) {
+        if (std::all_of(candidates.begin(), candidates.end(), [&](CodeFormat candidate) { return candidate == choice; })) {
+            format = choice;
+            return;
+        }
+    }
+    report(mixedMessage);
+}
+
+bool CodeValidator::finish()
+{
+    valid = message.empty();
+    return valid;
+}
+
+std::unique_ptr<CodeValidator> makeValidator(Hardware hardware)
+{
+    switch (hardware) {
+    case 0: return std::make_unique<CodeValidatorFC>();
+    case 1: return std::make_unique<CodeValidatorSFC>();
+    case 2: return std::make_unique<CodeValidatorPce>();
+    case 3: return std::make_unique<CodeValidatorMD>();
+    case 4: return std::make_unique<CodeValidatorGba>();
+    case 5: return std::make_unique<CodeValidatorGB>();
+    case 6: return std::make_unique<CodeValidatorMk3>();
+    default: return nullptr;
+    }
+}
+
+} // namespace model

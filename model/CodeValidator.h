@@ -1,0 +1,55 @@
+#pragma once
+
+#include "CodeFormat.h"
+#include "Hardware.h"
+
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace model {
+
+constexpr int MaxCodeLines = 120;
+
+// Decides whether a cheat's code is acceptable for a console and which code format it is
+// written in. Made for one check: call validate() once, read the result, destroy it.
+// Never throws for any input.
+class CodeValidator {
+public:
+    virtual ~CodeValidator() = default;
+
+    // `code` holds the code lines separated by "\n"; blank lines and the whitespace
+    // around each line do not count. True when the code is acceptable.
+    bool validate(const std::string& code);
+
+    // Checks trimmed, non-blank lines (at most MaxCodeLines): replaces message, sets valid
+    // and, when the console's rule finds one, format.
+    virtual bool validateLines(std::vector<std::string> lines) = 0;
+
+    bool valid = false;
+    std::string message;  // UTF-8; every per-line and mixed-code message ends in "\n"
+    CodeFormat format = Formats::Raw;
+
+protected:
+    using Classifier = std::optional<CodeFormat> (*)(const std::string& line);
+
+    // Starts a check: the candidate format of each line `classify` accepts, in line order;
+    // each line it rejects is reported.
+    std::vector<CodeFormat> classifyLines(const std::vector<std::string>& lines, Classifier classify);
+    // Sets format to the first of `order` that every candidate has (the first of `order`
+    // when there are none); otherwise reports `mixedMessage`.
+    void decideFormat(const std::vector<CodeFormat>& candidates, std::initializer_list<CodeFormat> order,
+                      const char* mixedMessage);
+    // Ends a check: valid exactly when nothing was reported.
+    bool finish();
+
+private:
+    void report(const std::string& text);
+};
+
+// The validator of a console, or an empty pointer for anything but the seven consoles.
+std::unique_ptr<CodeValidator> makeValidator(Hardware hardware);
+
+} // namespace model

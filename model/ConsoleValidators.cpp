@@ -1,0 +1,130 @@
+#include "ConsoleValidators.h"
+
+#include "HexCode.h"
+
+namespace model {
+
+namespace {
+
+const char* const MixedTypesMessage = "複数のコードタイプが混在しています。";
+const char* const MixedFormatsMessage = "複数のコード形式が混在しています。";
+
+// "AAAAAA:VV", the one shape of SFC, PCE and MK3 codes.
+std::optional<CodeFormat> sixTwoAs(const std::string& line, CodeFormat format)
+{
+    return isHexCode(line, 6, 2) ? std::optional<CodeFormat>(format) : std::nullopt;
+}
+
+} // namespace
+
+bool CodeValidatorFC::validateLines(std::vector<std::string> lines)
+{
+    const auto candidates = classifyLines(lines, [](const std::string& line) -> std::optional<CodeFormat> {
+        if (isHexCode(line, 4, 2))
+            return Formats::Raw;
+        if (isHexCode(line, 8))
+            return Formats::PAR;
+        return std::nullopt;
+    });
+    decideFormat(candidates, {Formats::Raw, Formats::PAR}, MixedTypesMessage);
+    return finish();
+}
+
+bool CodeValidatorSFC::validateLines(std::vector<std::string> lines)
+{
+    classifyLines(lines, [](const std::string& line) { return sixTwoAs(line, Formats::Raw); });
+    format = Formats::Raw;
+    return finish();
+}
+
+bool CodeValidatorPce::validateLines(std::vector<std::string> lines)
+{
+    classifyLines(lines, [](const std::string& line) { return sixTwoAs(line, Formats::Raw); });
+    format = Formats::Raw;
+    return finish();
+}
+
+bool CodeValidatorMD::validateLines(std::vector<std::string> lines)
+{
+    // Addresses below the work RAM at 0xE00000 are ROM patches, written as Game Genie.
+    const auto candidates = classifyLines(lines, [](const std::string& line) -> std::optional<CodeFormat> {
+        if (!isHexCode(line, 6, 4))
+            return std::nullopt;
+        return hexValue(line.substr(0, 6)) < 0xE00000 ? Formats::GameGenie : Formats::Raw;
+    });
+    decideFormat(candidates, {Formats::Raw, Formats::GameGenie}, MixedFormatsMessage);
+    return finish();
+}
+
+bool CodeValidatorGba::validateLines(std::vector<std::string> lines)
+{
+    const auto candidates = classifyLines(lines, [](const std::string& line) -> std::optional<CodeFormat> {
+        if (isHexCode(line, 8, 8))
+            return isAr12Code(line) ? Formats::AR12 : Formats::PAR;
+        if (isHexCode(line, 8, 4))
+            return Formats::CB;
+        return std::nullopt;
+    });
+    decideFormat(candidates, {Formats::AR12, Formats::PAR, Formats::CB}, MixedTypesMessage);
+    return finish();
+}
+
+bool CodeValidatorGB::validateLines(std::vector<std::string> lines)
+{
+    classifyLines(lines, [](const std::string& line) -> std::optional<CodeFormat> {
+        return isHexCode(line, 8) ? std::optional<CodeFormat>(Formats::GameShark) : std::nullopt;
+    });
+    format = Formats::GameShark;
+    return finish();
+}
+
+bool CodeValidatorMk3::validateLines(std::vector<std::string> lines)
+{
+    classifyLines(lines, [](const std::string& line) { return sixTwoAs(line, Formats::ActionReplay); });
+    format = Formats::ActionReplay;
+    return finish();
+}
+
+bool isAr12Code(const std::string& line)
+{
+    if (line.size() < 17 || line[8] != ':' || !isHexDigits(line.substr(0, 8)) || !isHexDigits(line.substr(9, 8)))
+        return false;
+    const std::uint32_t type = hexValue(line.substr(0, 1));
+    const std::uint32_t address = hexValue(line.substr(1, 7));
+    const std::uint32_t value = hexValue(line.substr(9, 8));
+    const std::uint32_t upperHalf = value >> 16;
+    switch (type) {
+    case 0x0: return value < 0xFF && isAr12RamAddress(address);
+    case 0x1:
+    case 0xD: return value <= 0xFFFF && isAr12RamAddress(address);
+    case 0x2: return isAr12RamAddress(address);
+    case 0x6: return (value <= 0xFFFF || upperHalf == 0x1000 || upperHalf == 0x2000) && isAr12RomAddress(address);
+    default: return false;
+    }
+}
+
+bool isAr12RamAddress(std::uint32_t address)
+{
+    const std::uint32_t region = (address >> 24) & 0xF;
+    const std::uint32_t offset = address & 0xFFFFFF;
+    switch (region) {
+    case 0x2: return offset < 0x40000;
+    case 0x3: return offset < 0x8000;
+    case 0x4: return offset < 0x3FF;
+    case 0x5: return offset < 0x400;
+    case 0x6: return offset < 0x18000;
+    case 0x7: return offset < 0x400;
+    default: return false;
+    }
+}
+
+bool isAr12RomAddress(std::uint32_t address)
+{
+    const std::uint32_t region = (address >> 24) & 0xF;
+    const std::uint32_t offset = address & 0xFFFFFF;
+    if (region < 0x8 || region == 0xF)
+        return false;
+    return region < 0xE || offset < 0x10000;
+}
+
+} // namespace model

@@ -1,0 +1,43 @@
+#include "HexCode.h"
+
+#include <algorithm>
+
+namespace model {
+
+namespace {
+
+int digitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+bool isHexDigits(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return digitValue(c) >= 0; });
+}
+
+bool isHexCode(std::string_view line, std::size_t addressDigits, std::size_t valueDigits)
+{
+    if (valueDigits == 0)
+        return line.size() == addressDigits && isHexDigits(line);
+    return line.size() == addressDigits + 1 + valueDigits && line[addressDigits] == ':'
+        && isHexDigits(line.substr(0, addressDigits)) && isHexDigits(line.substr(addressDigits + 1));
+}
+
+std::uint32_t hexValue(std::string_view digits)
+{
+    std::uint32_t value = 0;
+    for (const char c : digits)
+        value = value * 16 + static_cast<std::uint32_t>(digitValue(c));
+    return value;
+}
+
+} // namespace model
