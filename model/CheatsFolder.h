@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Hardware.h"
+#include "Merger.h"
+#include "Node.h"
+
+#include <boost/filesystem/path.hpp>
+
+#include <array>
+#include <string>
+
+namespace model {
+
+using ConsoleTrees = std::array<Node::Ptr, HardwareCount>;
+
+// The "cheats" folder inside `folder` when there is one, else `folder` itself.
+boost::filesystem::path cheatsFolderIn(const boost::filesystem::path& folder);
+
+// Reads the seven code files of a cheats folder, in console order, before anything else
+// happens: the first file that is missing or invalid raises its reader error. A file
+// without a "database" element reads as an empty tree.
+ConsoleTrees readCheatsFolder(const boost::filesystem::path& folder);
+
+struct FolderMergeResult {
+    int added = 0;
+    int updated = 0;
+    std::string log;
+};
+
+// Merges each imported tree into the target of the same console.
+FolderMergeResult mergeConsoleTrees(const ConsoleTrees& targets, const ConsoleTrees& imported);
+
+} // namespace model

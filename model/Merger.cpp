@@ -1,0 +1,100 @@
+#include "Merger.h"
+
+#include <functional>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+
+namespace model {
+
+namespace {
+
+using CheatKey = std::pair<std::string_view, std::string_view>;  // (name, author)
+
+struct CheatKeyHash {
+    std::size_t operator()(const CheatKey& key) const
+    {
+        const std::hash<std::string_view> hash;
+        return hash(key.first) * 31 + hash(key.second);
+    }
+};
+
+CheatKey keyOf(const Node& cheat) { return {cheat.title, cheat.hacker}; }
+
+} // namespace
+
+Merger::Merger(Node::Ptr target) : target(std::move(target)) {}
+
+void Merger::merge(const Node::Ptr& imported)
+{
+    added_ = 0;
+    updated_ = 0;
+    log_.clear();
+
+    // The first version of each CRC and the first game of each title in the target, in
+    // child order, kept up to date as items are appended: what a scan would find.
+    std::unordered_map<std::string_view, Node::Ptr> versionWithCrc;
+    std::unordered_map<std::string_view, Node::Ptr> gameWithTitle;
+    for (const Node::Ptr& game : target->children()) {
+        gameWithTitle.emplace(game->title, game);
+        for (const Node::Ptr& version : game->children())
+            versionWithCrc.emplace(version->crc, version);
+    }
+
+    for (const Node::Ptr& importedGame : imported->children()) {
+        for (const Node::Ptr& importedVersion : importedGame->children()) {
+            if (const auto found = versionWithCrc.find(importedVersion->crc); found != versionWithCrc.end()) {
+                mergeVersion(found->second, importedVersion);
+                continue;
+            }
+            Node::Ptr copy = importedVersion->clone();
+            Node::Ptr& game = gameWithTitle[importedGame->title];
+            if (game) {
+                game->appendChild(copy);
+                copy->setFlag(Node::Modified, true);
+                logLine(*copy, " Added.");
+            } else {
+                game = makeGame(importedGame->title);
+                game->appendChild(copy);
+                target->appendChild(game);
+                game->setFlag(Node::Modified, true);
+                logLine(*game, " Added.");
+            }
+            versionWithCrc.emplace(copy->crc, copy);
+            ++added_;
+        }
+    }
+}
+
+void Merger::mergeVersion(const Node::Ptr& targetVersion, const Node::Ptr& importedVersion)
+{
+    std::unordered_map<CheatKey, Node::Ptr, CheatKeyHash> cheatWithKey;
+    for (const Node::Ptr& cheat : targetVersion->children())
+        cheatWithKey.emplace(keyOf(*cheat), cheat);
+
+    for (const Node::Ptr& importedCheat : importedVersion->children()) {
+        const auto found = cheatWithKey.find(keyOf(*importedCheat));
+        if (found == cheatWithKey.end()) {
+            Node::Ptr copy = importedCheat->clone();
+            targetVersion->appendChild(copy);
+            copy->setFlag(Node::Modified, true);
+            logLine(*copy, " Added.");
+            cheatWithKey.emplace(keyOf(*copy), copy);
+            ++added_;
+        } else if (*found->second != *importedCheat) {
+            Node& existing = *found->second;
+            existing.code = importedCheat->code;
+            existing.format = importedCheat->format;
+            existing.setFlag(Node::Modified, true);
+            logLine(existing, " Updated.");
+            ++updated_;
+        }
+    }
+}
+
+void Merger::logLine(const Node& node, const char* what)
+{
+    log_ << node.path() << what << "\n";
+}
+
+} // namespace model
