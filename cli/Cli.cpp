@@ -17,6 +17,16 @@ const std::vector<Command>& commands()
         {"lint", "lint FILE... [--console KEY]",
             "check every cheat's code in code files; report invalid codes and wrong format labels", {"--console"}, {},
             runLint},
+        {"merge", "merge TARGET SOURCE... [-o OUT] [--log]",
+            "merge code files into TARGET (written in place unless -o); nothing is written when a source fails",
+            {"-o"}, {"--log"}, runMerge},
+        {"merge-folder", "merge-folder TARGET_DIR SOURCE_DIR [--log]",
+            "merge the seven code files of a cheats folder into another (either may be the folder above \"cheats\")",
+            {}, {"--log"}, runMergeFolder},
+        {"add-db", "add-db TARGET DATABASE [--console KEY] [-o OUT]",
+            "add the versions of a game database that TARGET lacks (console from TARGET's name unless given)",
+            {"--console", "-o"}, {}, runAddDb},
+        {"dups", "dups FILE", "list every duplicate game, version and cheat by its path", {}, {}, runDups},
     };
     return table;
 }

@@ -35,6 +35,10 @@ int runCheck(const CommandLine& line, Streams& io);
 int runFormat(const CommandLine& line, Streams& io);
 int runValidate(const CommandLine& line, Streams& io);
 int runLint(const CommandLine& line, Streams& io);
+int runMerge(const CommandLine& line, Streams& io);
+int runMergeFolder(const CommandLine& line, Streams& io);
+int runAddDb(const CommandLine& line, Streams& io);
+int runDups(const CommandLine& line, Streams& io);
 
 const std::vector<Command>& commands();
 

@@ -1,7 +1,5 @@
 #include "CheatsFolder.h"
 
-#include "CodeFileReader.h"
-
 #include <boost/filesystem/operations.hpp>
 
 namespace fs = boost::filesystem;
@@ -13,17 +11,6 @@ fs::path cheatsFolderIn(const fs::path& folder)
     boost::system::error_code error;
     const fs::path inner = folder / "cheats";
     return fs::exists(fs::symlink_status(inner, error)) ? inner : folder;
-}
-
-ConsoleTrees readCheatsFolder(const fs::path& folder)
-{
-    ConsoleTrees trees;
-    for (int console = 0; console < HardwareCount; ++console) {
-        trees[console] = readCodeFile(folder / HardwareCodeFileNames[console]);
-        if (!trees[console])
-            trees[console] = std::make_shared<Node>(NodeType::Root);
-    }
-    return trees;
 }
 
 FolderMergeResult mergeConsoleTrees(const ConsoleTrees& targets, const ConsoleTrees& imported)

@@ -16,11 +16,6 @@ using ConsoleTrees = std::array<Node::Ptr, HardwareCount>;
 // The "cheats" folder inside `folder` when there is one, else `folder` itself.
 boost::filesystem::path cheatsFolderIn(const boost::filesystem::path& folder);
 
-// Reads the seven code files of a cheats folder, in console order, before anything else
-// happens: the first file that is missing or invalid raises its reader error. A file
-// without a "database" element reads as an empty tree.
-ConsoleTrees readCheatsFolder(const boost::filesystem::path& folder);
-
 struct FolderMergeResult {
     int added = 0;
     int updated = 0;

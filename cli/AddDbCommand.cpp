@@ -1,0 +1,38 @@
+#include "Command.h"
+#include "ConsoleOption.h"
+#include "Diagnostics.h"
+
+#include "GameDatabase.h"
+
+#include <ostream>
+
+namespace cli {
+
+int runAddDb(const CommandLine& line, Streams& io)
+{
+    requirePositional(line, 2, 2);
+    const std::string& targetFile = line.positional()[0];
+    const std::string& databaseFile = line.positional()[1];
+    const std::optional<model::Hardware> console = consoleOf(targetFile, line.value("--console"));
+    if (!console)
+        throw usage_error("the console is not recognised from the name of " + targetFile + "; name it with --console");
+
+    const model::Node::Ptr target = readCodeFileReporting(targetFile, io.err);
+    if (!target)
+        return Problems;
+    model::GameDatabase database;
+    try {
+        database.load(databaseFile);
+    } catch (...) {
+        reportCurrentException(io.err, databaseFile);
+        return Problems;
+    }
+    const int added = database.addVersionsTo(target, *console);
+    const std::optional<std::string> out = line.value("-o");
+    if ((added > 0 || out) && !writeCodeFileReporting(out.value_or(targetFile), *target, io.err))
+        return Problems;
+    io.out << added << " added\n";
+    return Success;
+}
+
+} // namespace cli

@@ -1,0 +1,194 @@
+#include "CliRunner.h"
+#include "TestFiles.h"
+
+#include "CodeFileWriter.h"
+#include "Hardware.h"
+#include "TreeText.h"
+
+#include <boost/filesystem/operations.hpp>
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace fs = boost::filesystem;
+using testing_support::readBytes;
+using testing_support::TempDir;
+using testing_support::treeFromOutline;
+using testing_support::writeBytes;
+
+namespace {
+
+std::string codeFile(const std::string& outline)
+{
+    return model::codeFileText(*treeFromOutline(outline));
+}
+
+std::string fullVersion()
+{
+    std::string outline = "G\n  1\n";
+    for (int i = 0; i < 120; ++i)
+        outline += "    c" + std::to_string(i) + " [x]\n";
+    return outline;
+}
+
+// A cheats folder with the seven files, `outlines` giving some of them content.
+void writeCheatsFolder(const fs::path& folder, const std::map<int, std::string>& outlines)
+{
+    fs::create_directories(folder);
+    for (int console = 0; console < model::HardwareCount; ++console) {
+        const auto found = outlines.find(console);
+        writeBytes(folder / model::HardwareCodeFileNames[console], codeFile(found == outlines.end() ? "" : found->second));
+    }
+}
+
+} // namespace
+
+TEST(MergeCommandTest, MergesSourcesInOrderAndWritesTheTarget)
+{
+    TempDir dir;
+    const std::string target = (dir / "codes-fc.xml").string();
+    const std::string first = (dir / "first.xml").string();
+    const std::string second = (dir / "second.xml").string();
+    writeBytes(target, codeFile("Race\n  1A2B3C4D\n    Speed [Ann] = 1234:56\n"));
+    writeBytes(first, codeFile("Race\n  1A2B3C4D\n    Speed [Ann] = 1234:57\n    Jump [Bob] = 1234:58\n"));
+    writeBytes(second, codeFile("Fly\n  22222222\n"));
+
+    const CliResult result = runCli({"merge", target, first, second, "--log"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out,
+        "/Race/CRC:1A2B3C4D/Speed [Ann] Updated.\n"
+        "/Race/CRC:1A2B3C4D/Jump [Bob] Added.\n"
+        "/Fly Added.\n"
+        "2 added, 1 updated\n");
+    EXPECT_EQ(readBytes(target),
+              codeFile("Race\n  1A2B3C4D\n    Speed [Ann] = 1234:57\n    Jump [Bob] = 1234:58\nFly\n  22222222\n"));
+
+    const CliResult again = runCli({"merge", target, first, "-o", (dir / "out.xml").string()});
+    EXPECT_EQ(again.out, "0 added, 0 updated\n");
+    EXPECT_EQ(readBytes(dir / "out.xml"), readBytes(target));
+}
+
+TEST(MergeCommandTest, FailuresWriteNothing)
+{
+    TempDir dir;
+    const std::string target = (dir / "codes-fc.xml").string();
+    const std::string original = codeFile(fullVersion());
+    writeBytes(target, original);
+    writeBytes(dir / "adds.xml", codeFile("H\n  2\nG\n  1\n    new [x]\n"));
+    writeBytes(dir / "broken.xml", "<database fmtver=\"1.0\"><game>");
+    writeBytes(dir / "fine.xml", codeFile("H\n  2\n"));
+
+    CliResult result = runCli({"merge", target, (dir / "adds.xml").string()});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, (dir / "adds.xml").string() + ": error: コードの登録最大数を越えています。\n");
+    EXPECT_EQ(result.out, "");
+
+    result = runCli({"merge", target, (dir / "fine.xml").string(), (dir / "broken.xml").string()});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find((dir / "broken.xml").string() + ":1: error: "), std::string::npos);
+
+    result = runCli({"merge", target, (dir / "missing.xml").string()});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(readBytes(target), original);
+    EXPECT_EQ(runCli({"merge", target}).status, 2);
+}
+
+TEST(MergeFolderCommandTest, MergesSevenFilesFromEitherFolderLevel)
+{
+    TempDir dir;
+    writeCheatsFolder(dir / "mine" / "cheats", {{0, "Race\n  1\n"}, {4, "Quest\n  2\n    Old [x] = 1\n"}});
+    writeCheatsFolder(dir / "theirs" / "cheats", {{4, "Quest\n  2\n    Old [x] = 2\n"}, {6, "Sonic\n  3\n"}});
+    const std::string untouched = readBytes(dir / "mine" / "cheats" / "codes-fc.xml");
+    const auto fcTime = fs::last_write_time(dir / "mine" / "cheats" / "codes-fc.xml");
+
+    const CliResult result = runCli({"merge-folder", (dir / "mine").string(), (dir / "theirs" / "cheats").string(), "--log"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "/Quest/CRC:2/Old [x] Updated.\n/Sonic Added.\n1 added, 1 updated\n");
+    EXPECT_EQ(readBytes(dir / "mine" / "cheats" / "codes-gba.xml"), codeFile("Quest\n  2\n    Old [x] = 2\n"));
+    EXPECT_EQ(readBytes(dir / "mine" / "cheats" / "codes-mk3.xml"), codeFile("Sonic\n  3\n"));
+    EXPECT_EQ(readBytes(dir / "mine" / "cheats" / "codes-fc.xml"), untouched);
+    EXPECT_EQ(fs::last_write_time(dir / "mine" / "cheats" / "codes-fc.xml"), fcTime);
+}
+
+TEST(MergeFolderCommandTest, AMissingOrBadSourceChangesNothing)
+{
+    TempDir dir;
+    writeCheatsFolder(dir / "mine", {{0, "Race\n  1\n"}});
+    writeCheatsFolder(dir / "theirs", {{0, "Race\n  1\n    New [x]\n"}, {1, "Other\n  9\n"}});
+    fs::remove(dir / "theirs" / "codes-gb.xml");
+    const std::string before = readBytes(dir / "mine" / "codes-fc.xml");
+
+    CliResult result = runCli({"merge-folder", (dir / "mine").string(), (dir / "theirs").string()});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, (dir / "theirs" / "codes-gb.xml").string() + ": error: ファイルを開けません。\n");
+    EXPECT_EQ(readBytes(dir / "mine" / "codes-fc.xml"), before);
+    EXPECT_EQ(readBytes(dir / "mine" / "codes-sfc.xml"), codeFile(""));
+
+    writeBytes(dir / "theirs" / "codes-gb.xml", "<database fmtver=\"9\"/>");
+    result = runCli({"merge-folder", (dir / "mine").string(), (dir / "theirs").string()});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, (dir / "theirs" / "codes-gb.xml").string() + ": error: バージョンが一致しません。 [database]\n");
+    EXPECT_EQ(readBytes(dir / "mine" / "codes-fc.xml"), before);
+}
+
+TEST(AddDbCommandTest, AddsTheConsolesMissingVersions)
+{
+    TempDir dir;
+    const std::string target = (dir / "codes-sfc.xml").string();
+    const std::string database = (dir / "game_database.xml").string();
+    writeBytes(target, codeFile("Race\n  1\n"));
+    writeBytes(database,
+        "<database>\r\n"
+        "<game system=\"SFC\" title=\"Race\" CRC=\"2\"/>\r\n"
+        "<game system=\"SFC\" title=\"Race\" CRC=\"1\"/>\r\n"
+        "<game system=\"FC\" title=\"Race\" CRC=\"3\"/>\r\n"
+        "<game system=\"SFC\" title=\"New\" CRC=\"4\"/>\r\n"
+        "</database>\r\n");
+
+    CliResult result = runCli({"add-db", target, database, "-o", (dir / "out.xml").string()});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "2 added\n");
+    EXPECT_EQ(readBytes(dir / "out.xml"), codeFile("Race\n  1\n  2\nNew\n  4\n"));
+
+    result = runCli({"add-db", target, database, "--console", "fc"});
+    EXPECT_EQ(result.out, "1 added\n");
+    EXPECT_EQ(readBytes(target), codeFile("Race\n  1\n  3\n"));
+
+    result = runCli({"add-db", target, database, "--console", "fc"});
+    EXPECT_EQ(result.out, "0 added\n");
+}
+
+TEST(AddDbCommandTest, ErrorsWriteNothing)
+{
+    TempDir dir;
+    const std::string target = (dir / "codes-sfc.xml").string();
+    writeBytes(target, codeFile("Race\n  1\n"));
+    writeBytes(dir / "broken.xml", "<database>\n<game system=\"SFC\" CRC=2/>");
+    writeBytes(dir / "nodb.xml", "<games/>");
+
+    CliResult result = runCli({"add-db", target, (dir / "broken.xml").string()});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, (dir / "broken.xml").string() + ":2: error: expected ' or \"\n");
+    result = runCli({"add-db", target, (dir / "nodb.xml").string()});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, (dir / "nodb.xml").string() + ": error: database要素がありません。 [database]\n");
+    EXPECT_EQ(readBytes(target), codeFile("Race\n  1\n"));
+
+    writeBytes(dir / "mine.xml", codeFile(""));
+    EXPECT_EQ(runCli({"add-db", (dir / "mine.xml").string(), (dir / "nodb.xml").string()}).status, 2);
+}
+
+TEST(DupsCommandTest, ListsDuplicatesByPath)
+{
+    TempDir dir;
+    const std::string file = (dir / "codes-gb.xml").string();
+    writeBytes(file, codeFile("A\n  1\n    x [a]\n    x [a]\n    x [b]\nB\n  1\nA\n"));
+    CliResult result = runCli({"dups", file});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "/A\n/A/CRC:1\n/A/CRC:1/x [a]\n/A/CRC:1/x [a]\n/B/CRC:1\n/A\n");
+
+    writeBytes(file, codeFile("A\n  1\n    x [a]\n"));
+    result = runCli({"dups", file});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "");
+}
