@@ -11,6 +11,7 @@ namespace {
 
 constexpr std::size_t ChunkSize = 1 << 20;
 constexpr std::string_view LineEnd = "\r\n";
+constexpr int NothingUnescaped = -1;
 
 // Builds the file text the way an indenting XML printer lays it out: one element a line,
 // a tab per level, CR LF after every line and for every line feed inside a value.
@@ -71,7 +72,7 @@ private:
             out_ += "/>";
         } else {
             out_ += '>';
-            escaped(cheat.code, '\0');
+            codeText(cheat.code);
             out_ += "</cheat>";
         }
         out_ += LineEnd;
@@ -109,8 +110,21 @@ private:
         out_ += quote;
     }
 
-    // Escapes the five XML characters except `unescaped`; a line feed becomes CR LF.
-    void escaped(std::string_view text, char unescaped)
+    static bool isLeadingSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+    // A reader drops whitespace at the start of an element's text, so whitespace that
+    // really starts a code is written as character references.
+    void codeText(std::string_view code)
+    {
+        std::size_t start = 0;
+        for (; start < code.size() && isLeadingSpace(code[start]); ++start)
+            out_ += "&#" + std::to_string(static_cast<int>(code[start])) + ";";
+        escaped(code.substr(start), NothingUnescaped);
+    }
+
+    // Escapes the five XML characters except `unescaped`; a line feed becomes CR LF, and a
+    // NUL byte (which would end the document for a reader) a character reference.
+    void escaped(std::string_view text, int unescaped)
     {
         std::size_t runStart = 0;
         for (std::size_t i = 0; i < text.size(); ++i) {
@@ -124,9 +138,9 @@ private:
         out_.append(text.data() + runStart, text.size() - runStart);
     }
 
-    static const char* replacementFor(char c, char unescaped)
+    static const char* replacementFor(char c, int unescaped)
     {
-        if (c == unescaped)
+        if (static_cast<unsigned char>(c) == unescaped)
             return nullptr;
         switch (c) {
         case '&': return "&amp;";
@@ -135,6 +149,7 @@ private:
         case '\'': return "&apos;";
         case '"': return "&quot;";
         case '\n': return "\r\n";
+        case '\0': return "&#0;";
         default: return nullptr;
         }
     }

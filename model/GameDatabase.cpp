@@ -39,13 +39,23 @@ GameRecord recordOf(const XmlNode& element)
 void GameDatabase::load(const boost::filesystem::path& path)
 {
     FileContent content = readFileContent(path);
-    auto document = std::make_unique<rapidxml::xml_document<char>>();
     try {
-        parseXmlInPlace<0>(*document, content.bytes.get(), content.size);
+        loadBuffer(content.bytes.get(), content.size);
     } catch (parse_error& error) {
         error.file = pathToUtf16(path);
         throw;
     }
+}
+
+void GameDatabase::loadText(std::string text)
+{
+    loadBuffer(text.data(), text.size());
+}
+
+void GameDatabase::loadBuffer(char* text, std::size_t size)
+{
+    auto document = std::make_unique<rapidxml::xml_document<char>>();
+    parseXmlInPlace<0>(*document, text, size);
     const XmlNode* database = document->first_node("database", 8);
     if (!database)
         throw node_error(NoDatabaseMessage, "database");

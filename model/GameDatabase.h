@@ -25,6 +25,8 @@ public:
     // Appends the file's records. Raises stream_error, parse_error, or node_error when the
     // file has no "database" element; `records` is unchanged then.
     void load(const boost::filesystem::path& path);
+    // The same for the text of a database file held in memory.
+    void loadText(std::string text);
 
     std::vector<GameRecord> recordsFor(Hardware console) const;
 
@@ -34,6 +36,10 @@ public:
     int addVersionsTo(const Node::Ptr& root, Hardware console) const;
 
     std::vector<GameRecord> records;
+
+private:
+    // Parses a writable, zero-terminated buffer of `size` bytes in place.
+    void loadBuffer(char* text, std::size_t size);
 };
 
 } // namespace model

@@ -1,0 +1,40 @@
+// Any bytes as a code file: the reader either builds a tree or raises one of its model
+// errors. When the fast reader of common files accepts the text, the XML parser (made to
+// read it by a leading comment) must build the same tree.
+#include "CodeFileReader.h"
+#include "CommonCodeFileReader.h"
+#include "Exceptions.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+model::Node::Ptr parseOrNull(std::string text)
+{
+    try {
+        return model::parseCodeText(text.data());
+    } catch (const model::parse_error&) {
+    } catch (const model::node_error&) {
+    } catch (const model::code_error&) {
+    }
+    return nullptr;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    parseOrNull(text);
+
+    const model::Node::Ptr fast = model::readCommonCodeFile(text.c_str(), std::strlen(text.c_str()));
+    if (fast && text.rfind("\xEF\xBB\xBF", 0) != 0) {
+        const model::Node::Ptr full = parseOrNull("<!---->" + text);
+        if (!full || *full != *fast)
+            std::abort();
+    }
+    return 0;
+}
