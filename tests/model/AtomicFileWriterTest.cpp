@@ -8,7 +8,12 @@
 #include <boost/filesystem/operations.hpp>
 #include <gtest/gtest.h>
 
+#include "Hardware.h"
+
+#include <chrono>
+#include <csignal>
 #include <sys/stat.h>
+#include <thread>
 
 namespace fs = boost::filesystem;
 using model::Node;
@@ -22,13 +27,13 @@ namespace {
 
 const std::string OldBytes = "old content that must survive\n";
 
-Node::Ptr largeTree()
+Node::Ptr largeTree(int games = 200, const std::string& code = "1234:56,1234:57,1234:58")
 {
     std::string outline;
-    for (int game = 0; game < 200; ++game) {
+    for (int game = 0; game < games; ++game) {
         outline += "Game " + std::to_string(game) + "\n  " + std::to_string(10000000 + game) + "\n";
         for (int cheat = 0; cheat < 50; ++cheat)
-            outline += "    Cheat " + std::to_string(cheat) + " [someone] = 1234:56,1234:57,1234:58\n";
+            outline += "    Cheat " + std::to_string(cheat) + " [someone] = " + code + "\n";
     }
     return testing_support::treeFromOutline(outline);
 }
@@ -143,4 +148,39 @@ TEST(AtomicFileWriterTest, FullDiskKeepsTheOldBytes)
     EXPECT_EQ(status, RefusedWithStreamError);
     EXPECT_EQ(readBytes(target), OldBytes);
     EXPECT_EQ(folderListing(dir.path()), "codes-gba.xml\n");
+}
+
+TEST(AtomicFileWriterTest, KilledWhileWritingLeavesOldOrNewBytes)
+{
+    TempDir dir;
+    const fs::path target = dir / "codes-gba.xml";
+    const Node::Ptr trees[] = {largeTree(2000, "02000000:000000FE"), largeTree(2000, "0200:00")};
+    const std::string bytes[] = {model::codeFileText(*trees[0]), model::codeFileText(*trees[1])};
+    writeBytes(target, bytes[0]);
+
+    const auto start = std::chrono::steady_clock::now();
+    model::writeCodeFile(target, *trees[1]);
+    const auto oneWrite = std::chrono::steady_clock::now() - start;
+
+    constexpr int KillPoints = 24;
+    for (int point = 0; point <= KillPoints; ++point) {
+        const pid_t writer = testing_support::startChild([&] {
+            model::writeCodeFile(target, *trees[point % 2]);
+            return 0;
+        });
+        std::this_thread::sleep_for(oneWrite * point / KillPoints);
+        ::kill(writer, SIGKILL);
+        testing_support::waitForChild(writer);
+
+        const std::string after = readBytes(target);
+        EXPECT_TRUE(after == bytes[0] || after == bytes[1]) << "killed at point " << point;
+        for (const fs::directory_entry& entry : fs::directory_iterator(dir.path())) {
+            const std::string name = entry.path().filename().string();
+            if (name == "codes-gba.xml")
+                continue;
+            EXPECT_EQ(name.front(), '.') << name;
+            EXPECT_EQ(name.substr(name.size() - 4), ".tmp") << name;
+            EXPECT_FALSE(model::hardwareFromFileName(entry.path())) << name;
+        }
+    }
 }

@@ -13,7 +13,7 @@ constexpr uid_t NobodyId = 65534;
 constexpr int ChildCrashed = 125;
 } // namespace
 
-int runInChild(const std::function<int()>& body)
+pid_t startChild(const std::function<int()>& body)
 {
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -24,9 +24,19 @@ int runInChild(const std::function<int()>& body)
         }
         ::_exit(status);
     }
+    return pid;
+}
+
+int waitForChild(pid_t child)
+{
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    ::waitpid(child, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+int runInChild(const std::function<int()>& body)
+{
+    return waitForChild(startChild(body));
 }
 
 bool dropPrivileges()

@@ -4,7 +4,13 @@
 
 namespace testing_support {
 
-// Runs `body` in a forked child and returns its exit status (or 128 + signal).
+#include <sys/types.h>
+
+// Starts `body` in a forked child, which exits with what it returns.
+pid_t startChild(const std::function<int()>& body);
+// Waits for a child: its exit status, or 128 + the signal that ended it.
+int waitForChild(pid_t child);
+// Both at once.
 int runInChild(const std::function<int()>& body);
 
 // For use inside a child: become the unprivileged user "nobody", so that file
