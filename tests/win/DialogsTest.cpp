@@ -1,0 +1,104 @@
+#include "Dialogs.h"
+#include "ScriptedPrompter.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QLineEdit* field(QDialog& dialog, const char* name)
+{
+    return dialog.findChild<QLineEdit*>(QString::fromLatin1(name));
+}
+
+} // namespace
+
+TEST(DialogsTest, GameTitleIsTrimmedAndMustChange)
+{
+    struct Case {
+        std::string initial;
+        QString typed;
+        int result;
+        std::string title;
+        QString message;
+    };
+    const Case cases[] = {
+        {"", QStringLiteral("  Race \t"), QDialog::Accepted, "Race", {}},
+        {"", QStringLiteral("\u3000Race\u3000"), QDialog::Accepted, "\u3000Race\u3000", {}},
+        {"Race", QStringLiteral(" Race "), QDialog::Rejected, "Race", {}},
+        {"Race", QStringLiteral("Rally"), QDialog::Accepted, "Rally", {}},
+    };
+    for (const Case& c : cases) {
+        ScriptedPrompter prompter;
+        CEditGameDlg dialog(prompter, QStringLiteral("ゲームの編集"), c.initial);
+        EXPECT_EQ(field(dialog, "title")->text().toStdString(), c.initial);
+        field(dialog, "title")->setText(c.typed);
+        dialog.accept();
+        EXPECT_EQ(dialog.result(), c.result) << c.typed.toStdString();
+        EXPECT_EQ(dialog.title, c.title);
+        EXPECT_TRUE(prompter.messages.isEmpty());
+    }
+}
+
+TEST(DialogsTest, EmptyTitleOrCrcKeepsTheDialogOpen)
+{
+    ScriptedPrompter prompter;
+    CEditGameDlg game(prompter, QStringLiteral("ゲームの追加"));
+    field(game, "title")->setText(QStringLiteral("   "));
+    game.setResult(-1);
+    game.accept();
+    EXPECT_EQ(game.result(), -1);
+    CEditVersionDlg version(prompter, QStringLiteral("CRCを追加"));
+    field(version, "crc")->setText(QStringLiteral(" "));
+    version.setResult(-1);
+    version.accept();
+    EXPECT_EQ(version.result(), -1);
+    EXPECT_EQ(prompter.messages, QStringList({QStringLiteral("|タイトルは空にできません。"),
+                                              QStringLiteral("|CRCは空にできません。")}));
+    EXPECT_EQ(prompter.icons.front(), QMessageBox::Information);
+}
+
+TEST(DialogsTest, VersionFieldsLimitsAndChangeRule)
+{
+    ScriptedPrompter prompter;
+    auto node = model::makeVersion("1A2B3C4D", "(J)");
+    CEditVersionDlg dialog(prompter, QStringLiteral("CRCを編集"), node);
+    EXPECT_EQ(field(dialog, "crc")->text(), QStringLiteral("1A2B3C4D"));
+    EXPECT_EQ(field(dialog, "region")->text(), QStringLiteral("(J)"));
+
+    field(dialog, "crc")->clear();
+    QTest::keyClicks(field(dialog, "crc"), QStringLiteral("abcdef0123"));
+    EXPECT_EQ(field(dialog, "crc")->text(), QStringLiteral("ABCDEF01"));
+    field(dialog, "region")->clear();
+    QTest::keyClicks(field(dialog, "region"), QStringLiteral("Europe and more"));
+    EXPECT_EQ(field(dialog, "region")->text().size(), 12);
+
+    field(dialog, "crc")->setText(QStringLiteral("1A2B3C4D"));
+    field(dialog, "region")->setText(QStringLiteral(" (J) "));
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+
+    CEditVersionDlg regionOnly(prompter, QStringLiteral("CRCを編集"), node);
+    field(regionOnly, "region")->setText(QStringLiteral("(E)"));
+    regionOnly.accept();
+    EXPECT_EQ(regionOnly.result(), QDialog::Accepted);
+    EXPECT_EQ(regionOnly.crc, "1A2B3C4D");
+    EXPECT_EQ(regionOnly.region, "(E)");
+}
+
+TEST(DialogsTest, ConsoleChoiceOffersTheGuess)
+{
+    CSelectHardwareDlg dialog(4);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("XMLファイルを開く"));
+    auto* list = dialog.findChild<QComboBox*>(QStringLiteral("console"));
+    ASSERT_EQ(list->count(), 7);
+    EXPECT_EQ(list->itemText(0), QStringLiteral("ファミコン/Nintendo Entertainment System"));
+    dialog.accept();
+    EXPECT_EQ(dialog.index, 4);
+    list->setCurrentIndex(6);
+    dialog.accept();
+    EXPECT_EQ(dialog.index, 6);
+}

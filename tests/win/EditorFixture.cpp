@@ -1,0 +1,64 @@
+#include "EditorFixture.h"
+
+#include "CodeFileWriter.h"
+#include "QtText.h"
+#include "TreeText.h"
+
+#include <QComboBox>
+
+EditorTest::EditorTest()
+{
+    auto scripted = std::make_unique<ScriptedPrompter>();
+    prompter = scripted.get();
+    frame = std::make_unique<CMainFrame>(std::move(scripted));
+}
+
+void EditorTest::writeCodeFile(const std::string& name, const std::string& outline)
+{
+    model::writeCodeFile(folder / name, *testing_support::treeFromOutline(outline));
+}
+
+void EditorTest::openFolder()
+{
+    ASSERT_TRUE(frame->openFolder(folder.path()));
+}
+
+model::Node::Ptr EditorTest::nodeAt(const std::vector<std::string>& labels)
+{
+    model::Node::Ptr node = frame->currentDocument().root;
+    for (const std::string& label : labels) {
+        node = node ? node->findByDisplayText(label) : nullptr;
+    }
+    return node;
+}
+
+bool EditorTest::select(const std::vector<std::string>& labels)
+{
+    const model::Node::Ptr node = nodeAt(labels);
+    return node && frame->selectNode(node.get());
+}
+
+std::function<void(QDialog&)> EditorTest::typeAndAccept(const std::map<QString, QString>& fields)
+{
+    return [fields](QDialog& dialog) {
+        for (const auto& [name, text] : fields) {
+            if (auto* edit = dialog.findChild<QLineEdit*>(name))
+                edit->setText(text);
+            else if (auto* list = dialog.findChild<QComboBox*>(name))
+                list->setCurrentIndex(text.toInt());
+            else
+                ADD_FAILURE() << "no field " << name.toStdString();
+        }
+        dialog.accept();
+    };
+}
+
+std::function<void(QDialog&)> EditorTest::cancel()
+{
+    return [](QDialog& dialog) { dialog.reject(); };
+}
+
+std::string EditorTest::outline(bool withFlags)
+{
+    return testing_support::outlineOf(*frame->currentDocument().root, withFlags);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "CodeInputView.h"
+#include "CodeTreeModel.h"
+#include "CodeTreeView.h"
+#include "MainFrame.h"
+#include "ScriptedPrompter.h"
+#include "TestFiles.h"
+
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+// A main window with a scripted prompter and a fresh folder of code files.
+class EditorTest : public ::testing::Test {
+protected:
+    EditorTest();
+
+    // Writes a code file from an outline (see TreeText.h) into the folder.
+    void writeCodeFile(const std::string& name, const std::string& outline);
+    void openFolder();
+    // Selects the node at this path of labels, e.g. {"Race", "CRC:1A2B3C4D", "Speed [Ann]"}.
+    bool select(const std::vector<std::string>& labels);
+    model::Node::Ptr nodeAt(const std::vector<std::string>& labels);
+    // A dialog answer that types into the named fields and presses OK.
+    static std::function<void(QDialog&)> typeAndAccept(const std::map<QString, QString>& fields);
+    static std::function<void(QDialog&)> cancel();
+    std::string outline(bool withFlags = false);
+
+    testing_support::TempDir folder;
+    ScriptedPrompter* prompter;
+    std::unique_ptr<CMainFrame> frame;
+};

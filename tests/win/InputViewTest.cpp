@@ -1,0 +1,140 @@
+#include "CodeEdit.h"
+#include "CodeInputView.h"
+#include "CodeTreeModel.h"
+#include "TreeText.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using model::Node;
+
+namespace {
+
+constexpr int Gba = 4;
+
+struct PaneTest : ::testing::Test {
+    PaneTest()
+        : root(testing_support::treeFromOutline("Race\n  1\n    Speed [Ann] = 02000000:000000FE,02000001:00000001 #AR12\n"
+                                                "    Jump [Ann] = 02000002:00000001 #AR12\n"))
+    {
+        pane.applyHandler = [this](const Node::Ptr& shown, const Node::Ptr& edited) {
+            applied.emplace_back(shown, edited);
+        };
+    }
+    Node::Ptr cheat(int index) const { return root->children()[0]->children()[0]->children()[index]; }
+
+    Node::Ptr root;
+    CCodeInputView pane;
+    std::vector<std::pair<Node::Ptr, Node::Ptr>> applied;
+};
+
+QColor messageColour(const CCodeInputView& pane)
+{
+    return pane.messageArea()->palette().color(QPalette::Text);
+}
+
+} // namespace
+
+TEST_F(PaneTest, ShowsCheatsAndEmptiesForOtherNodes)
+{
+    pane.SetNode(cheat(0), Gba);
+    EXPECT_EQ(pane.authorEdit()->text(), QStringLiteral("Ann"));
+    EXPECT_EQ(pane.nameEdit()->text(), QStringLiteral("Speed"));
+    EXPECT_EQ(pane.codeEdit()->toPlainText(), QStringLiteral("02000000:000000FE\n02000001:00000001"));
+    EXPECT_TRUE(pane.codeEdit()->isEnabled());
+    EXPECT_FALSE(pane.updateButton()->isEnabled());
+    EXPECT_FALSE(pane.revertButton()->isEnabled());
+    EXPECT_TRUE(pane.messageArea()->toPlainText().isEmpty());
+    EXPECT_FALSE(pane.IsModified());
+
+    pane.SetNode(root->children()[0], Gba);
+    EXPECT_TRUE(pane.nameEdit()->text().isEmpty());
+    EXPECT_TRUE(pane.codeEdit()->toPlainText().isEmpty());
+    EXPECT_FALSE(pane.authorEdit()->isEnabled());
+    EXPECT_FALSE(pane.codeEdit()->isEnabled());
+}
+
+TEST_F(PaneTest, LiveCheckOnUserEditsWithColours)
+{
+    pane.SetNode(cheat(0), Gba);
+    pane.codeEdit()->setFocus();
+    pane.codeEdit()->moveCursor(QTextCursor::End);
+    QTest::keyClick(pane.codeEdit(), Qt::Key_Return);
+    QTest::keyClicks(pane.codeEdit(), QStringLiteral("12345678:1234"));
+    EXPECT_TRUE(pane.IsModified());
+    EXPECT_TRUE(pane.revertButton()->isEnabled());
+    EXPECT_FALSE(pane.updateButton()->isEnabled());
+    EXPECT_EQ(pane.messageArea()->toPlainText(), QStringLiteral("複数のコードタイプが混在しています。\n"));
+    EXPECT_EQ(messageColour(pane), QColor(215, 55, 55));
+
+    pane.codeEdit()->setPlainText(QStringLiteral(" 02000000:000000FE \n\n 02000003:00000002\n"));
+    EXPECT_TRUE(pane.updateButton()->isEnabled());
+    EXPECT_EQ(pane.messageArea()->toPlainText(), QStringLiteral("有効なコードです。"));
+    EXPECT_EQ(messageColour(pane), QColor(96, 172, 57));
+
+    QTest::mouseClick(pane.updateButton(), Qt::LeftButton);
+    ASSERT_EQ(applied.size(), 1u);
+    EXPECT_EQ(applied[0].first, cheat(0));
+    EXPECT_EQ(applied[0].second->code, "02000000:000000FE,02000003:00000002");
+    EXPECT_EQ(applied[0].second->format, 2);
+    EXPECT_EQ(applied[0].second->title, "Speed");
+    EXPECT_FALSE(pane.IsModified());
+    EXPECT_FALSE(pane.updateButton()->isEnabled());
+    EXPECT_FALSE(pane.revertButton()->isEnabled());
+}
+
+TEST_F(PaneTest, SiblingNameClashComesFirst)
+{
+    pane.SetNode(cheat(0), Gba);
+    pane.nameEdit()->setFocus();
+    pane.nameEdit()->selectAll();
+    QTest::keyClicks(pane.nameEdit(), QStringLiteral("Jump"));
+    EXPECT_EQ(pane.messageArea()->toPlainText(), QStringLiteral("すでに同名のチートが存在しています。"));
+    EXPECT_FALSE(pane.updateButton()->isEnabled());
+    EXPECT_FALSE(pane.Apply().ok);
+    EXPECT_TRUE(applied.empty());
+
+    pane.nameEdit()->selectAll();
+    QTest::keyClicks(pane.nameEdit(), QStringLiteral("Speed"));
+    EXPECT_EQ(pane.messageArea()->toPlainText(), QStringLiteral("有効なコードです。"));
+    EXPECT_TRUE(pane.IsModified());
+
+    QTest::mouseClick(pane.revertButton(), Qt::LeftButton);
+    EXPECT_FALSE(pane.IsModified());
+    EXPECT_EQ(pane.nameEdit()->text(), QStringLiteral("Speed"));
+}
+
+TEST_F(PaneTest, FieldLimitsAndCodeCharacterFilter)
+{
+    pane.SetNode(cheat(0), Gba);
+    pane.authorEdit()->clear();
+    QTest::keyClicks(pane.authorEdit(), QStringLiteral("ABCDEFGHIJKLMNOP"));
+    EXPECT_EQ(pane.authorEdit()->text(), QStringLiteral("ABCDEFGHIJKL"));
+    pane.nameEdit()->clear();
+    QTest::keyClicks(pane.nameEdit(), QString(70, QLatin1Char('n')));
+    EXPECT_EQ(pane.nameEdit()->text().size(), 64);
+    EXPECT_FALSE(pane.authorEdit()->testAttribute(Qt::WA_InputMethodEnabled));
+    EXPECT_FALSE(pane.codeEdit()->testAttribute(Qt::WA_InputMethodEnabled));
+
+    pane.codeEdit()->clear();
+    pane.codeEdit()->setFocus();
+    QTest::keyClicks(pane.codeEdit(), QStringLiteral("g 1a,b:c-"));
+    EXPECT_EQ(pane.codeEdit()->toPlainText(), QStringLiteral("1AB:C"));
+
+    const struct {
+        QChar character;
+        Qt::KeyboardModifiers modifiers;
+        bool accepted;
+    } keys[] = {
+        {QLatin1Char('-'), Qt::ShiftModifier, true}, {QLatin1Char('-'), Qt::NoModifier, false},
+        {QLatin1Char('x'), Qt::ControlModifier, true}, {QLatin1Char(','), Qt::NoModifier, false},
+        {QLatin1Char(':'), Qt::NoModifier, true}, {QLatin1Char('F'), Qt::NoModifier, true},
+        {QChar(u'\u3042'), Qt::NoModifier, false},
+    };
+    for (const auto& key : keys)
+        EXPECT_EQ(CodeEdit::acceptsTyped(key.character, key.modifiers), key.accepted) << key.character.unicode();
+}

@@ -1,0 +1,257 @@
+#include "EditorFixture.h"
+
+#include "CodeEdit.h"
+#include "CodeFileWriter.h"
+#include "CommandId.h"
+#include "QtText.h"
+#include "TreeText.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <boost/filesystem/operations.hpp>
+
+namespace fs = boost::filesystem;
+using testing_support::readBytes;
+
+namespace {
+
+const std::string RaceFile =
+    "Race\n"
+    "  1A2B3C4D (J)\n"
+    "    Speed [Ann] = 1234:56 #Raw\n"
+    "    Lives [Bob] = 12345678 #PAR\n"
+    "Puzzle\n"
+    "  22222222\n";
+
+bool enabled(CMainFrame& frame, int id)
+{
+    return frame.action(id)->isEnabled();
+}
+
+} // namespace
+
+TEST_F(EditorTest, NothingOpenEnablesOnlyTheAlwaysCommands)
+{
+    frame->updateCommandStates();
+    for (const int id : std::initializer_list<int>{CmdSave, CmdSaveAs, CmdImportCodeFile, CmdImportCheatsFolder, CmdAddDatabase, CmdAddGame,
+                         CmdUndo, CmdRedo, CmdAddCrc, CmdAddCode, CmdDuplicate, CmdEdit, CmdDelete, CmdConsoleFirst,
+                         CmdConsoleFirst + 6})
+        EXPECT_FALSE(enabled(*frame, id)) << id;
+    for (const int id : {CmdOpen, CmdOpenCodeFile, CmdFind, CmdFindNext, CmdExpandAll, CmdCollapseAll, CmdToggleToolBar,
+                         CmdToggleStatusBar, CmdAbout, CmdExit})
+        EXPECT_TRUE(enabled(*frame, id)) << id;
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Quillet"));
+    EXPECT_EQ(frame->minimumSize(), QSize(640, 480));
+    EXPECT_EQ(frame->consoleButton()->text(), QStringLiteral("ファミコン/Nintendo Entertainment System"));
+    EXPECT_EQ(frame->action(CmdAddGame)->text(), QStringLiteral("ゲームの追加(&G)\t Ctrl+G"));
+    EXPECT_EQ(frame->action(CmdSave)->statusTip(), QStringLiteral("作業中のファイルを上書きして保存"));
+    EXPECT_EQ(frame->action(CmdSave)->toolTip(), QStringLiteral("保存"));
+}
+
+TEST_F(EditorTest, FolderWithMissingCurrentFileOpensEmpty)
+{
+    openFolder();
+    EXPECT_EQ(prompter->messages,
+              QStringList{QStringLiteral("|ファイル: %1 を開くことができません。").arg(pathText(folder / "codes-fc.xml"))});
+    EXPECT_EQ(frame->treeModel()->rowCount(), 0);
+    EXPECT_FALSE(frame->loaded[0]);
+    EXPECT_FALSE(enabled(*frame, CmdAddGame));
+    EXPECT_FALSE(enabled(*frame, CmdSaveAs));
+    EXPECT_TRUE(enabled(*frame, CmdImportCheatsFolder));
+    EXPECT_TRUE(enabled(*frame, CmdConsoleFirst + 3));
+    EXPECT_EQ(frame->windowTitle(), pathText(folder.path()) + QStringLiteral(" - Quillet"));
+}
+
+TEST_F(EditorTest, ParentOfCheatsOpensCheatsAndReportsDuplicates)
+{
+    fs::create_directory(folder / "cheats");
+    model::writeCodeFile(folder / "cheats" / "codes-fc.xml", *testing_support::treeFromOutline(RaceFile + "Race\n"));
+    openFolder();
+    EXPECT_EQ(frame->folderPath, folder / "cheats");
+    EXPECT_EQ(prompter->messages, QStringList{QStringLiteral("重複チェック|1個の重複アイテムがあります。")});
+    EXPECT_EQ(frame->treeModel()->rowCount(), 3);
+    EXPECT_TRUE(enabled(*frame, CmdAddGame));
+}
+
+TEST_F(EditorTest, CodeFileOpensWithTheGuessedConsole)
+{
+    writeCodeFile("my-list-gba.txt", RaceFile);
+    int offered = -1;
+    prompter->dialogs.push_back([&](QDialog& dialog) {
+        offered = dialog.findChild<QComboBox*>(QStringLiteral("console"))->currentIndex();
+        dialog.accept();
+    });
+    ASSERT_TRUE(frame->openFile(folder / "my-list-gba.txt"));
+    EXPECT_EQ(offered, 4);
+    EXPECT_EQ(frame->current, 4);
+    EXPECT_EQ(frame->openMode, OpenMode::FileOpen);
+    EXPECT_EQ(frame->consoleButton()->text(), QStringLiteral("ゲームボーイアドバンス"));
+    EXPECT_FALSE(enabled(*frame, CmdConsoleFirst + 4));
+    EXPECT_EQ(outline(), testing_support::outlineOf(*testing_support::treeFromOutline(RaceFile)));
+
+    writeCodeFile("plain.xml", "");
+    prompter->dialogs.push_back(typeAndAccept({}));
+    EXPECT_FALSE(frame->openFile(folder / "missing-fc.xml"));
+    EXPECT_EQ(frame->current, 4);
+}
+
+TEST_F(EditorTest, EditingACheatWritesTheFileAfterYes)
+{
+    writeCodeFile("codes-fc.xml", RaceFile);
+    openFolder();
+    ASSERT_TRUE(select({"Race", "CRC:1A2B3C4D (J)", "Speed [Ann]"}));
+    EXPECT_EQ(frame->inputView()->nameEdit()->text(), QStringLiteral("Speed"));
+    EXPECT_TRUE(enabled(*frame, CmdAddCode));
+    EXPECT_FALSE(enabled(*frame, CmdEdit));
+
+    frame->inputView()->codeEdit()->setPlainText(QStringLiteral("1234:57\n12345678"));
+    EXPECT_EQ(frame->inputView()->messageArea()->toPlainText(), QStringLiteral("複数のコードタイプが混在しています。\n"));
+    frame->inputView()->codeEdit()->setPlainText(QStringLiteral("1234:57\n\n ABCD:EF "));
+    ASSERT_TRUE(frame->inputView()->updateButton()->isEnabled());
+
+    prompter->answers = {QMessageBox::No};
+    QTest::mouseClick(frame->inputView()->updateButton(), Qt::LeftButton);
+    EXPECT_EQ(prompter->messages.last(), QStringLiteral("確認|ファイルが更新されます。よろしいですか？"));
+    EXPECT_TRUE(frame->modified[0]);
+    EXPECT_EQ(nodeAt({"Race", "CRC:1A2B3C4D (J)", "Speed [Ann]"})->code, "1234:57,ABCD:EF");
+    EXPECT_EQ(readBytes(folder / "codes-fc.xml"), model::codeFileText(*testing_support::treeFromOutline(RaceFile)));
+
+    frame->inputView()->nameEdit()->setText(QStringLiteral("Speed up"));
+    emit frame->inputView()->nameEdit()->textEdited(QStringLiteral("Speed up"));
+    prompter->answers = {QMessageBox::Yes};
+    QTest::mouseClick(frame->inputView()->updateButton(), Qt::LeftButton);
+    EXPECT_FALSE(frame->modified[0]);
+    EXPECT_EQ(frame->treeView()->currentIndex().data().toString(), QStringLiteral("Speed up [Ann]"));
+    std::string expected = RaceFile;
+    expected.replace(expected.find("Speed [Ann] = 1234:56 #Raw"), 26, "Speed up [Ann] = 1234:57,ABCD:EF");
+    EXPECT_EQ(readBytes(folder / "codes-fc.xml"), model::codeFileText(*testing_support::treeFromOutline(expected)));
+}
+
+TEST_F(EditorTest, PendingInputIsAskedBeforeTheSelectionMoves)
+{
+    writeCodeFile("codes-fc.xml", RaceFile);
+    openFolder();
+    ASSERT_TRUE(select({"Race", "CRC:1A2B3C4D (J)", "Speed [Ann]"}));
+    frame->inputView()->codeEdit()->setPlainText(QStringLiteral("1234:99"));
+
+    prompter->answers = {QMessageBox::Cancel};
+    EXPECT_FALSE(select({"Puzzle"}));
+    EXPECT_EQ(frame->treeView()->currentIndex().data().toString(), QStringLiteral("Speed [Ann]"));
+    EXPECT_TRUE(frame->inputView()->IsModified());
+
+    // Yes applies the input and writes the file without the second question.
+    prompter->answers = {QMessageBox::Yes};
+    EXPECT_TRUE(select({"Puzzle"}));
+    EXPECT_EQ(frame->treeView()->currentIndex().data().toString(), QStringLiteral("Puzzle"));
+    EXPECT_EQ(nodeAt({"Race", "CRC:1A2B3C4D (J)", "Speed [Ann]"})->code, "1234:99");
+    EXPECT_FALSE(frame->modified[0]);
+    EXPECT_EQ(prompter->messages.size(), 2);
+}
+
+TEST_F(EditorTest, DragOntoSiblingAndUndoKeepExpansionAndSelection)
+{
+    writeCodeFile("codes-fc.xml", "A\n  1\nB\n  2\nC\n  3\nD\n");
+    openFolder();
+    CodeTreeModel& model = *frame->treeModel();
+    frame->treeView()->expand(model.index(0, 0));
+    ASSERT_TRUE(select({"A"}));
+
+    std::unique_ptr<QMimeData> dragged(model.mimeData({model.index(0, 0)}));
+    ASSERT_TRUE(model.dropMimeData(dragged.get(), Qt::MoveAction, -1, -1, model.index(2, 0)));
+    EXPECT_EQ(outline(), "B\n  2\nA\n  1\nC\n  3\nD\n");
+    EXPECT_TRUE(frame->modified[0]);
+    EXPECT_TRUE(frame->treeView()->isExpanded(model.index(1, 0)));
+    EXPECT_EQ(frame->treeView()->currentIndex(), model.index(1, 0));
+
+    frame->runCommand(CmdUndo);
+    EXPECT_EQ(outline(), "A\n  1\nB\n  2\nC\n  3\nD\n");
+    EXPECT_TRUE(frame->treeView()->isExpanded(model.index(0, 0)));
+    EXPECT_FALSE(frame->treeView()->isExpanded(model.index(1, 0)));
+    EXPECT_EQ(frame->treeView()->currentIndex(), model.index(0, 0));
+    EXPECT_TRUE(prompter->messages.isEmpty());
+}
+
+TEST_F(EditorTest, ChangesRestartOneDuplicateCheck)
+{
+    writeCodeFile("codes-fc.xml", "A\n  1\n");
+    openFolder();
+    for (const char* title : {"B", "C", "A"}) {
+        prompter->dialogs.push_back(typeAndAccept({{QStringLiteral("title"), QString::fromUtf8(title)}}));
+        frame->runCommand(CmdAddGame);
+    }
+    EXPECT_EQ(prompter->messages, QStringList{QStringLiteral("|同じ名前がすでに存在しています。")});
+    EXPECT_TRUE(frame->duplicateTimer().isActive());
+    EXPECT_EQ(frame->duplicateTimer().interval(), 1000);
+    frame->currentDocument().root->children()[2]->title = "A";
+    EXPECT_FALSE(frame->currentDocument().root->children()[0]->flags.test(model::Node::Duplicate));
+    QTest::qWait(1200);
+    EXPECT_TRUE(frame->currentDocument().root->children()[0]->flags.test(model::Node::Duplicate));
+    EXPECT_FALSE(frame->duplicateTimer().isActive());
+}
+
+TEST_F(EditorTest, ClosingAsksOnceAndSavesEveryLoadedConsole)
+{
+    writeCodeFile("codes-fc.xml", "A\n");
+    writeCodeFile("codes-md.xml", "M\n");
+    openFolder();
+    prompter->dialogs.push_back(typeAndAccept({{QStringLiteral("title"), QStringLiteral("B")}}));
+    frame->runCommand(CmdAddGame);
+    frame->runCommand(CmdConsoleFirst + 3);
+    prompter->dialogs.push_back(typeAndAccept({{QStringLiteral("title"), QStringLiteral("N")}}));
+    frame->runCommand(CmdAddGame);
+    EXPECT_TRUE(frame->modified[0] && frame->modified[3]);
+
+    prompter->answers = {QMessageBox::Cancel};
+    EXPECT_FALSE(frame->close());
+    prompter->answers = {QMessageBox::Yes};
+    EXPECT_TRUE(frame->close());
+    EXPECT_EQ(prompter->messages.count(QStringLiteral("ファイルの保存|現在のファイルは変更されています。保存しますか？")), 2);
+    EXPECT_EQ(readBytes(folder / "codes-fc.xml"), model::codeFileText(*testing_support::treeFromOutline("A\nB\n")));
+    EXPECT_EQ(readBytes(folder / "codes-md.xml"), model::codeFileText(*testing_support::treeFromOutline("M\nN\n")));
+}
+
+TEST_F(EditorTest, ClosingWithUnappliedInputAsks)
+{
+    writeCodeFile("codes-fc.xml", RaceFile);
+    openFolder();
+    ASSERT_TRUE(select({"Race", "CRC:1A2B3C4D (J)", "Speed [Ann]"}));
+    frame->inputView()->codeEdit()->setPlainText(QStringLiteral("1234:99"));
+    prompter->answers = {QMessageBox::Cancel};
+    EXPECT_FALSE(frame->close());
+    EXPECT_EQ(prompter->messages.last(), QStringLiteral("確認|入力された値が保存されていません。保存しますか？"));
+    prompter->answers = {QMessageBox::No};
+    EXPECT_TRUE(frame->close());
+}
+
+TEST_F(EditorTest, KeysMoveTheFocusAndPaneKeepsShortcuts)
+{
+    writeCodeFile("codes-fc.xml", RaceFile);
+    openFolder();
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    ASSERT_TRUE(select({"Race", "CRC:1A2B3C4D (J)", "Speed [Ann]"}));
+    frame->treeView()->setFocus();
+    QTest::keyClick(frame->treeView(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), frame->inputView()->authorEdit());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    EXPECT_EQ(QApplication::focusWidget(), frame->treeView());
+    QTest::keyClick(frame->treeView(), Qt::Key_F6);
+    EXPECT_EQ(QApplication::focusWidget(), frame->inputView()->authorEdit());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), frame->searchBox());
+
+    // Ctrl+G in the pane is the field's key, not "add game".
+    frame->inputView()->nameEdit()->setFocus();
+    QTest::keyClick(frame->inputView()->nameEdit(), Qt::Key_G, Qt::ControlModifier);
+    EXPECT_TRUE(prompter->dialogTitles.isEmpty());
+    frame->treeView()->setFocus();
+    prompter->dialogs.push_back(cancel());
+    QTest::keyClick(frame->treeView(), Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(prompter->dialogTitles, QStringList{QStringLiteral("ゲームの追加")});
+}

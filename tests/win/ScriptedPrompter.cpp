@@ -1,0 +1,55 @@
+#include "ScriptedPrompter.h"
+
+#include <gtest/gtest.h>
+
+QMessageBox::StandardButton ScriptedPrompter::message(QMessageBox::Icon icon, const QString& caption, const QString& text,
+                                                      QMessageBox::StandardButtons buttons, const QString& detail)
+{
+    messages << caption + QLatin1Char('|') + text;
+    icons << icon;
+    details << detail;
+    if (buttons == QMessageBox::Ok)
+        return QMessageBox::Ok;
+    if (answers.empty()) {
+        ADD_FAILURE() << "unanswered question: " << text.toStdString();
+        return QMessageBox::Cancel;
+    }
+    const QMessageBox::StandardButton answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+QString ScriptedPrompter::chooseFolder(const QString&)
+{
+    return chooseOpenFile(QString());
+}
+
+QString ScriptedPrompter::chooseOpenFile(const QString&)
+{
+    if (paths.empty()) {
+        ADD_FAILURE() << "no path scripted";
+        return {};
+    }
+    const QString path = paths.front();
+    paths.pop_front();
+    return path;
+}
+
+QString ScriptedPrompter::chooseSaveFile(const QString& proposedName, const QString& filter)
+{
+    proposedNames << proposedName;
+    return chooseOpenFile(filter);
+}
+
+int ScriptedPrompter::runDialog(QDialog& dialog)
+{
+    dialogTitles << dialog.windowTitle();
+    if (dialogs.empty()) {
+        ADD_FAILURE() << "no dialog answer scripted for " << dialog.windowTitle().toStdString();
+        return QDialog::Rejected;
+    }
+    const auto answer = dialogs.front();
+    dialogs.pop_front();
+    answer(dialog);
+    return dialog.result();
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Prompter.h"
+
+#include <QDialog>
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+
+// Answers from a script and records what was asked: each message as "caption|text",
+// each dialog by its window title. A missing answer fails the test.
+class ScriptedPrompter : public Prompter {
+public:
+    QMessageBox::StandardButton message(QMessageBox::Icon icon, const QString& caption, const QString& text,
+                                        QMessageBox::StandardButtons buttons, const QString& details) override;
+    QString chooseFolder(const QString& title) override;
+    QString chooseOpenFile(const QString& filter) override;
+    QString chooseSaveFile(const QString& proposedName, const QString& filter) override;
+    int runDialog(QDialog& dialog) override;
+    void beep() override { ++beeps; }
+
+    // Queue answers, used in order.
+    std::deque<QMessageBox::StandardButton> answers;
+    std::deque<QString> paths;
+    std::deque<std::function<void(QDialog&)>> dialogs;  // fills the dialog and accepts or rejects it
+
+    QStringList messages;
+    QList<QMessageBox::Icon> icons;
+    QStringList details;
+    QStringList dialogTitles;
+    QStringList proposedNames;
+    int beeps = 0;
+};

@@ -1,0 +1,103 @@
+#include "ActionHistory.h"
+#include "CodeTreeModel.h"
+#include "TreeText.h"
+
+#include <QAbstractItemModelTester>
+#include <QMimeData>
+
+#include <gtest/gtest.h>
+
+using model::Node;
+
+namespace {
+
+const std::string Tree =
+    "Race\n"
+    "  11111111\n"
+    "    A [x]\n"
+    "    B [x]\n"
+    "    C [x]\n"
+    "  22222222\n"
+    "Jump\n"
+    "  33333333\n";
+
+} // namespace
+
+TEST(TreeModelTest, FollowsEditsUndosAndMovesUnderTheModelTester)
+{
+    const Node::Ptr root = testing_support::treeFromOutline(Tree);
+    CodeTreeModel model;
+    model.setRoot(root);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model::ActionHistory history;
+    history.notifier = [&model](model::NotifyType type, const model::NotifyArg& arg) { model.onModelChanged(type, arg); };
+
+    const QModelIndex race = model.index(0, 0);
+    const QModelIndex version = model.index(0, 0, race);
+    ASSERT_EQ(model.rowCount(version), 3);
+    const Node::Ptr versionNode = model.nodeOf(version);
+
+    history.execute(std::make_unique<model::AddAction>(versionNode, 1, model::makeCheat("New", "y")));
+    history.execute(std::make_unique<model::MoveAction>(versionNode, 0, 3));
+    history.execute(std::make_unique<model::EditAction>(versionNode->children()[0], model::makeCheat("Renamed", "z")));
+    auto group = std::make_unique<model::ActionGroup>();
+    group->add(std::make_unique<model::RemoveAction>(root, 1));
+    history.execute(std::move(group));
+
+    auto labels = [&] {
+        QStringList texts;
+        for (int row = 0; row < model.rowCount(version); ++row)
+            texts << model.index(row, 0, version).data().toString();
+        return texts.join(QLatin1Char(','));
+    };
+    EXPECT_EQ(labels(), QStringLiteral("Renamed [z],B [x],A [x],C [x]"));
+    EXPECT_EQ(model.rowCount(), 1);
+    while (history.canUndo())
+        history.undo();
+    EXPECT_EQ(labels(), QStringLiteral("A [x],B [x],C [x]"));
+    EXPECT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.index(1, 0).data().toString(), QStringLiteral("Jump"));
+    while (history.canRedo())
+        history.redo();
+    EXPECT_EQ(labels(), QStringLiteral("Renamed [z],B [x],A [x],C [x]"));
+}
+
+TEST(TreeModelTest, DropsOnlyOnSiblingsThroughTheMimeEntryPoints)
+{
+    const Node::Ptr root = testing_support::treeFromOutline(Tree);
+    CodeTreeModel model;
+    model.setRoot(root);
+    std::vector<std::tuple<Node*, int, int>> moves;
+    model.moveRequested = [&](const Node::Ptr& parent, int from, int to) { moves.emplace_back(parent.get(), from, to); };
+
+    const QModelIndex version = model.index(0, 0, model.index(0, 0));
+    const QModelIndex cheatC = model.index(2, 0, version);
+    std::unique_ptr<QMimeData> dragged(model.mimeData({cheatC}));
+    ASSERT_TRUE(dragged);
+
+    EXPECT_TRUE(model.canDropMimeData(dragged.get(), Qt::MoveAction, -1, -1, model.index(0, 0, version)));
+    EXPECT_FALSE(model.canDropMimeData(dragged.get(), Qt::MoveAction, -1, -1, cheatC));
+    EXPECT_FALSE(model.canDropMimeData(dragged.get(), Qt::MoveAction, -1, -1, version));
+    EXPECT_FALSE(model.canDropMimeData(dragged.get(), Qt::MoveAction, 0, 0, version));
+    EXPECT_FALSE(model.dropMimeData(dragged.get(), Qt::MoveAction, -1, -1, model.index(1, 0)));
+    EXPECT_TRUE(moves.empty());
+
+    EXPECT_TRUE(model.dropMimeData(dragged.get(), Qt::MoveAction, -1, -1, model.index(0, 0, version)));
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0], std::make_tuple(model.nodeOf(version).get(), 2, 0));
+}
+
+TEST(TreeModelTest, BackgroundMarksModifiedThenDuplicateBranches)
+{
+    const Node::Ptr root = testing_support::treeFromOutline(Tree + "Jump\n");
+    root->markDuplicates();
+    root->children()[0]->children()[0]->children()[1]->setFlag(Node::Modified, true);
+    CodeTreeModel model;
+    model.setRoot(root);
+    const QModelIndex race = model.index(0, 0);
+    EXPECT_EQ(race.data(Qt::BackgroundRole).value<QColor>(), QColor(255, 220, 168));
+    EXPECT_EQ(model.index(1, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(255, 120, 130));
+    EXPECT_FALSE(model.index(1, 0, race).data(Qt::BackgroundRole).isValid());
+    root->children()[1]->setFlag(Node::Modified, true);
+    EXPECT_EQ(model.index(1, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(255, 220, 168));
+}

@@ -1,0 +1,190 @@
+#include "CodeEdit.h"
+#include "CodeInputView.h"
+
+#include "CodeEdit.h"
+#include "CodeValidator.h"
+#include "QtText.h"
+
+#include <boost/algorithm/string/join.hpp>
+#include <boost/algorithm/string/split.hpp>
+#include <boost/algorithm/string/trim.hpp>
+
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include <vector>
+
+namespace {
+
+const QColor MessageBackground(254, 251, 236);
+const QColor AcceptedText(96, 172, 57);
+const QColor RejectedText(215, 55, 55);
+const QString ValidMessage = QStringLiteral("有効なコードです。");
+const QString DuplicateMessage = QStringLiteral("すでに同名のチートが存在しています。");
+
+// The stored form of a code: its non-blank lines, trimmed, joined by ",".
+std::string storedCode(const std::string& text)
+{
+    std::vector<std::string> pieces;
+    boost::algorithm::split(pieces, text, [](char c) { return c == '\r' || c == '\n'; });
+    std::vector<std::string> lines;
+    for (std::string& piece : pieces) {
+        boost::algorithm::trim(piece);
+        if (!piece.empty())
+            lines.push_back(std::move(piece));
+    }
+    return boost::algorithm::join(lines, ",");
+}
+
+} // namespace
+
+CCodeInputView::CCodeInputView(QWidget* parent)
+    : QWidget(parent), authorEdit_(new QLineEdit(this)), nameEdit_(new QLineEdit(this)), codeEdit_(new CodeEdit(this)),
+      messageArea_(new QPlainTextEdit(this)), revertButton_(new QPushButton(QStringLiteral("元に戻す"), this)),
+      updateButton_(new QPushButton(QStringLiteral("更新"), this))
+{
+    authorEdit_->setMaxLength(AuthorLimit);
+    nameEdit_->setMaxLength(NameLimit);
+    // Author and code are typed directly; only the name goes through the input method.
+    authorEdit_->setAttribute(Qt::WA_InputMethodEnabled, false);
+    codeEdit_->setAttribute(Qt::WA_InputMethodEnabled, false);
+    QFont codeFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    codeFont.setPointSize(9);
+    codeEdit_->setFont(codeFont);
+    codeEdit_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    codeEdit_->setTabChangesFocus(true);
+    messageArea_->setReadOnly(true);
+    messageArea_->setMaximumHeight(fontMetrics().lineSpacing() * 4);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(revertButton_);
+    buttons->addWidget(updateButton_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("コード作成者:"), this));
+    layout->addWidget(authorEdit_);
+    layout->addWidget(new QLabel(QStringLiteral("コード名:"), this));
+    layout->addWidget(nameEdit_);
+    layout->addWidget(new QLabel(QStringLiteral("コード:"), this));
+    layout->addWidget(codeEdit_, 1);
+    layout->addWidget(messageArea_);
+    layout->addLayout(buttons);
+
+    connect(authorEdit_, &QLineEdit::textEdited, this, &CCodeInputView::onUserEdit);
+    connect(nameEdit_, &QLineEdit::textEdited, this, &CCodeInputView::onUserEdit);
+    connect(codeEdit_, &QPlainTextEdit::textChanged, this, &CCodeInputView::onUserEdit);
+    connect(updateButton_, &QPushButton::clicked, this, &CCodeInputView::onUpdate);
+    connect(revertButton_, &QPushButton::clicked, this, &CCodeInputView::Reload);
+    Reload();
+}
+
+bool CCodeInputView::showsCheat() const
+{
+    return node_ && node_->type == model::NodeType::Cheat;
+}
+
+void CCodeInputView::SetNode(const model::Node::Ptr& node, model::Hardware console)
+{
+    modified_ = false;
+    node_ = node;
+    console_ = console;
+    Reload();
+}
+
+void CCodeInputView::Reload()
+{
+    modified_ = false;
+    revertButton_->setEnabled(false);
+    updateButton_->setEnabled(false);
+    setMessage(QString());
+    const bool cheat = showsCheat();
+    if (cheat) {
+        QString code = toQString(node_->code);
+        code.replace(QLatin1Char(','), QLatin1Char('\n'));
+        setFieldTexts(toQString(node_->hacker), toQString(node_->title), code);
+    } else {
+        setFieldTexts(QString(), QString(), QString());
+    }
+    for (QWidget* field : {static_cast<QWidget*>(authorEdit_), static_cast<QWidget*>(nameEdit_),
+                           static_cast<QWidget*>(codeEdit_)})
+        field->setEnabled(cheat);
+}
+
+// Texts set by the program are not user edits: no live check.
+void CCodeInputView::setFieldTexts(const QString& author, const QString& name, const QString& code)
+{
+    const QSignalBlocker blockCode(codeEdit_);
+    authorEdit_->setText(author);
+    nameEdit_->setText(name);
+    codeEdit_->setPlainText(code);
+}
+
+void CCodeInputView::onUserEdit()
+{
+    if (!showsCheat())
+        return;
+    modified_ = true;
+    revertButton_->setEnabled(true);
+    const ValidationResult result = Validate();
+    updateButton_->setEnabled(result.ok);
+    setMessage(result.message);
+}
+
+ValidationResult CCodeInputView::Validate()
+{
+    if (!showsCheat())
+        return {};
+    const std::string author = toUtf8(authorEdit_->text());
+    const std::string name = toUtf8(nameEdit_->text());
+    if (name != node_->title || author != node_->hacker) {
+        const model::Node::Ptr version = node_->parent().lock();
+        if (version && version->findCheat(name, author))
+            return {false, DuplicateMessage};
+    }
+    const auto validator = model::makeValidator(console_);
+    if (validator->validate(toUtf8(codeEdit_->toPlainText()))) {
+        lastFormat_ = validator->format;
+        return {true, ValidMessage};
+    }
+    return {false, toQString(validator->message)};
+}
+
+ValidationResult CCodeInputView::Apply()
+{
+    const ValidationResult result = Validate();
+    if (!result.ok)
+        return result;
+    model::Node::Ptr edited = node_->shallowCopy();
+    edited->code = storedCode(toUtf8(codeEdit_->toPlainText()));
+    edited->format = lastFormat_;
+    edited->hacker = toUtf8(authorEdit_->text());
+    edited->title = toUtf8(nameEdit_->text());
+    const model::Node::Ptr shown = node_;
+    if (applyHandler)
+        applyHandler(shown, edited);
+    modified_ = false;
+    return result;
+}
+
+void CCodeInputView::onUpdate()
+{
+    if (!Apply().ok)
+        return;
+    updateButton_->setEnabled(false);
+    revertButton_->setEnabled(false);
+}
+
+// Green while the input can be applied, red otherwise.
+void CCodeInputView::setMessage(const QString& message)
+{
+    QPalette palette = messageArea_->palette();
+    palette.setColor(QPalette::Base, MessageBackground);
+    palette.setColor(QPalette::Text, updateButton_->isEnabled() ? AcceptedText : RejectedText);
+    messageArea_->setPalette(palette);
+    messageArea_->setPlainText(message);
+}

@@ -1,0 +1,320 @@
+#include "CodeTreeModel.h"
+
+#include "QtText.h"
+
+#include <QDataStream>
+#include <QIODevice>
+#include <QList>
+#include <QIcon>
+#include <QMimeData>
+
+const QColor CodeTreeModel::ModifiedBackground(255, 220, 168);
+const QColor CodeTreeModel::DuplicateBackground(255, 120, 130);
+const char* const CodeTreeModel::NodeMimeType = "application/x-quillet-node-rows";
+
+// What Qt has been shown of one node: its place and, once asked for, its children.
+struct CodeTreeModel::Item {
+    model::Node* node;
+    Item* parent;
+    std::vector<std::unique_ptr<Item>> children;
+    bool childrenBuilt = false;
+    bool expanded = false;
+
+    int row() const
+    {
+        if (!parent)
+            return 0;
+        for (std::size_t i = 0; i < parent->children.size(); ++i) {
+            if (parent->children[i].get() == this)
+                return static_cast<int>(i);
+        }
+        return -1;
+    }
+};
+
+CodeTreeModel::CodeTreeModel(QObject* parent) : QAbstractItemModel(parent)
+{
+    setRoot(std::make_shared<model::Node>(model::NodeType::Root));
+}
+
+CodeTreeModel::~CodeTreeModel() = default;
+
+void CodeTreeModel::setRoot(const model::Node::Ptr& root)
+{
+    beginResetModel();
+    items_.clear();
+    root_ = root;
+    rootItem_ = makeItem(root_.get(), nullptr);
+    endResetModel();
+}
+
+std::unique_ptr<CodeTreeModel::Item> CodeTreeModel::makeItem(model::Node* node, Item* parent) const
+{
+    auto item = std::make_unique<Item>();
+    item->node = node;
+    item->parent = parent;
+    items_[node] = item.get();
+    return item;
+}
+
+void CodeTreeModel::ensureChildren(Item* item) const
+{
+    if (item->childrenBuilt)
+        return;
+    item->childrenBuilt = true;
+    for (const model::Node::Ptr& child : item->node->children())
+        item->children.push_back(makeItem(child.get(), item));
+}
+
+void CodeTreeModel::forget(Item* item) const
+{
+    items_.erase(item->node);
+    for (const auto& child : item->children)
+        forget(child.get());
+}
+
+CodeTreeModel::Item* CodeTreeModel::itemOf(const QModelIndex& index) const
+{
+    return index.isValid() ? static_cast<Item*>(index.internalPointer()) : rootItem_.get();
+}
+
+CodeTreeModel::Item* CodeTreeModel::itemOfNode(const model::Node* node) const
+{
+    const auto found = items_.find(node);
+    return found == items_.end() ? nullptr : found->second;
+}
+
+QModelIndex CodeTreeModel::indexOfItem(Item* item) const
+{
+    if (!item || item == rootItem_.get())
+        return {};
+    return createIndex(item->row(), 0, item);
+}
+
+model::Node::Ptr CodeTreeModel::nodeOf(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return nullptr;
+    return itemOf(index)->node->shared_from_this();
+}
+
+// Builds the mirror down to the node, so that a node Qt has not been shown yet gets an
+// index (rows Qt never asked for are built silently, as rowCount() does).
+QModelIndex CodeTreeModel::indexOf(const model::Node* node) const
+{
+    if (!node || node == root_.get())
+        return {};
+    if (Item* item = itemOfNode(node))
+        return indexOfItem(item);
+    const model::Node::Ptr parent = node->parent().lock();
+    if (!parent || (parent.get() != root_.get() && !indexOf(parent.get()).isValid()))
+        return {};
+    Item* parentItem = itemOfNode(parent.get());
+    if (!parentItem)
+        return {};
+    ensureChildren(parentItem);
+    return indexOfItem(itemOfNode(node));
+}
+
+QModelIndex CodeTreeModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (!hasIndex(row, column, parent))
+        return {};
+    Item* parentItem = itemOf(parent);
+    ensureChildren(parentItem);
+    return createIndex(row, column, parentItem->children[static_cast<std::size_t>(row)].get());
+}
+
+QModelIndex CodeTreeModel::parent(const QModelIndex& child) const
+{
+    if (!child.isValid())
+        return {};
+    return indexOfItem(itemOf(child)->parent);
+}
+
+int CodeTreeModel::rowCount(const QModelIndex& parent) const
+{
+    if (parent.column() > 0)
+        return 0;
+    Item* item = itemOf(parent);
+    ensureChildren(item);
+    return static_cast<int>(item->children.size());
+}
+
+int CodeTreeModel::columnCount(const QModelIndex&) const
+{
+    return 1;
+}
+
+bool CodeTreeModel::hasChildren(const QModelIndex& parent) const
+{
+    Item* item = itemOf(parent);
+    return item->childrenBuilt ? !item->children.empty() : !item->node->children().empty();
+}
+
+QVariant CodeTreeModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const Item* item = itemOf(index);
+    const model::Node& node = *item->node;
+    switch (role) {
+    case Qt::DisplayRole:
+        return toQString(node.displayText());
+    case Qt::DecorationRole: {
+        static const QIcon icons[] = {
+            QIcon(QStringLiteral(":/icons/game.svg")), QIcon(QStringLiteral(":/icons/game-open.svg")),
+            QIcon(QStringLiteral(":/icons/version.svg")), QIcon(QStringLiteral(":/icons/version-open.svg")),
+            QIcon(QStringLiteral(":/icons/cheat.svg")),
+        };
+        switch (node.type) {
+        case model::NodeType::Game: return icons[item->expanded ? 1 : 0];
+        case model::NodeType::Version: return icons[item->expanded ? 3 : 2];
+        default: return icons[4];
+        }
+    }
+    case Qt::BackgroundRole:
+        if (node.testFlag(model::Node::Modified))
+            return ModifiedBackground;
+        if (node.testFlag(model::Node::Duplicate))
+            return DuplicateBackground;
+        return {};
+    default:
+        return {};
+    }
+}
+
+void CodeTreeModel::setExpanded(const QModelIndex& index, bool expanded)
+{
+    if (!index.isValid())
+        return;
+    itemOf(index)->expanded = expanded;
+    emit dataChanged(index, index, {Qt::DecorationRole});
+}
+
+Qt::ItemFlags CodeTreeModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
+}
+
+void CodeTreeModel::onModelChanged(model::NotifyType type, const model::NotifyArg& arg)
+{
+    switch (type) {
+    case model::NotifyType::Added: onAdded(arg); break;
+    case model::NotifyType::Removed: onRemoved(arg); break;
+    case model::NotifyType::Moved: onMoved(arg); break;
+    case model::NotifyType::Changed: onChanged(arg); break;
+    }
+}
+
+// Nothing to tell Qt about a parent whose rows it has not been shown: they are built when asked for.
+void CodeTreeModel::onAdded(const model::NotifyArg& arg)
+{
+    Item* parent = itemOfNode(arg.node.get());
+    if (!parent || !parent->childrenBuilt)
+        return;
+    const QModelIndex parentIndex = indexOfItem(parent);
+    beginInsertRows(parentIndex, arg.index, arg.index);
+    model::Node* child = arg.node->children()[static_cast<std::size_t>(arg.index)].get();
+    parent->children.insert(parent->children.begin() + arg.index, makeItem(child, parent));
+    endInsertRows();
+}
+
+void CodeTreeModel::onRemoved(const model::NotifyArg& arg)
+{
+    Item* parent = itemOfNode(arg.node.get());
+    if (!parent || !parent->childrenBuilt)
+        return;
+    beginRemoveRows(indexOfItem(parent), arg.index, arg.index);
+    forget(parent->children[static_cast<std::size_t>(arg.index)].get());
+    parent->children.erase(parent->children.begin() + arg.index);
+    endRemoveRows();
+}
+
+void CodeTreeModel::onMoved(const model::NotifyArg& arg)
+{
+    Item* parent = itemOfNode(arg.node.get());
+    if (!parent || !parent->childrenBuilt || arg.from == arg.to)
+        return;
+    const QModelIndex parentIndex = indexOfItem(parent);
+    // Qt counts the destination before the move: moving down means "before the row after".
+    beginMoveRows(parentIndex, arg.from, arg.from, parentIndex, arg.to > arg.from ? arg.to + 1 : arg.to);
+    std::unique_ptr<Item> moved = std::move(parent->children[static_cast<std::size_t>(arg.from)]);
+    parent->children.erase(parent->children.begin() + arg.from);
+    parent->children.insert(parent->children.begin() + arg.to, std::move(moved));
+    endMoveRows();
+}
+
+void CodeTreeModel::onChanged(const model::NotifyArg& arg)
+{
+    if (Item* item = itemOfNode(arg.node.get())) {
+        const QModelIndex index = indexOfItem(item);
+        emit dataChanged(index, index);
+    }
+}
+
+bool CodeTreeModel::isDropTarget(const QModelIndex& dragged, const QModelIndex& target) const
+{
+    return dragged.isValid() && target.isValid() && dragged != target && dragged.parent() == target.parent();
+}
+
+QStringList CodeTreeModel::mimeTypes() const
+{
+    return {QString::fromLatin1(NodeMimeType)};
+}
+
+// A dragged item travels as its row path from the top.
+QMimeData* CodeTreeModel::mimeData(const QModelIndexList& indexes) const
+{
+    if (indexes.size() != 1)
+        return nullptr;
+    QList<int> rows;
+    for (QModelIndex at = indexes.front(); at.isValid(); at = at.parent())
+        rows.prepend(at.row());
+    QByteArray encoded;
+    QDataStream stream(&encoded, QIODevice::WriteOnly);
+    stream << rows;
+    auto* data = new QMimeData;
+    data->setData(QString::fromLatin1(NodeMimeType), encoded);
+    return data;
+}
+
+QModelIndex CodeTreeModel::draggedIndex(const QMimeData* data) const
+{
+    if (!data || !data->hasFormat(QString::fromLatin1(NodeMimeType)))
+        return {};
+    QList<int> rows;
+    QDataStream stream(data->data(QString::fromLatin1(NodeMimeType)));
+    stream >> rows;
+    QModelIndex at;
+    for (const int row : rows) {
+        at = index(row, 0, at);
+        if (!at.isValid())
+            return {};
+    }
+    return at;
+}
+
+Qt::DropActions CodeTreeModel::supportedDropActions() const
+{
+    return Qt::MoveAction;
+}
+
+// Drops land on an item (row and column are -1), never between items.
+bool CodeTreeModel::canDropMimeData(const QMimeData* data, Qt::DropAction, int row, int, const QModelIndex& parent) const
+{
+    return row == -1 && isDropTarget(draggedIndex(data), parent);
+}
+
+bool CodeTreeModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                                 const QModelIndex& parent)
+{
+    if (!canDropMimeData(data, action, row, column, parent) || !moveRequested)
+        return false;
+    const QModelIndex dragged = draggedIndex(data);
+    const model::Node::Ptr siblings = dragged.parent().isValid() ? nodeOf(dragged.parent()) : root_;
+    moveRequested(siblings, dragged.row(), parent.row());
+    return true;
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "Node.h"
+#include "Notify.h"
+
+#include <QAbstractItemModel>
+
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+// The live node tree of the shown document as a Qt item model. The model's change
+// notifications arrive after the tree changed, while Qt must hear of removals and moves
+// before; so this keeps a light mirror of the nodes it has shown (built lazily as rows
+// are asked for) and updates it inside the begin/end calls.
+class CodeTreeModel : public QAbstractItemModel {
+public:
+    static const QColor ModifiedBackground;
+    static const QColor DuplicateBackground;
+    static const char* const NodeMimeType;
+
+    explicit CodeTreeModel(QObject* parent = nullptr);
+    ~CodeTreeModel() override;
+
+    // Shows another tree (or the same one afresh): a model reset.
+    void setRoot(const model::Node::Ptr& root);
+    const model::Node::Ptr& root() const { return root_; }
+    void onModelChanged(model::NotifyType type, const model::NotifyArg& arg);
+
+    model::Node::Ptr nodeOf(const QModelIndex& index) const;
+    QModelIndex indexOf(const model::Node* node) const;
+    // Whether a dragged item may be dropped on `target`: only on another child of its parent.
+    bool isDropTarget(const QModelIndex& dragged, const QModelIndex& target) const;
+    void setExpanded(const QModelIndex& index, bool expanded);
+
+    // Called with (parent, from, to) when a drag of a child of `parent` at `from` is dropped
+    // on its sibling at `to`; the owner turns it into an undoable move.
+    std::function<void(const model::Node::Ptr& parent, int from, int to)> moveRequested;
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    bool hasChildren(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    Qt::DropActions supportedDropActions() const override;
+    bool canDropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                         const QModelIndex& parent) const override;
+    bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                      const QModelIndex& parent) override;
+
+private:
+    struct Item;
+
+    Item* itemOf(const QModelIndex& index) const;
+    Item* itemOfNode(const model::Node* node) const;
+    void ensureChildren(Item* item) const;
+    std::unique_ptr<Item> makeItem(model::Node* node, Item* parent) const;
+    void forget(Item* item) const;
+    QModelIndex indexOfItem(Item* item) const;
+    QModelIndex draggedIndex(const QMimeData* data) const;
+
+    void onAdded(const model::NotifyArg& arg);
+    void onRemoved(const model::NotifyArg& arg);
+    void onMoved(const model::NotifyArg& arg);
+    void onChanged(const model::NotifyArg& arg);
+
+    model::Node::Ptr root_;
+    std::unique_ptr<Item> rootItem_;
+    mutable std::unordered_map<const model::Node*, Item*> items_;
+};

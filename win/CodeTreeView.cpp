@@ -1,0 +1,79 @@
+#include "CodeTreeView.h"
+
+#include "CodeTreeModel.h"
+
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+
+CCodeTreeView::CCodeTreeView(QWidget* parent) : QTreeView(parent)
+{
+    setHeaderHidden(true);
+    setUniformRowHeights(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    setDropIndicatorShown(true);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setDefaultDropAction(Qt::MoveAction);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    setAutoScroll(true);
+}
+
+void CCodeTreeView::setCodeModel(CodeTreeModel* model)
+{
+    model_ = model;
+    setModel(model);
+    connect(this, &QTreeView::expanded, this, [this](const QModelIndex& index) { model_->setExpanded(index, true); });
+    connect(this, &QTreeView::collapsed, this, [this](const QModelIndex& index) { model_->setExpanded(index, false); });
+}
+
+void CCodeTreeView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTreeView::currentChanged(current, previous);
+    if (currentItemChanged)
+        currentItemChanged(current, previous);
+}
+
+void CCodeTreeView::keyPressEvent(QKeyEvent* event)
+{
+    QTreeView::keyPressEvent(event);
+    if (event->key() == Qt::Key_Delete && deleteRequested)
+        deleteRequested();
+}
+
+void CCodeTreeView::startDrag(Qt::DropActions supportedActions)
+{
+    dragged_ = currentIndex();
+    QTreeView::startDrag(supportedActions);
+    dragged_ = QPersistentModelIndex();
+}
+
+// Only a sibling of the dragged item takes a drop.
+void CCodeTreeView::dragMoveEvent(QDragMoveEvent* event)
+{
+    QTreeView::dragMoveEvent(event);
+    const QModelIndex target = indexAt(event->position().toPoint());
+    if (event->source() == this && model_->isDropTarget(dragged_, target))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+// The model turns the drop into an undoable move; reporting a copy keeps the view from
+// removing the dragged rows itself.
+void CCodeTreeView::dropEvent(QDropEvent* event)
+{
+    const QModelIndex target = indexAt(event->position().toPoint());
+    if (event->source() == this && model_->dropMimeData(event->mimeData(), Qt::MoveAction, -1, -1, target)) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+    stopAutoScroll();
+    setState(NoState);
+    viewport()->update();
+}

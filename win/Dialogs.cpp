@@ -1,0 +1,155 @@
+#include "Dialogs.h"
+
+#include "Prompter.h"
+#include "QtText.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QValidator>
+
+namespace {
+
+constexpr int CrcLimit = 8;
+constexpr int RegionLimit = 12;
+
+QDialogButtonBox* okCancelButtons(QDialog* dialog)
+{
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("キャンセル"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    return buttons;
+}
+
+// Shows typed letters as capitals, like an upper-case edit control.
+class UpperCaseValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
+
+} // namespace
+
+std::string trimmedInput(const QString& text)
+{
+    const std::string bytes = toUtf8(text);
+    const char* const space = " \t\n\v\f\r";
+    const std::size_t first = bytes.find_first_not_of(space);
+    if (first == std::string::npos)
+        return {};
+    return bytes.substr(first, bytes.find_last_not_of(space) - first + 1);
+}
+
+CEditGameDlg::CEditGameDlg(Prompter& prompter, const QString& caption, const std::string& initialTitle,
+                           QWidget* parent)
+    : QDialog(parent), title(initialTitle), prompter_(prompter), titleEdit_(new QLineEdit(this))
+{
+    setWindowTitle(caption);
+    titleEdit_->setObjectName(QStringLiteral("title"));
+    titleEdit_->setText(toQString(title));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("タイトル"), this));
+    layout->addWidget(titleEdit_);
+    layout->addWidget(okCancelButtons(this));
+    titleEdit_->setFocus();
+}
+
+void CEditGameDlg::accept()
+{
+    const std::string entered = trimmedInput(titleEdit_->text());
+    if (entered.empty()) {
+        prompter_.message(QMessageBox::Information, QString(), QStringLiteral("タイトルは空にできません。"));
+        return;
+    }
+    if (entered == title) {
+        reject();
+        return;
+    }
+    title = entered;
+    QDialog::accept();
+}
+
+CEditVersionDlg::CEditVersionDlg(Prompter& prompter, const QString& caption, model::Node::Ptr node, QWidget* parent)
+    : QDialog(parent), node(std::move(node)), prompter_(prompter), crcEdit_(new QLineEdit(this)),
+      regionEdit_(new QLineEdit(this))
+{
+    setWindowTitle(caption);
+    crcEdit_->setObjectName(QStringLiteral("crc"));
+    regionEdit_->setObjectName(QStringLiteral("region"));
+    crcEdit_->setMaxLength(CrcLimit);
+    crcEdit_->setValidator(new UpperCaseValidator(crcEdit_));
+    regionEdit_->setMaxLength(RegionLimit);
+    if (this->node) {
+        crcEdit_->setText(toQString(this->node->crc));
+        regionEdit_->setText(toQString(this->node->title));
+    }
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("&CRC"), crcEdit_);
+    form->addRow(QStringLiteral("リージョン"), regionEdit_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(okCancelButtons(this));
+    crcEdit_->setFocus();
+}
+
+void CEditVersionDlg::accept()
+{
+    const std::string enteredCrc = trimmedInput(crcEdit_->text());
+    const std::string enteredRegion = trimmedInput(regionEdit_->text());
+    if (enteredCrc.empty()) {
+        prompter_.message(QMessageBox::Information, QString(), QStringLiteral("CRCは空にできません。"));
+        return;
+    }
+    if (node && enteredCrc == node->crc && enteredRegion == node->title) {
+        reject();
+        return;
+    }
+    crc = enteredCrc;
+    region = enteredRegion;
+    QDialog::accept();
+}
+
+CSelectHardwareDlg::CSelectHardwareDlg(model::Hardware index, QWidget* parent)
+    : QDialog(parent), index(index), list_(new QComboBox(this))
+{
+    setWindowTitle(QStringLiteral("XMLファイルを開く"));
+    list_->setObjectName(QStringLiteral("console"));
+    for (const char* name : model::HardwareDisplayNames)
+        list_->addItem(toQString(name));
+    list_->setCurrentIndex(index);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("このファイルのコードタイプを選択して下さい。"), this));
+    layout->addWidget(list_);
+    layout->addWidget(okCancelButtons(this));
+}
+
+void CSelectHardwareDlg::accept()
+{
+    index = list_->currentIndex();
+    QDialog::accept();
+}
+
+CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("バージョン情報 Quillet"));
+    auto* icon = new QLabel(this);
+    icon->setPixmap(QIcon(QStringLiteral(":/icons/quillet.svg")).pixmap(32, 32));
+    icon->setAlignment(Qt::AlignCenter);
+    auto* text = new QLabel(QStringLiteral("Quillet v1.0"), this);
+    text->setAlignment(Qt::AlignCenter);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(icon);
+    layout->addWidget(text);
+    layout->addWidget(buttons);
+}

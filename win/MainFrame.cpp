@@ -1,0 +1,400 @@
+#include "MainFrame.h"
+
+#include "CodeEdit.h"
+#include "CodeInputView.h"
+#include "CodeTreeModel.h"
+#include "CodeTreeView.h"
+#include "CommandTable.h"
+#include "Dialogs.h"
+#include "Prompter.h"
+#include "QtText.h"
+
+#include <QAbstractEventDispatcher>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+constexpr int MinimumWidth = 640;
+constexpr int MinimumHeight = 480;
+constexpr int PaneWidth = 260;
+constexpr int MinimumPaneWidth = 200;
+constexpr int SearchBoxWidth = 200;
+constexpr int SearchBoxHeight = 24;
+const QString ApplicationTitle = QStringLiteral("Quillet");
+
+} // namespace
+
+CMainFrame::CMainFrame(std::unique_ptr<Prompter> prompter)
+    : prompter_(prompter ? std::move(prompter) : std::make_unique<WidgetPrompter>(this))
+{
+    for (auto& document : documents)
+        document = std::make_unique<Document>();
+    createActions();
+    createMenus();
+    createToolBars();
+    createCentralWidgets();
+    statusBar()->showMessage(QStringLiteral(" "));
+    duplicateTimer_.setSingleShot(true);
+    connect(&duplicateTimer_, &QTimer::timeout, this, [this] { recheckDuplicates(); });
+    // Command states are refreshed whenever the event loop runs out of work.
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+            [this] { updateCommandStates(); });
+    qApp->installEventFilter(this);
+    setMinimumSize(MinimumWidth, MinimumHeight);
+    resize(MinimumWidth, MinimumHeight);
+    splitter_->setSizes({MinimumWidth - PaneWidth, PaneWidth});
+    setWindowTitle(ApplicationTitle);
+    setAcceptDrops(true);
+    showConsole(current);
+    updateConsoleMenu();
+    updateCommandStates();
+}
+
+CMainFrame::~CMainFrame()
+{
+    qApp->removeEventFilter(this);
+}
+
+void CMainFrame::createActions()
+{
+    for (const CommandInfo& info : commandTable()) {
+        const QString label = QString::fromUtf8(info.label);
+        auto* action = new QAction(label, this);
+        action->setData(info.id);
+        if (!info.shortcut.isEmpty())
+            action->setShortcut(info.shortcut);
+        const QStringList texts = QString::fromUtf8(info.statusText).split(QLatin1Char('\n'));
+        action->setStatusTip(texts.value(0));
+        action->setToolTip(texts.size() > 1 ? texts[1] : label.section(QLatin1Char('('), 0, 0));
+        connect(action, &QAction::triggered, this, [this, id = info.id] { runCommand(id); });
+        actions_[info.id] = action;
+    }
+    for (int console = 0; console < model::HardwareCount; ++console) {
+        auto* action = new QAction(toQString(model::HardwareDisplayNames[console]), this);
+        action->setData(model::HardwareCommandIds[console]);
+        action->setCheckable(true);
+        connect(action, &QAction::triggered, this, [this, console] { runCommand(CmdConsoleFirst + console); });
+        actions_[CmdConsoleFirst + console] = action;
+    }
+    for (const int id : {CmdToggleToolBar, CmdToggleStatusBar}) {
+        actions_[id]->setCheckable(true);
+        actions_[id]->setChecked(true);
+    }
+    addActions(QList<QAction*>{actions_[CmdOpen], actions_[CmdSave], actions_[CmdUndo], actions_[CmdRedo],
+                               actions_[CmdAddGame], actions_[CmdAddCrc], actions_[CmdAddCode], actions_[CmdDuplicate],
+                               actions_[CmdEdit], actions_[CmdFindNext]});
+}
+
+void CMainFrame::createMenus()
+{
+    auto addMenu = [this](const QString& title, const std::vector<int>& ids) {
+        QMenu* menu = menuBar()->addMenu(title);
+        for (const int id : ids) {
+            if (id == 0)
+                menu->addSeparator();
+            else
+                menu->addAction(actions_.at(id));
+        }
+        return menu;
+    };
+    addMenu(QStringLiteral("ファイル(&F)"), FileMenu);
+    addMenu(QStringLiteral("編集(&E)"), EditMenu);
+    consoleMenu_ = menuBar()->addMenu(QStringLiteral("コードタイプ(&S)"));
+    for (int console = 0; console < model::HardwareCount; ++console)
+        consoleMenu_->addAction(actions_.at(CmdConsoleFirst + console));
+    addMenu(QStringLiteral("表示(&V)"), ViewMenu);
+    addMenu(QStringLiteral("ヘルプ(&H)"), HelpMenu);
+
+    contextMenu_ = new QMenu(this);
+    for (const auto& [id, label] : TreeContextMenu) {
+        if (id == 0) {
+            contextMenu_->addSeparator();
+            continue;
+        }
+        QAction* action = contextMenu_->addAction(QString::fromUtf8(label));
+        action->setData(id);
+        connect(action, &QAction::triggered, this, [this, id = id] { runCommand(id); });
+        contextActions_[id] = action;
+    }
+}
+
+void CMainFrame::createToolBars()
+{
+    toolBar_ = addToolBar(QStringLiteral("ツール バー"));
+    toolBar_->setMovable(false);
+    for (const int id : ToolBarButtons) {
+        if (id == 0)
+            toolBar_->addSeparator();
+        else
+            toolBar_->addAction(actions_.at(id));
+    }
+    static const std::map<int, const char*> icons = {
+        {CmdOpen, "open"}, {CmdSave, "save"}, {CmdImportCodeFile, "import"}, {CmdAddGame, "add-game"},
+        {CmdAddCrc, "add-crc"}, {CmdAddCode, "add-code"}, {CmdDelete, "delete"},
+    };
+    for (const auto& [id, name] : icons)
+        actions_.at(id)->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(name))));
+    toolBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    toolBar_->addSeparator();
+    consoleButton_ = new QToolButton(toolBar_);
+    consoleButton_->setPopupMode(QToolButton::InstantPopup);
+    consoleButton_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    consoleButton_->setMenu(consoleMenu_);
+    toolBar_->addWidget(consoleButton_);
+
+    addToolBarBreak();
+    searchBar_ = addToolBar(QStringLiteral("検索"));
+    searchBar_->setMovable(false);
+    searchBar_->addWidget(new QLabel(QStringLiteral("検索 "), searchBar_));
+    searchBox_ = new QLineEdit(searchBar_);
+    searchBox_->setFixedSize(SearchBoxWidth, SearchBoxHeight);
+    searchBar_->addWidget(searchBox_);
+    connect(searchBox_, &QLineEdit::returnPressed, this, [this] {
+        if (!searchBox_->text().isEmpty())
+            search(searchBox_->text());
+    });
+    connect(searchBox_, &QLineEdit::textChanged, this, [this] { searchQuery.clear(); });
+}
+
+void CMainFrame::createCentralWidgets()
+{
+    splitter_ = new QSplitter(Qt::Horizontal, this);
+    treeModel_ = new CodeTreeModel(this);
+    treeView_ = new CCodeTreeView(splitter_);
+    treeView_->setCodeModel(treeModel_);
+    inputView_ = new CCodeInputView(splitter_);
+    treeView_->setMinimumWidth(MinimumPaneWidth);
+    inputView_->setMinimumWidth(MinimumPaneWidth);
+    splitter_->addWidget(treeView_);
+    splitter_->addWidget(inputView_);
+    splitter_->setChildrenCollapsible(false);
+    // The pane keeps its width when the window is resized.
+    splitter_->setStretchFactor(0, 1);
+    splitter_->setStretchFactor(1, 0);
+    setCentralWidget(splitter_);
+
+    inputView_->applyHandler = [this](const model::Node::Ptr& shown, const model::Node::Ptr& edited) {
+        onCheatEdited(shown, edited);
+    };
+    treeView_->currentItemChanged = [this](const QModelIndex& now, const QModelIndex& before) {
+        onCurrentItemChanged(now, before);
+    };
+    treeView_->deleteRequested = [this] { runCommand(CmdDelete); };
+    connect(treeView_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { showContextMenu(at); });
+    treeModel_->moveRequested = [this](const model::Node::Ptr& parent, int from, int to) { moveNode(parent, from, to); };
+}
+
+void CMainFrame::runCommand(int id)
+{
+    if (id >= CmdConsoleFirst && id < CmdConsoleFirst + model::HardwareCount) {
+        switchConsole(id - CmdConsoleFirst);
+        return;
+    }
+    switch (id) {
+    case CmdOpen: openFolderCommand(); break;
+    case CmdOpenCodeFile: openFileCommand(); break;
+    case CmdSave: save(); break;
+    case CmdSaveAs: saveAs(); break;
+    case CmdImportCodeFile: importCodeFile(); break;
+    case CmdImportCheatsFolder: importCheatsFolder(); break;
+    case CmdAddDatabase: addDatabaseCrcs(); break;
+    case CmdExit: close(); break;
+    case CmdUndo: undoOrRedo(true); break;
+    case CmdRedo: undoOrRedo(false); break;
+    case CmdAddGame: addGame(); break;
+    case CmdAddCrc: addCrc(); break;
+    case CmdAddCode: addCode(); break;
+    case CmdDuplicate: duplicateTarget(); break;
+    case CmdEdit: editNode(); break;
+    case CmdDelete: deleteNode(); break;
+    case CmdFind: searchBox_->setFocus(Qt::ShortcutFocusReason); break;
+    case CmdFindNext: findNext(); break;
+    case CmdExpandAll: expandAll(true); break;
+    case CmdCollapseAll: expandAll(false); break;
+    case CmdToggleToolBar: toggleToolBar(); break;
+    case CmdToggleStatusBar: toggleStatusBar(); break;
+    case CmdAbout: {
+        CAboutDlg about(this);
+        prompter_->runDialog(about);
+        break;
+    }
+    default: break;
+    }
+    updateCommandStates();
+}
+
+QAction* CMainFrame::action(int id) const
+{
+    const auto found = actions_.find(id);
+    return found == actions_.end() ? nullptr : found->second;
+}
+
+model::Node::Ptr CMainFrame::targetNode() const
+{
+    return treeModel_->nodeOf(contextItem.isValid() ? QModelIndex(contextItem) : QModelIndex(selectedItem));
+}
+
+void CMainFrame::updateCommandStates()
+{
+    const bool anyModified = std::find(modified.begin(), modified.end(), true) != modified.end();
+    const bool currentLoaded = loaded[static_cast<std::size_t>(current)];
+    const model::ActionHistory& history = documents[static_cast<std::size_t>(current)]->history;
+    actions_[CmdSave]->setEnabled(anyModified);
+    for (const int id : {CmdSaveAs, CmdImportCodeFile, CmdAddGame})
+        actions_[id]->setEnabled(currentLoaded);
+    actions_[CmdImportCheatsFolder]->setEnabled(openMode == OpenMode::FolderOpen);
+    actions_[CmdAddDatabase]->setEnabled(openMode != OpenMode::NothingOpen);
+    actions_[CmdUndo]->setEnabled(history.canUndo());
+    actions_[CmdRedo]->setEnabled(history.canRedo());
+    for (int console = 0; console < model::HardwareCount; ++console)
+        actions_[CmdConsoleFirst + console]->setEnabled(openMode == OpenMode::FolderOpen);
+    setItemCommandsEnabled(targetNode().get());
+}
+
+// The item commands follow the kind of the target node; none without one.
+void CMainFrame::setItemCommandsEnabled(const model::Node* node)
+{
+    using model::NodeType;
+    const NodeType type = node ? node->type : NodeType::Root;
+    const bool game = type == NodeType::Game;
+    const bool version = type == NodeType::Version;
+    const bool cheat = type == NodeType::Cheat;
+    const std::pair<int, bool> states[] = {
+        {CmdAddCode, version || cheat}, {CmdAddCrc, game || version}, {CmdDelete, game || version || cheat},
+        {CmdDuplicate, game || version || cheat}, {CmdEdit, game || version},
+    };
+    for (const auto& [id, enabled] : states) {
+        actions_[id]->setEnabled(enabled);
+        contextActions_[id]->setEnabled(enabled);
+    }
+    contextActions_[CmdAddGame]->setEnabled(actions_[CmdAddGame]->isEnabled());
+}
+
+void CMainFrame::showConsole(model::Hardware console)
+{
+    for (int index = 0; index < model::HardwareCount; ++index)
+        actions_[CmdConsoleFirst + index]->setChecked(index == console);
+    consoleButton_->setText(toQString(model::HardwareDisplayNames[console]));
+}
+
+void CMainFrame::updateConsoleMenu()
+{
+    for (int console = 0; console < model::HardwareCount; ++console) {
+        const bool marked = documents[static_cast<std::size_t>(console)]->root->testFlag(model::Node::Modified);
+        actions_[CmdConsoleFirst + console]->setText(toQString(model::HardwareDisplayNames[console])
+                                                     + (marked ? QStringLiteral(" *") : QString()));
+    }
+}
+
+void CMainFrame::setWindowTitleFor(const QString& path)
+{
+    setWindowTitle(path.isEmpty() ? ApplicationTitle : path + QStringLiteral(" - ") + ApplicationTitle);
+}
+
+void CMainFrame::toggleToolBar()
+{
+    toolBar_->setVisible(!toolBar_->isVisible());
+    actions_[CmdToggleToolBar]->setChecked(toolBar_->isVisible());
+}
+
+void CMainFrame::toggleStatusBar()
+{
+    statusBar()->setVisible(!statusBar()->isVisible());
+    actions_[CmdToggleStatusBar]->setChecked(statusBar()->isVisible());
+}
+
+// F6 and Ctrl+F work everywhere; Tab, Ctrl+C and Ctrl+V are the tree's own; shortcuts
+// of the window do not reach the frame while the cheat pane has the focus.
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && isActiveWindow())
+        return handleKey(watched, static_cast<QKeyEvent*>(event)) || QMainWindow::eventFilter(watched, event);
+    if (event->type() == QEvent::ShortcutOverride && inputView_->isAncestorOf(qobject_cast<QWidget*>(watched))) {
+        event->accept();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool CMainFrame::handleKey(QObject* watched, QKeyEvent* event)
+{
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this)
+        return false;
+    const bool control = event->modifiers() & Qt::ControlModifier;
+    if (event->key() == Qt::Key_F6) {
+        if (treeView_->hasFocus())
+            focusInputPane();
+        else
+            treeView_->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    if (event->key() == Qt::Key_F && control) {
+        runCommand(CmdFind);
+        return true;
+    }
+    if (widget != treeView_)
+        return false;
+    if (event->key() == Qt::Key_Tab) {
+        focusInputPane();
+        return true;
+    }
+    if (control && (event->key() == Qt::Key_C || event->key() == Qt::Key_V)) {
+        event->key() == Qt::Key_C ? copyNode() : pasteNode();
+        return true;
+    }
+    return false;
+}
+
+// The pane's first field that takes input, or the pane itself when none does.
+void CMainFrame::focusInputPane()
+{
+    for (QWidget* field : {static_cast<QWidget*>(inputView_->authorEdit()), static_cast<QWidget*>(inputView_->nameEdit()),
+                           static_cast<QWidget*>(inputView_->codeEdit())}) {
+        if (field->isEnabled()) {
+            field->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    inputView_->setFocus(Qt::OtherFocusReason);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    if (inputView_->IsModified() && !askPendingInput()) {
+        event->ignore();
+        return;
+    }
+    if (!askToSaveChanges()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+// One question for all modified consoles: Yes saves, No drops the changes.
+bool CMainFrame::askToSaveChanges()
+{
+    if (std::find(modified.begin(), modified.end(), true) == modified.end())
+        return true;
+    const auto answer = prompter_->message(QMessageBox::Question, QStringLiteral("ファイルの保存"),
+                                           QStringLiteral("現在のファイルは変更されています。保存しますか？"),
+                                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (answer == QMessageBox::Yes)
+        return save();
+    if (answer == QMessageBox::No) {
+        modified.fill(false);
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,231 @@
+// The commands that edit the tree of the current console: add, edit, delete, duplicate,
+// the tree clipboard, undo and redo.
+#include "MainFrame.h"
+
+#include "CodeInputView.h"
+#include "CodeTreeModel.h"
+#include "CodeTreeView.h"
+#include "Dialogs.h"
+#include "Exceptions.h"
+#include "Prompter.h"
+#include "QtText.h"
+
+namespace {
+
+const std::string NewCheatName = "新しいコード";
+const std::string NewCheatAuthor = "User";
+const QString CrcExistsMessage = QStringLiteral("同じCRCがすでに存在しています。");
+
+bool crcExists(const model::Node& root, const std::string& crc)
+{
+    for (const model::Node::Ptr& game : root.children()) {
+        if (game->findByCrc(crc))
+            return true;
+    }
+    return false;
+}
+
+int positionOf(const model::Node::Ptr& node)
+{
+    const model::Node::Ptr parent = node->parent().lock();
+    return parent ? parent->indexOf(node) : -1;
+}
+
+} // namespace
+
+// Every edit is one action on the current history; the cheat limit is reported, not recorded.
+bool CMainFrame::executeAction(std::unique_ptr<model::Action> action)
+{
+    try {
+        currentDocument().history.execute(std::move(action));
+    } catch (const model::code_error& error) {
+        prompter_->message(QMessageBox::Critical, QString(), toQString(error.what()));
+        return false;
+    }
+    markModified();
+    return true;
+}
+
+void CMainFrame::addGame()
+{
+    CEditGameDlg dialog(*prompter_, QStringLiteral("ゲームの追加"), {}, this);
+    if (prompter_->runDialog(dialog) != QDialog::Accepted)
+        return;
+    const model::Node::Ptr& root = currentDocument().root;
+    if (root->findByTitle(dialog.title)) {
+        prompter_->message(QMessageBox::Critical, QString(), QStringLiteral("同じ名前がすでに存在しています。"));
+        return;
+    }
+    executeAction(std::make_unique<model::AddAction>(root, static_cast<int>(root->children().size()),
+                                                     model::makeGame(dialog.title)));
+}
+
+void CMainFrame::addCrc()
+{
+    const model::Node::Ptr target = targetNode();
+    if (!target || (target->type != model::NodeType::Game && target->type != model::NodeType::Version))
+        return;
+    const model::Node::Ptr game = target->type == model::NodeType::Game ? target : target->parent().lock();
+    CEditVersionDlg dialog(*prompter_, QStringLiteral("CRCを追加"), nullptr, this);
+    if (prompter_->runDialog(dialog) != QDialog::Accepted)
+        return;
+    if (crcExists(*currentDocument().root, dialog.crc)) {
+        prompter_->message(QMessageBox::Critical, QString(), CrcExistsMessage);
+        return;
+    }
+    executeAction(std::make_unique<model::AddAction>(game, static_cast<int>(game->children().size()),
+                                                     model::makeVersion(dialog.crc, dialog.region)));
+}
+
+void CMainFrame::addCode()
+{
+    const model::Node::Ptr target = targetNode();
+    if (!target || (target->type != model::NodeType::Version && target->type != model::NodeType::Cheat))
+        return;
+    const model::Node::Ptr version = target->type == model::NodeType::Version ? target : target->parent().lock();
+    model::Node::Ptr cheat = model::makeCheat(NewCheatName, NewCheatAuthor);
+    for (int number = 1; version->findByDisplayText(cheat->displayText()); ++number)
+        cheat->title = NewCheatName + std::to_string(number);
+    executeAction(std::make_unique<model::AddAction>(version, static_cast<int>(version->children().size()), cheat));
+}
+
+void CMainFrame::editNode()
+{
+    const model::Node::Ptr target = targetNode();
+    if (!target || target->type == model::NodeType::Cheat)
+        return;
+    model::Node::Ptr values = target->shallowCopy();
+    const model::Node& root = *currentDocument().root;
+    if (target->type == model::NodeType::Game) {
+        CEditGameDlg dialog(*prompter_, QStringLiteral("ゲームの編集"), target->title, this);
+        if (prompter_->runDialog(dialog) != QDialog::Accepted)
+            return;
+        if (root.findByTitle(dialog.title)) {
+            prompter_->message(QMessageBox::Critical, QString(), QStringLiteral("同じゲームタイトルがすでに存在しています。"));
+            return;
+        }
+        values->title = dialog.title;
+    } else {
+        CEditVersionDlg dialog(*prompter_, QStringLiteral("CRCを編集"), target, this);
+        if (prompter_->runDialog(dialog) != QDialog::Accepted)
+            return;
+        if (dialog.crc != target->crc && crcExists(root, dialog.crc)) {
+            prompter_->message(QMessageBox::Critical, QString(), CrcExistsMessage);
+            return;
+        }
+        values->crc = dialog.crc;
+        values->title = dialog.region;
+    }
+    executeAction(std::make_unique<model::EditAction>(target, values));
+}
+
+void CMainFrame::deleteNode()
+{
+    const QModelIndex item = contextItem.isValid() ? QModelIndex(contextItem) : QModelIndex(selectedItem);
+    const model::Node::Ptr target = treeModel_->nodeOf(item);
+    if (!target)
+        return;
+    if (prompter_->message(QMessageBox::Question, QStringLiteral("削除の確認"),
+                           QStringLiteral("「%1」を削除しますか？").arg(item.data().toString()),
+                           QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    if (inputView_->IsModified() && !askPendingInput())
+        return;
+    const model::Node::Ptr parent = target->parent().lock();
+    if (!parent)
+        return;
+    auto group = std::make_unique<model::ActionGroup>();
+    group->add(std::make_unique<model::RemoveAction>(parent, parent->indexOf(target)));
+    executeAction(std::move(group));
+}
+
+void CMainFrame::duplicateTarget()
+{
+    const model::Node::Ptr target = targetNode();
+    if (!target)
+        return;
+    duplicateNode(target->parent().lock(), positionOf(target) + 1, target);
+}
+
+// Copies `node` (possibly from another document) into `parent` at `index` (-1: at the end).
+void CMainFrame::duplicateNode(const model::Node::Ptr& parent, int index, const model::Node::Ptr& node)
+{
+    if (!parent)
+        return;
+    std::string crc;
+    std::string region;
+    if (node->type == model::NodeType::Version) {
+        CEditVersionDlg dialog(*prompter_, QStringLiteral("CRCを複製"), node, this);
+        if (prompter_->runDialog(dialog) != QDialog::Accepted)
+            return;
+        if (crcExists(*currentDocument().root, dialog.crc)) {
+            prompter_->message(QMessageBox::Critical, QString(), CrcExistsMessage);
+            return;
+        }
+        crc = dialog.crc;
+        region = dialog.region;
+    }
+    model::Node::Ptr copy;
+    try {
+        copy = node->clone();
+    } catch (const model::code_error& error) {
+        prompter_->message(QMessageBox::Critical, QString(), toQString(error.what()));
+        return;
+    }
+    if (node->type == model::NodeType::Version) {
+        copy->crc = crc;
+        copy->title = region;
+    } else {
+        copy->title = parent->uniqueTitle(node->title);
+    }
+    if (node->type == model::NodeType::Game) {
+        for (const model::Node::Ptr& version : copy->children())
+            version->crc = "00000000";
+        prompter_->message(QMessageBox::Information, QStringLiteral("通知"),
+                           QStringLiteral("複製したCRCは「00000000」に設定されます。"));
+    }
+    const int position = index < 0 ? static_cast<int>(parent->children().size()) : index;
+    executeAction(std::make_unique<model::AddAction>(parent, position, copy));
+}
+
+void CMainFrame::copyNode()
+{
+    const model::Node::Ptr node = treeModel_->nodeOf(selectedItem);
+    if (node && (node->type == model::NodeType::Game || node->type == model::NodeType::Cheat))
+        copiedNode = node;
+}
+
+void CMainFrame::pasteNode()
+{
+    const model::Node::Ptr copied = copiedNode.lock();
+    const model::Node::Ptr selected = treeModel_->nodeOf(selectedItem);
+    if (!copied || !selected) {
+        prompter_->beep();
+        return;
+    }
+    using model::NodeType;
+    if (copied->type == NodeType::Game && selected->type == NodeType::Game)
+        duplicateNode(currentDocument().root, positionOf(selected) + 1, copied);
+    else if (copied->type == NodeType::Cheat && selected->type == NodeType::Version)
+        duplicateNode(selected, -1, copied);
+    else if (copied->type == NodeType::Cheat && selected->type == NodeType::Cheat)
+        duplicateNode(selected->parent().lock(), positionOf(selected) + 1, copied);
+}
+
+// Input the pane holds is settled first; the user then gives the command again.
+void CMainFrame::undoOrRedo(bool undo)
+{
+    if (inputView_->IsModified()) {
+        askPendingInput();
+        return;
+    }
+    try {
+        if (undo)
+            currentDocument().history.undo();
+        else
+            currentDocument().history.redo();
+    } catch (const model::code_error& error) {
+        prompter_->message(QMessageBox::Critical, QString(), toQString(error.what()));
+    }
+    markModified();
+}

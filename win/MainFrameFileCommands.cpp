@@ -1,0 +1,124 @@
+// Opening folders and files, saving a copy, switching consoles, dropped files.
+#include "MainFrame.h"
+
+#include "CodeFileWriter.h"
+#include "CodeInputView.h"
+#include "Exceptions.h"
+#include "Prompter.h"
+#include "QtText.h"
+#include "WaitCursor.h"
+
+#include <boost/filesystem/operations.hpp>
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+
+namespace fs = boost::filesystem;
+
+void CMainFrame::openFolderCommand()
+{
+    const QString folder = prompter_->chooseFolder(QStringLiteral("「cheats」フォルダを選択してください。"));
+    if (!folder.isEmpty() && closeAll())
+        openFolder(toPath(folder));
+}
+
+void CMainFrame::openFileCommand()
+{
+    const QString file = prompter_->chooseOpenFile(QStringLiteral("コードファイル(*.xml *.txt);;すべてのファイル(*)"));
+    if (!file.isEmpty() && closeAll())
+        openFile(toPath(file));
+}
+
+void CMainFrame::saveAs()
+{
+    const QString file = prompter_->chooseSaveFile(toQString(model::HardwareCodeFileNames[current]),
+                                                   QStringLiteral("コードファイル(*.xml);;すべてのファイル(*)"));
+    if (file.isEmpty())
+        return;
+    const WaitCursor wait;
+    try {
+        model::writeCodeFile(toPath(file), *currentDocument().root);
+    } catch (const std::runtime_error& error) {
+        prompter_->message(QMessageBox::Critical, QString(), toQString(error.what()));
+    }
+}
+
+// Offers to create a console's missing code file in the open folder.
+bool CMainFrame::ensureConsoleFile(model::Hardware console)
+{
+    const fs::path path = folderPath / model::HardwareCodeFileNames[console];
+    boost::system::error_code error;
+    if (fs::exists(fs::symlink_status(path, error)))
+        return true;
+    if (prompter_->message(QMessageBox::Question, QStringLiteral("確認"),
+                           QStringLiteral("「%1」コードファイルがありません。\n新しく作成しますか？")
+                               .arg(toQString(model::HardwareDisplayNames[console])),
+                           QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return false;
+    try {
+        model::writeEmptyCodeFile(path);
+        return true;
+    } catch (const model::stream_error& error) {
+        prompter_->message(QMessageBox::Critical, QString(),
+                           QStringLiteral("ファイル:%1 を開くことができません。").arg(toQString(error.file)));
+        return false;
+    }
+}
+
+void CMainFrame::switchConsole(model::Hardware console)
+{
+    if (inputView_->IsModified() && !askPendingInput())
+        return;
+    if (inputView_->IsModified())
+        inputView_->Reload();
+    const auto index = static_cast<std::size_t>(console);
+    if (!loaded[index]) {
+        if (!ensureConsoleFile(console))
+            return;
+        if (loadConsole(console))
+            reportDuplicates(console);
+    }
+    current = console;
+    showConsole(console);
+    if (gameDatabase.addVersionsTo(documents[index]->root, console) > 0)
+        documents[index]->history.clear();
+    rebuildTree();
+    updateCommandStates();
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.isEmpty())
+        return;
+    event->acceptProposedAction();
+    openDropped(urls.front().toLocalFile());
+}
+
+// A code file (".xml" or ".txt" in any case) opens as a file, a folder as a folder;
+// anything else is refused or ignored.
+void CMainFrame::openDropped(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isFile()) {
+        const QString extension = info.suffix().toLower();
+        if (extension != QLatin1String("xml") && extension != QLatin1String("txt")) {
+            prompter_->message(QMessageBox::Warning, QString(),
+                               QStringLiteral("%1を開くことはできません。").arg(info.fileName()));
+            return;
+        }
+        if (closeAll())
+            openFile(toPath(path));
+    } else if (info.isDir()) {
+        if (closeAll())
+            openFolder(toPath(path));
+    }
+}

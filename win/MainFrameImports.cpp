@@ -1,0 +1,131 @@
+// Merging other code files into the open documents, and adding versions from the
+// console's game database.
+#include "MainFrame.h"
+
+#include "CheatsFolder.h"
+#include "CodeFileReader.h"
+#include "Exceptions.h"
+#include "Merger.h"
+#include "Prompter.h"
+#include "QtText.h"
+#include "WaitCursor.h"
+
+namespace fs = boost::filesystem;
+
+namespace {
+
+const QString CountsMessage = QStringLiteral("%1個の項目を追加、%2個の項目を更新しました。");
+
+// A merge that cannot finish (the cheat limit) must change nothing: it is tried on copies
+// first, and the real documents are merged only when the copies took it.
+void checkMergeFits(const model::ConsoleTrees& targets, const model::ConsoleTrees& imported)
+{
+    model::ConsoleTrees copies;
+    for (std::size_t console = 0; console < copies.size(); ++console)
+        copies[console] = targets[console] ? targets[console]->clone() : nullptr;
+    for (std::size_t console = 0; console < copies.size(); ++console) {
+        if (copies[console] && imported[console])
+            model::Merger(copies[console]).merge(imported[console]);
+    }
+}
+
+} // namespace
+
+void CMainFrame::importCodeFile()
+{
+    const QString file = prompter_->chooseOpenFile(QStringLiteral("コードファイル(*.xml *.txt);;すべてのファイル(*)"));
+    if (file.isEmpty())
+        return;
+    const WaitCursor wait;
+    Document imported;
+    if (!loadDocument(imported, toPath(file)))
+        return;
+    if (prompter_->message(QMessageBox::Question, QStringLiteral("インポートの確認"),
+                           QStringLiteral("'%1'の内容を「%2」にインポートします。")
+                               .arg(file, toQString(model::HardwareDisplayNames[current])),
+                           QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+        return;
+    model::ConsoleTrees targets{};
+    model::ConsoleTrees sources{};
+    targets[static_cast<std::size_t>(current)] = currentDocument().root;
+    sources[static_cast<std::size_t>(current)] = imported.root;
+    try {
+        checkMergeFits(targets, sources);
+    } catch (const std::runtime_error& error) {
+        prompter_->message(QMessageBox::Critical, QString(), toQString(error.what()));
+        return;
+    }
+    currentDocument().history.clear();
+    model::Merger merger(currentDocument().root);
+    merger.merge(imported.root);
+    prompter_->message(QMessageBox::Information, QStringLiteral("インポート"),
+                       CountsMessage.arg(merger.added()).arg(merger.updated()), QMessageBox::Ok,
+                       toQString(merger.log()));
+    rebuildTree();
+    markModified();
+    updateConsoleMenu();
+}
+
+void CMainFrame::importCheatsFolder()
+{
+    const QString chosen = prompter_->chooseFolder(QStringLiteral("インポートする「cheats」フォルダを選択してください。"));
+    if (chosen.isEmpty())
+        return;
+    const fs::path folder = model::cheatsFolderIn(toPath(chosen));
+    const WaitCursor wait;
+    for (int console = 0; console < model::HardwareCount; ++console) {
+        if (loaded[static_cast<std::size_t>(console)])
+            continue;
+        if (!loadConsole(console))
+            return;
+        gameDatabase.addVersionsTo(documents[static_cast<std::size_t>(console)]->root, console);
+    }
+    // All seven files are read before anything is merged.
+    model::ConsoleTrees targets;
+    model::ConsoleTrees sources;
+    for (int console = 0; console < model::HardwareCount; ++console) {
+        const auto index = static_cast<std::size_t>(console);
+        Document source;
+        if (!loadDocument(source, folder / model::HardwareCodeFileNames[console]))
+            return;
+        targets[index] = documents[index]->root;
+        sources[index] = source.root;
+    }
+    model::FolderMergeResult result;
+    try {
+        checkMergeFits(targets, sources);
+        result = model::mergeConsoleTrees(targets, sources);
+    } catch (const std::runtime_error& error) {
+        prompter_->message(QMessageBox::Critical, QString(), toQString(error.what()));
+        return;
+    }
+    prompter_->message(QMessageBox::Information, QStringLiteral("インポート"),
+                       CountsMessage.arg(result.added).arg(result.updated), QMessageBox::Ok, toQString(result.log));
+    rebuildTree();
+    markModified();
+    updateConsoleMenu();
+}
+
+void CMainFrame::addDatabaseCrcs()
+{
+    const QString file = prompter_->chooseOpenFile(
+        QStringLiteral("ゲームデータベース(game_database.xml);;XMLファイル(*.xml);;すべてのファイル(*)"));
+    if (file.isEmpty())
+        return;
+    const WaitCursor wait;
+    try {
+        gameDatabase.load(toPath(file));
+    } catch (const model::parse_error& error) {
+        prompter_->message(QMessageBox::Critical, QString(),
+                           QStringLiteral("XMLフォーマットが正しくありません。\n%1\nファイル: %2\n場所: %3行目")
+                               .arg(toQString(error.what()), file)
+                               .arg(error.line));
+    } catch (const std::exception& error) {
+        prompter_->message(QMessageBox::Critical, QString(), toQString(error.what()));
+    }
+    if (gameDatabase.addVersionsTo(currentDocument().root, current) > 0) {
+        currentDocument().history.clear();
+        markModified();
+        rebuildTree();
+    }
+}

@@ -1,0 +1,63 @@
+// The frame's side of the tree: selection, context menu, drag moves, expansion.
+#include "MainFrame.h"
+
+#include "CodeInputView.h"
+#include "CodeTreeModel.h"
+#include "CodeTreeView.h"
+#include "Prompter.h"
+
+#include <QMenu>
+
+bool CMainFrame::selectNode(const model::Node* node)
+{
+    const QModelIndex index = treeModel_->indexOf(node);
+    if (!index.isValid())
+        return false;
+    treeView_->setCurrentIndex(index);
+    treeView_->scrollTo(index);
+    return treeView_->currentIndex() == index;
+}
+
+// Input the pane has not applied is asked about before another item is shown; a refusal
+// puts the selection back where it was.
+void CMainFrame::onCurrentItemChanged(const QModelIndex& now, const QModelIndex& before)
+{
+    if (suppressSelectionEvents)
+        return;
+    if (inputView_->IsModified()) {
+        suppressSelectionEvents = true;
+        const bool proceed = askPendingInput();
+        treeView_->setCurrentIndex(proceed ? now : before);
+        suppressSelectionEvents = false;
+        if (!proceed)
+            return;
+    }
+    selectedItem = now;
+    updateCommandStates();
+    inputView_->SetNode(treeModel_->nodeOf(now), current);
+}
+
+void CMainFrame::showContextMenu(const QPoint& position)
+{
+    contextItem = treeView_->indexAt(position);
+    updateCommandStates();
+    contextMenu_->exec(treeView_->viewport()->mapToGlobal(position));
+    contextItem = QPersistentModelIndex();
+    updateCommandStates();
+}
+
+void CMainFrame::moveNode(const model::Node::Ptr& parent, int from, int to)
+{
+    currentDocument().history.execute(std::make_unique<model::MoveAction>(parent, from, to));
+    markModified();
+}
+
+void CMainFrame::expandAll(bool expand)
+{
+    if (expand)
+        treeView_->expandAll();
+    else
+        treeView_->collapseAll();
+    if (treeView_->currentIndex().isValid())
+        treeView_->scrollTo(treeView_->currentIndex());
+}

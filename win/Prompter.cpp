@@ -1,0 +1,40 @@
+#include "Prompter.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+
+QMessageBox::StandardButton WidgetPrompter::message(QMessageBox::Icon icon, const QString& caption, const QString& text,
+                                                    QMessageBox::StandardButtons buttons, const QString& details)
+{
+    QMessageBox box(icon, caption.isEmpty() ? QApplication::applicationName() : caption, text, buttons,
+                    QApplication::activeWindow() ? QApplication::activeWindow() : owner_);
+    if (!details.isEmpty())
+        box.setDetailedText(details);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+QString WidgetPrompter::chooseFolder(const QString& title)
+{
+    return QFileDialog::getExistingDirectory(owner_, title);
+}
+
+QString WidgetPrompter::chooseOpenFile(const QString& filter)
+{
+    return QFileDialog::getOpenFileName(owner_, QString(), QString(), filter);
+}
+
+QString WidgetPrompter::chooseSaveFile(const QString& proposedName, const QString& filter)
+{
+    return QFileDialog::getSaveFileName(owner_, QString(), proposedName, filter);
+}
+
+int WidgetPrompter::runDialog(QDialog& dialog)
+{
+    return dialog.exec();
+}
+
+void WidgetPrompter::beep()
+{
+    QApplication::beep();
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+
+class QDialog;
+
+// Every question, message and dialog of the editor goes through this, so that tests can
+// script the answers and record what was asked.
+class Prompter {
+public:
+    virtual ~Prompter() = default;
+
+    // A message box; an empty caption means the application's name. `details` go into
+    // the box's expandable details.
+    virtual QMessageBox::StandardButton message(QMessageBox::Icon icon, const QString& caption, const QString& text,
+                                                QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                                const QString& details = {}) = 0;
+    // Empty when cancelled.
+    virtual QString chooseFolder(const QString& title) = 0;
+    virtual QString chooseOpenFile(const QString& filter) = 0;
+    virtual QString chooseSaveFile(const QString& proposedName, const QString& filter) = 0;
+    // Runs a modal dialog; returns QDialog::Accepted or QDialog::Rejected.
+    virtual int runDialog(QDialog& dialog) = 0;
+    virtual void beep() = 0;
+};
+
+// The real thing: message boxes, file dialogs and modal dialogs on screen.
+class WidgetPrompter : public Prompter {
+public:
+    explicit WidgetPrompter(QWidget* owner) : owner_(owner) {}
+
+    QMessageBox::StandardButton message(QMessageBox::Icon icon, const QString& caption, const QString& text,
+                                        QMessageBox::StandardButtons buttons, const QString& details) override;
+    QString chooseFolder(const QString& title) override;
+    QString chooseOpenFile(const QString& filter) override;
+    QString chooseSaveFile(const QString& proposedName, const QString& filter) override;
+    int runDialog(QDialog& dialog) override;
+    void beep() override;
+
+private:
+    QWidget* owner_;
+};
