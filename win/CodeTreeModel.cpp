@@ -18,7 +18,6 @@ struct CodeTreeModel::Item {
     Item* parent;
     std::vector<std::unique_ptr<Item>> children;
     bool childrenBuilt = false;
-    bool expanded = false;
 
     int row() const
     {
@@ -167,9 +166,10 @@ QVariant CodeTreeModel::data(const QModelIndex& index, int role) const
             QIcon(QStringLiteral(":/icons/version.svg")), QIcon(QStringLiteral(":/icons/version-open.svg")),
             QIcon(QStringLiteral(":/icons/cheat.svg")),
         };
+        const bool expanded = isExpanded && isExpanded(index);
         switch (node.type) {
-        case model::NodeType::Game: return icons[item->expanded ? 1 : 0];
-        case model::NodeType::Version: return icons[item->expanded ? 3 : 2];
+        case model::NodeType::Game: return icons[expanded ? 1 : 0];
+        case model::NodeType::Version: return icons[expanded ? 3 : 2];
         default: return icons[4];
         }
     }
@@ -182,14 +182,6 @@ QVariant CodeTreeModel::data(const QModelIndex& index, int role) const
     default:
         return {};
     }
-}
-
-void CodeTreeModel::setExpanded(const QModelIndex& index, bool expanded)
-{
-    if (!index.isValid())
-        return;
-    itemOf(index)->expanded = expanded;
-    emit dataChanged(index, index, {Qt::DecorationRole});
 }
 
 Qt::ItemFlags CodeTreeModel::flags(const QModelIndex& index) const

@@ -32,7 +32,8 @@ public:
     QModelIndex indexOf(const model::Node* node) const;
     // Whether a dragged item may be dropped on `target`: only on another child of its parent.
     bool isDropTarget(const QModelIndex& dragged, const QModelIndex& target) const;
-    void setExpanded(const QModelIndex& index, bool expanded);
+    // Whether the view shows an item expanded (games and versions change their icon).
+    std::function<bool(const QModelIndex& index)> isExpanded;
 
     // Called with (parent, from, to) when a drag of a child of `parent` at `from` is dropped
     // on its sibling at `to`; the owner turns it into an undoable move.

@@ -26,8 +26,7 @@ void CCodeTreeView::setCodeModel(CodeTreeModel* model)
 {
     model_ = model;
     setModel(model);
-    connect(this, &QTreeView::expanded, this, [this](const QModelIndex& index) { model_->setExpanded(index, true); });
-    connect(this, &QTreeView::collapsed, this, [this](const QModelIndex& index) { model_->setExpanded(index, false); });
+    model_->isExpanded = [this](const QModelIndex& index) { return QTreeView::isExpanded(index); };
 }
 
 void CCodeTreeView::currentChanged(const QModelIndex& current, const QModelIndex& previous)

@@ -34,9 +34,16 @@ const QString ApplicationTitle = QStringLiteral("Quillet");
 
 } // namespace
 
+// The icons live in a static library, whose resources the linker keeps only when asked.
+static void initResources()
+{
+    Q_INIT_RESOURCE(quillet);
+}
+
 CMainFrame::CMainFrame(std::unique_ptr<Prompter> prompter)
     : prompter_(prompter ? std::move(prompter) : std::make_unique<WidgetPrompter>(this))
 {
+    initResources();
     for (auto& document : documents)
         document = std::make_unique<Document>();
     createActions();
