@@ -1,4 +1,5 @@
 #include "Dialogs.h"
+#include "QtPrinters.h"
 #include "ScriptedPrompter.h"
 
 #include <QComboBox>

@@ -4,6 +4,7 @@
 #include "CodeTreeModel.h"
 #include "CodeTreeView.h"
 #include "MainFrame.h"
+#include "QtPrinters.h"
 #include "ScriptedPrompter.h"
 #include "TestFiles.h"
 

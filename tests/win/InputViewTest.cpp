@@ -1,6 +1,7 @@
 #include "CodeEdit.h"
 #include "CodeInputView.h"
 #include "CodeTreeModel.h"
+#include "QtPrinters.h"
 #include "TreeText.h"
 
 #include <QLineEdit>

@@ -1,5 +1,6 @@
 #include "ActionHistory.h"
 #include "CodeTreeModel.h"
+#include "QtPrinters.h"
 #include "TreeText.h"
 
 #include <QAbstractItemModelTester>

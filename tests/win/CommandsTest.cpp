@@ -1,0 +1,297 @@
+#include "EditorFixture.h"
+
+#include "CodeEdit.h"
+#include "CodeFileWriter.h"
+#include "CommandId.h"
+#include "QtText.h"
+#include "TreeText.h"
+
+#include <QAction>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QToolButton>
+
+#include <boost/filesystem/operations.hpp>
+
+namespace fs = boost::filesystem;
+using testing_support::readBytes;
+
+namespace {
+
+const std::string RaceFile =
+    "Race\n"
+    "  1A2B3C4D (J)\n"
+    "    Speed [Ann] = 1234:56\n"
+    "    Lives [Bob] = 12345678 #PAR\n"
+    "Puzzle\n"
+    "  22222222\n";
+
+std::string codeFileOf(const std::string& outline)
+{
+    return model::codeFileText(*testing_support::treeFromOutline(outline));
+}
+
+} // namespace
+
+TEST_F(EditorTest, AddCodeNamesNewCheatsUniquely)
+{
+    writeCodeFile("codes-fc.xml", RaceFile);
+    openFolder();
+    ASSERT_TRUE(select({"Race", "CRC:1A2B3C4D (J)"}));
+    for (int i = 0; i < 3; ++i)
+        frame->runCommand(CmdAddCode);
+    EXPECT_EQ(outline(), "Race\n  1A2B3C4D (J)\n    Speed [Ann] = 1234:56\n    Lives [Bob] = 12345678 #PAR\n"
+                         "    新しいコード [User]\n    新しいコード1 [User]\n    新しいコード2 [User]\nPuzzle\n  22222222\n");
+    EXPECT_EQ(frame->treeView()->currentIndex().data().toString(), QStringLiteral("新しいコード2 [User]"));
+    EXPECT_EQ(frame->inputView()->nameEdit()->text(), QStringLiteral("新しいコード2"));
+    EXPECT_TRUE(frame->inputView()->codeEdit()->isEnabled());
+    EXPECT_TRUE(frame->modified[0]);
+    EXPECT_TRUE(frame->action(CmdUndo)->isEnabled());
+}
+
+TEST_F(EditorTest, AddAndEditRefuseConflicts)
+{
+    writeCodeFile("codes-fc.xml", RaceFile);
+    openFolder();
+    ASSERT_TRUE(select({"Puzzle"}));
+    prompter->dialogs = {typeAndAccept({{QStringLiteral("crc"), QStringLiteral("1a2b3c4d")}}),
+                         typeAndAccept({{QStringLiteral("crc"), QStringLiteral("33333333")}, {QStringLiteral("region"), QStringLiteral("(E)")}}),
+                         typeAndAccept({{QStringLiteral("title"), QStringLiteral("Race")}}),
+                         typeAndAccept({{QStringLiteral("title"), QStringLiteral("Puzzle II")}})};
+    frame->runCommand(CmdAddCrc);
+    frame->runCommand(CmdAddCrc);
+    ASSERT_TRUE(select({"Puzzle"}));
+    frame->runCommand(CmdEdit);
+    frame->runCommand(CmdEdit);
+    EXPECT_EQ(prompter->messages, QStringList({QStringLiteral("|同じCRCがすでに存在しています。"),
+                                               QStringLiteral("|同じゲームタイトルがすでに存在しています。")}));
+    EXPECT_EQ(prompter->dialogTitles, QStringList({QStringLiteral("CRCを追加"), QStringLiteral("CRCを追加"),
+                                                   QStringLiteral("ゲームの編集"), QStringLiteral("ゲームの編集")}));
+    EXPECT_EQ(outline(), "Race\n  1A2B3C4D (J)\n    Speed [Ann] = 1234:56\n    Lives [Bob] = 12345678 #PAR\n"
+                         "Puzzle II\n  22222222\n  33333333 (E)\n");
+}
+
+TEST_F(EditorTest, DuplicateGameGetsAUniqueTitleAndZeroCrcs)
+{
+    writeCodeFile("codes-fc.xml", RaceFile);
+    openFolder();
+    ASSERT_TRUE(select({"Race"}));
+    frame->runCommand(CmdDuplicate);
+    EXPECT_EQ(prompter->messages, QStringList{QStringLiteral("通知|複製したCRCは「00000000」に設定されます。")});
+    EXPECT_EQ(outline(), "Race\n  1A2B3C4D (J)\n    Speed [Ann] = 1234:56\n    Lives [Bob] = 12345678 #PAR\n"
+                         "Race (1)\n  00000000 (J)\n    Speed [Ann] = 1234:56\n    Lives [Bob] = 12345678 #PAR\n"
+                         "Puzzle\n  22222222\n");
+    EXPECT_EQ(frame->treeView()->currentIndex().data().toString(), QStringLiteral("Race (1)"));
+
+    // A version is duplicated only with a CRC or region of its own.
+    ASSERT_TRUE(select({"Puzzle", "CRC:22222222"}));
+    prompter->dialogs = {typeAndAccept({}), typeAndAccept({{QStringLiteral("crc"), QStringLiteral("44444444")}})};
+    frame->runCommand(CmdDuplicate);
+    frame->runCommand(CmdDuplicate);
+    EXPECT_EQ(testing_support::outlineOf(*nodeAt({"Puzzle"})), "Puzzle\n  22222222\n  44444444\n");
+}
+
+TEST_F(EditorTest, DeleteAsksAndTheKeyDoesTheSame)
+{
+    writeCodeFile("codes-fc.xml", RaceFile);
+    openFolder();
+    ASSERT_TRUE(select({"Race", "CRC:1A2B3C4D (J)", "Lives [Bob]"}));
+    prompter->answers = {QMessageBox::No};
+    frame->runCommand(CmdDelete);
+    EXPECT_EQ(prompter->messages, QStringList{QStringLiteral("削除の確認|「Lives [Bob]」を削除しますか？")});
+    EXPECT_FALSE(frame->modified[0]);
+
+    prompter->answers = {QMessageBox::Yes};
+    QTest::keyClick(frame->treeView(), Qt::Key_Delete);
+    EXPECT_EQ(testing_support::outlineOf(*nodeAt({"Race"})), "Race\n  1A2B3C4D (J)\n    Speed [Ann] = 1234:56\n");
+    frame->runCommand(CmdUndo);
+    EXPECT_EQ(outline(), testing_support::outlineOf(*testing_support::treeFromOutline(RaceFile)));
+}
+
+TEST_F(EditorTest, UndoWithPendingInputOnlyAsks)
+{
+    writeCodeFile("codes-fc.xml", RaceFile);
+    openFolder();
+    ASSERT_TRUE(select({"Puzzle"}));
+    prompter->dialogs = {typeAndAccept({{QStringLiteral("title"), QStringLiteral("Quiz")}})};
+    frame->runCommand(CmdEdit);
+    ASSERT_TRUE(select({"Race", "CRC:1A2B3C4D (J)", "Speed [Ann]"}));
+    frame->inputView()->codeEdit()->setPlainText(QStringLiteral("zz"));
+
+    prompter->answers = {QMessageBox::No};
+    frame->runCommand(CmdUndo);
+    EXPECT_EQ(nodeAt({"Quiz"})->title, "Quiz");
+    EXPECT_FALSE(frame->inputView()->IsModified());
+    frame->runCommand(CmdUndo);
+    EXPECT_TRUE(nodeAt({"Puzzle"}));
+    EXPECT_EQ(frame->treeView()->currentIndex().data().toString(), QStringLiteral("Puzzle"));
+    frame->runCommand(CmdRedo);
+    EXPECT_TRUE(nodeAt({"Quiz"}));
+    EXPECT_FALSE(frame->action(CmdRedo)->isEnabled());
+}
+
+TEST_F(EditorTest, SearchStepsThroughMatchesAndWraps)
+{
+    writeCodeFile("codes-fc.xml", "Alpha ABC\n  1\n    abc one [x]\nBeta\n  2\n    No [x]\n    Last abc [x]\n");
+    openFolder();
+    frame->searchBox()->setText(QStringLiteral("aBc"));
+    QTest::keyClick(frame->searchBox(), Qt::Key_Return);
+    QStringList visited;
+    visited << frame->treeView()->currentIndex().data().toString();
+    for (int i = 0; i < 3; ++i) {
+        frame->runCommand(CmdFindNext);
+        visited << frame->treeView()->currentIndex().data().toString();
+    }
+    EXPECT_EQ(visited, QStringList({QStringLiteral("Alpha ABC"), QStringLiteral("abc one [x]"),
+                                    QStringLiteral("Last abc [x]"), QStringLiteral("Alpha ABC")}));
+
+    frame->searchBox()->setText(QStringLiteral("beta"));
+    frame->runCommand(CmdFindNext);
+    EXPECT_EQ(frame->treeView()->currentIndex().data().toString(), QStringLiteral("Beta"));
+    frame->searchBox()->setText(QStringLiteral("nothing"));
+    frame->runCommand(CmdFindNext);
+    EXPECT_EQ(prompter->beeps, 1);
+}
+
+TEST_F(EditorTest, SaveWritesEveryLoadedConsoleAndSaveAsWritesACopy)
+{
+    writeCodeFile("codes-fc.xml", RaceFile);
+    writeCodeFile("codes-sfc.xml", "S\n");
+    openFolder();
+    frame->runCommand(CmdConsoleFirst + 1);
+    EXPECT_EQ(frame->consoleButton()->text(), QStringLiteral("スーパーファミコン/Super Nintendo Entertainment System"));
+    prompter->dialogs = {typeAndAccept({{QStringLiteral("title"), QStringLiteral("T")}})};
+    frame->runCommand(CmdAddGame);
+
+    prompter->paths = {pathText(folder / "copy.xml")};
+    frame->runCommand(CmdSaveAs);
+    EXPECT_EQ(prompter->proposedNames, QStringList{QStringLiteral("codes-sfc.xml")});
+    EXPECT_EQ(readBytes(folder / "copy.xml"), codeFileOf("S\nT\n"));
+    EXPECT_TRUE(frame->modified[1]);
+    EXPECT_EQ(frame->windowTitle(), pathText(folder.path()) + QStringLiteral(" - Quillet"));
+
+    frame->runCommand(CmdSave);
+    EXPECT_FALSE(frame->modified[1]);
+    EXPECT_EQ(readBytes(folder / "codes-sfc.xml"), codeFileOf("S\nT\n"));
+    EXPECT_EQ(readBytes(folder / "codes-fc.xml"), codeFileOf(RaceFile));
+    EXPECT_FALSE(frame->action(CmdSave)->isEnabled());
+}
+
+TEST_F(EditorTest, SwitchingToAMissingConsoleFileOffersToCreateIt)
+{
+    writeCodeFile("codes-fc.xml", RaceFile);
+    openFolder();
+    prompter->answers = {QMessageBox::No};
+    frame->runCommand(CmdConsoleFirst + 2);
+    EXPECT_EQ(prompter->messages.last(),
+              QStringLiteral("確認|「PCエンジン/Turbo Grafx」コードファイルがありません。\n新しく作成しますか？"));
+    EXPECT_EQ(frame->current, 0);
+    EXPECT_TRUE(frame->action(CmdConsoleFirst)->isChecked());
+    EXPECT_FALSE(fs::exists(folder / "codes-pce.xml"));
+
+    prompter->answers = {QMessageBox::Yes};
+    frame->runCommand(CmdConsoleFirst + 2);
+    EXPECT_EQ(frame->current, 2);
+    EXPECT_TRUE(frame->loaded[2]);
+    EXPECT_EQ(readBytes(folder / "codes-pce.xml"),
+              "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<database fmtver=\"1.0\"/>\r\n");
+    EXPECT_EQ(frame->treeModel()->rowCount(), 0);
+}
+
+TEST_F(EditorTest, ImportShowsCountsAndLogAndMarksTheChanges)
+{
+    writeCodeFile("codes-fc.xml", RaceFile);
+    writeCodeFile("other.xml", "Race\n  1A2B3C4D\n    Speed [Ann] = 1234:57\nNew\n  99999999\n");
+    openFolder();
+    prompter->dialogs = {typeAndAccept({{QStringLiteral("title"), QStringLiteral("Z")}})};
+    frame->runCommand(CmdAddGame);
+    prompter->paths = {pathText(folder / "other.xml")};
+    prompter->answers = {QMessageBox::Ok};
+    frame->runCommand(CmdImportCodeFile);
+    EXPECT_EQ(prompter->messages.at(0),
+              QStringLiteral("インポートの確認|'%1'の内容を「ファミコン/Nintendo Entertainment System」にインポートします。")
+                  .arg(pathText(folder / "other.xml")));
+    EXPECT_EQ(prompter->messages.at(1), QStringLiteral("インポート|1個の項目を追加、1個の項目を更新しました。"));
+    EXPECT_EQ(prompter->details.at(1), QStringLiteral("/Race/CRC:1A2B3C4D (J)/Speed [Ann] Updated.\n/New Added.\n"));
+    EXPECT_FALSE(frame->action(CmdUndo)->isEnabled());
+    EXPECT_TRUE(frame->action(CmdConsoleFirst)->text().endsWith(QStringLiteral(" *")));
+    EXPECT_EQ(outline(true), "Race\n  1A2B3C4D (J)\n    Speed [Ann] = 1234:57 +\n    Lives [Bob] = 12345678 #PAR\n"
+                             "Puzzle\n  22222222\nZ\nNew +\n  99999999 +\n");
+    frame->runCommand(CmdSave);
+    EXPECT_FALSE(frame->action(CmdConsoleFirst)->text().endsWith(QStringLiteral(" *")));
+}
+
+TEST_F(EditorTest, ImportThatWouldPassTheCheatLimitChangesNothing)
+{
+    std::string full = "G\n  1\n";
+    for (int i = 0; i < 120; ++i)
+        full += "    c" + std::to_string(i) + " [x]\n";
+    writeCodeFile("codes-fc.xml", full);
+    writeCodeFile("more.xml", "H\n  2\nG\n  1\n    new [x]\n");
+    openFolder();
+    const std::string before = outline(true);
+    prompter->paths = {pathText(folder / "more.xml")};
+    prompter->answers = {QMessageBox::Ok};
+    frame->runCommand(CmdImportCodeFile);
+    EXPECT_EQ(prompter->messages.last(), QStringLiteral("|コードの登録最大数を越えています。"));
+    EXPECT_EQ(outline(true), before);
+    EXPECT_FALSE(frame->modified[0]);
+}
+
+TEST_F(EditorTest, DatabaseAddsVersionsAndClearsTheHistory)
+{
+    writeCodeFile("codes-fc.xml", RaceFile);
+    testing_support::writeBytes(folder / "game_database.xml",
+        "<database>\r\n<game system=\"FC\" title=\"Race\" CRC=\"ABCDEF01\"/>\r\n"
+        "<game system=\"FC\" title=\"Race\" CRC=\"1A2B3C4D\"/>\r\n<game system=\"MD\" title=\"X\" CRC=\"1\"/>\r\n</database>\r\n");
+    testing_support::writeBytes(folder / "broken.xml", "<database>\n<game CRC=1/>");
+    openFolder();
+    prompter->dialogs = {typeAndAccept({{QStringLiteral("title"), QStringLiteral("Z")}})};
+    frame->runCommand(CmdAddGame);
+    prompter->paths = {pathText(folder / "game_database.xml"), pathText(folder / "broken.xml")};
+    frame->runCommand(CmdAddDatabase);
+    EXPECT_EQ(testing_support::outlineOf(*nodeAt({"Race"})),
+              "Race\n  1A2B3C4D (J)\n    Speed [Ann] = 1234:56\n    Lives [Bob] = 12345678 #PAR\n  ABCDEF01\n");
+    EXPECT_FALSE(frame->action(CmdUndo)->isEnabled());
+    frame->runCommand(CmdAddDatabase);
+    EXPECT_EQ(prompter->messages.last(),
+              QStringLiteral("|XMLフォーマットが正しくありません。\nexpected ' or \"\nファイル: %1\n場所: 2行目")
+                  .arg(pathText(folder / "broken.xml")));
+    EXPECT_EQ(frame->gameDatabase.records.size(), 3u);
+}
+
+TEST_F(EditorTest, DroppedFilesOpenByExtension)
+{
+    writeCodeFile("CODES-FC.XML", RaceFile);
+    testing_support::writeBytes(folder / "list.json", "{}");
+    prompter->dialogs = {typeAndAccept({})};
+    frame->openDropped(pathText(folder / "CODES-FC.XML"));
+    EXPECT_EQ(frame->openMode, OpenMode::FileOpen);
+    EXPECT_EQ(frame->treeModel()->rowCount(), 2);
+
+    frame->openDropped(pathText(folder / "list.json"));
+    EXPECT_EQ(prompter->messages.last(), QStringLiteral("|list.jsonを開くことはできません。"));
+    EXPECT_EQ(prompter->icons.last(), QMessageBox::Warning);
+
+    frame->openDropped(pathText(folder.path()));
+    EXPECT_EQ(frame->openMode, OpenMode::FolderOpen);
+    frame->openDropped(QStringLiteral("/dev/null"));
+    EXPECT_EQ(frame->openMode, OpenMode::FolderOpen);
+}
+
+TEST_F(EditorTest, CopyAndPasteACheatIntoAnotherVersion)
+{
+    writeCodeFile("codes-fc.xml", RaceFile);
+    openFolder();
+    ASSERT_TRUE(select({"Race", "CRC:1A2B3C4D (J)", "Speed [Ann]"}));
+    frame->treeView()->setFocus();
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    QTest::keyClick(frame->treeView(), Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(select({"Puzzle", "CRC:22222222"}));
+    QTest::keyClick(frame->treeView(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(testing_support::outlineOf(*nodeAt({"Puzzle"})), "Puzzle\n  22222222\n    Speed [Ann] = 1234:56\n");
+    ASSERT_TRUE(select({"Puzzle"}));
+    QTest::keyClick(frame->treeView(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(prompter->beeps, 0);
+}
