@@ -2,6 +2,9 @@
 
 #include <boost/filesystem/operations.hpp>
 
+#include <memory>
+#include <vector>
+
 namespace fs = boost::filesystem;
 
 namespace model {
@@ -15,13 +18,20 @@ fs::path cheatsFolderIn(const fs::path& folder)
 
 FolderMergeResult mergeConsoleTrees(const ConsoleTrees& targets, const ConsoleTrees& imported)
 {
+    std::vector<std::unique_ptr<Merger>> mergers;
     FolderMergeResult result;
-    for (int console = 0; console < HardwareCount; ++console) {
-        Merger merger(targets[console]);
-        merger.merge(imported[console]);
-        result.added += merger.added();
-        result.updated += merger.updated();
-        result.log += merger.log();
+    try {
+        for (int console = 0; console < HardwareCount; ++console) {
+            mergers.push_back(std::make_unique<Merger>(targets[console]));
+            mergers.back()->merge(imported[console]);
+            result.added += mergers.back()->added();
+            result.updated += mergers.back()->updated();
+            result.log += mergers.back()->log();
+        }
+    } catch (...) {
+        for (auto merger = mergers.rbegin(); merger != mergers.rend(); ++merger)
+            (*merger)->rollback();
+        throw;
     }
     return result;
 }

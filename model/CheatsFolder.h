@@ -22,7 +22,8 @@ struct FolderMergeResult {
     std::string log;
 };
 
-// Merges each imported tree into the target of the same console.
+// Merges each imported tree into the target of the same console. When one of them stops
+// (the cheat limit), every target is put back as it was and the error passes on.
 FolderMergeResult mergeConsoleTrees(const ConsoleTrees& targets, const ConsoleTrees& imported);
 
 } // namespace model

@@ -50,14 +50,12 @@ void Merger::merge(const Node::Ptr& imported)
             Node::Ptr copy = importedVersion->clone();
             Node::Ptr& game = gameWithTitle[importedGame->title];
             if (game) {
-                game->appendChild(copy);
-                copy->setFlag(Node::Modified, true);
+                append(game, copy);
                 logLine(*copy, " Added.");
             } else {
                 game = makeGame(importedGame->title);
                 game->appendChild(copy);
-                target->appendChild(game);
-                game->setFlag(Node::Modified, true);
+                append(target, game);
                 logLine(*game, " Added.");
             }
             versionWithCrc.emplace(copy->crc, copy);
@@ -76,13 +74,13 @@ void Merger::mergeVersion(const Node::Ptr& targetVersion, const Node::Ptr& impor
         const auto found = cheatWithKey.find(keyOf(*importedCheat));
         if (found == cheatWithKey.end()) {
             Node::Ptr copy = importedCheat->clone();
-            targetVersion->appendChild(copy);
-            copy->setFlag(Node::Modified, true);
+            append(targetVersion, copy);
             logLine(*copy, " Added.");
             cheatWithKey.emplace(keyOf(*copy), copy);
             ++added_;
         } else if (*found->second != *importedCheat) {
             Node& existing = *found->second;
+            journal_.push_back({nullptr, found->second, existing.code, existing.format, existing.flags});
             existing.code = importedCheat->code;
             existing.format = importedCheat->format;
             existing.setFlag(Node::Modified, true);
@@ -90,6 +88,28 @@ void Merger::mergeVersion(const Node::Ptr& targetVersion, const Node::Ptr& impor
             ++updated_;
         }
     }
+}
+
+// Appends a new subtree, marked Modified throughout.
+void Merger::append(const Node::Ptr& parent, const Node::Ptr& child)
+{
+    parent->appendChild(child);
+    child->setFlag(Node::Modified, true);
+    journal_.push_back({parent, nullptr, {}, 0, {}});
+}
+
+void Merger::rollback()
+{
+    for (auto change = journal_.rbegin(); change != journal_.rend(); ++change) {
+        if (change->parent) {
+            change->parent->removeChild(change->parent->children().size() - 1);
+        } else {
+            change->cheat->code = change->code;
+            change->cheat->format = change->format;
+            change->cheat->flags = change->flags;
+        }
+    }
+    journal_.clear();
 }
 
 void Merger::logLine(const Node& node, const char* what)

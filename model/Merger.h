@@ -3,7 +3,9 @@
 #include "Node.h"
 
 #include <sstream>
+#include <bitset>
 #include <string>
+#include <vector>
 
 namespace model {
 
@@ -23,6 +25,10 @@ public:
     // Merges the cheats of an imported version into a version of the target.
     void mergeVersion(const Node::Ptr& targetVersion, const Node::Ptr& importedVersion);
 
+    // Takes back everything this merger's merges did to the target, newest first, so that a
+    // merge stopped by the cheat limit can leave the target as it was.
+    void rollback();
+
     int added() const { return added_; }
     int updated() const { return updated_; }
     std::string log() const { return log_.str(); }
@@ -30,8 +36,20 @@ public:
     const Node::Ptr target;
 
 private:
+    // One change to the target: a child appended to `parent`, or `cheat` updated from the
+    // values kept here.
+    struct Change {
+        Node::Ptr parent;
+        Node::Ptr cheat;
+        std::string code;
+        int format = 0;
+        std::bitset<2> flags;
+    };
+
+    void append(const Node::Ptr& parent, const Node::Ptr& child);
     void logLine(const Node& node, const char* what);
 
+    std::vector<Change> journal_;
     std::ostringstream log_;
     int added_ = 0;
     int updated_ = 0;

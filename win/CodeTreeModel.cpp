@@ -41,7 +41,6 @@ CodeTreeModel::~CodeTreeModel() = default;
 void CodeTreeModel::setRoot(const model::Node::Ptr& root)
 {
     beginResetModel();
-    items_.clear();
     root_ = root;
     rootItem_ = makeItem(root_.get(), nullptr);
     endResetModel();
@@ -52,7 +51,6 @@ std::unique_ptr<CodeTreeModel::Item> CodeTreeModel::makeItem(model::Node* node, 
     auto item = std::make_unique<Item>();
     item->node = node;
     item->parent = parent;
-    items_[node] = item.get();
     return item;
 }
 
@@ -65,22 +63,26 @@ void CodeTreeModel::ensureChildren(Item* item) const
         item->children.push_back(makeItem(child.get(), item));
 }
 
-void CodeTreeModel::forget(Item* item) const
-{
-    items_.erase(item->node);
-    for (const auto& child : item->children)
-        forget(child.get());
-}
-
 CodeTreeModel::Item* CodeTreeModel::itemOf(const QModelIndex& index) const
 {
     return index.isValid() ? static_cast<Item*>(index.internalPointer()) : rootItem_.get();
 }
 
+// The item of a node Qt has been shown, found from the top along the node's ancestors;
+// none when some level of the way was never built.
 CodeTreeModel::Item* CodeTreeModel::itemOfNode(const model::Node* node) const
 {
-    const auto found = items_.find(node);
-    return found == items_.end() ? nullptr : found->second;
+    if (node == root_.get())
+        return rootItem_.get();
+    const model::Node::Ptr parent = node ? node->parent().lock() : nullptr;
+    Item* parentItem = parent ? itemOfNode(parent.get()) : nullptr;
+    if (!parentItem || !parentItem->childrenBuilt)
+        return nullptr;
+    const int row = parent->indexOf(node);
+    if (row < 0 || row >= static_cast<int>(parentItem->children.size()))
+        return nullptr;
+    Item* item = parentItem->children[static_cast<std::size_t>(row)].get();
+    return item->node == node ? item : nullptr;
 }
 
 QModelIndex CodeTreeModel::indexOfItem(Item* item) const
@@ -220,7 +222,6 @@ void CodeTreeModel::onRemoved(const model::NotifyArg& arg)
     if (!parent || !parent->childrenBuilt)
         return;
     beginRemoveRows(indexOfItem(parent), arg.index, arg.index);
-    forget(parent->children[static_cast<std::size_t>(arg.index)].get());
     parent->children.erase(parent->children.begin() + arg.index);
     endRemoveRows();
 }

@@ -7,7 +7,6 @@
 
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 // The live node tree of the shown document as a Qt item model. The model's change
@@ -61,7 +60,6 @@ private:
     Item* itemOfNode(const model::Node* node) const;
     void ensureChildren(Item* item) const;
     std::unique_ptr<Item> makeItem(model::Node* node, Item* parent) const;
-    void forget(Item* item) const;
     QModelIndex indexOfItem(Item* item) const;
     QModelIndex draggedIndex(const QMimeData* data) const;
 
@@ -72,5 +70,4 @@ private:
 
     model::Node::Ptr root_;
     std::unique_ptr<Item> rootItem_;
-    mutable std::unordered_map<const model::Node*, Item*> items_;
 };

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QSessionManager>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
@@ -57,6 +58,11 @@ CMainFrame::CMainFrame(std::unique_ptr<Prompter> prompter)
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
             [this] { updateCommandStates(); });
     qApp->installEventFilter(this);
+    // The end of the session asks like closing the window does.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        if (manager.allowsInteraction() && !askToSaveChanges())
+            manager.cancel();
+    });
     setMinimumSize(MinimumWidth, MinimumHeight);
     resize(MinimumWidth, MinimumHeight);
     splitter_->setSizes({MinimumWidth - PaneWidth, PaneWidth});

@@ -16,19 +16,6 @@ namespace {
 
 const QString CountsMessage = QStringLiteral("%1個の項目を追加、%2個の項目を更新しました。");
 
-// A merge that cannot finish (the cheat limit) must change nothing: it is tried on copies
-// first, and the real documents are merged only when the copies took it.
-void checkMergeFits(const model::ConsoleTrees& targets, const model::ConsoleTrees& imported)
-{
-    model::ConsoleTrees copies;
-    for (std::size_t console = 0; console < copies.size(); ++console)
-        copies[console] = targets[console] ? targets[console]->clone() : nullptr;
-    for (std::size_t console = 0; console < copies.size(); ++console) {
-        if (copies[console] && imported[console])
-            model::Merger(copies[console]).merge(imported[console]);
-    }
-}
-
 } // namespace
 
 void CMainFrame::importCodeFile()
@@ -45,19 +32,16 @@ void CMainFrame::importCodeFile()
                                .arg(file, toQString(model::HardwareDisplayNames[current])),
                            QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;
-    model::ConsoleTrees targets{};
-    model::ConsoleTrees sources{};
-    targets[static_cast<std::size_t>(current)] = currentDocument().root;
-    sources[static_cast<std::size_t>(current)] = imported.root;
+    // A merge stopped by the cheat limit is taken back: the document stays as it was.
+    model::Merger merger(currentDocument().root);
     try {
-        checkMergeFits(targets, sources);
+        merger.merge(imported.root);
     } catch (const std::runtime_error& error) {
+        merger.rollback();
         prompter_->message(QMessageBox::Critical, QString(), toQString(error.what()));
         return;
     }
     currentDocument().history.clear();
-    model::Merger merger(currentDocument().root);
-    merger.merge(imported.root);
     prompter_->message(QMessageBox::Information, QStringLiteral("インポート"),
                        CountsMessage.arg(merger.added()).arg(merger.updated()), QMessageBox::Ok,
                        toQString(merger.log()));
@@ -93,7 +77,6 @@ void CMainFrame::importCheatsFolder()
     }
     model::FolderMergeResult result;
     try {
-        checkMergeFits(targets, sources);
         result = model::mergeConsoleTrees(targets, sources);
     } catch (const std::runtime_error& error) {
         prompter_->message(QMessageBox::Critical, QString(), toQString(error.what()));

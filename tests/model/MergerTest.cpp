@@ -111,6 +111,24 @@ TEST(MergerTest, CheatLimitStopsTheMerge)
     }
     EXPECT_EQ(target->children()[0]->children()[0]->children().size(), 120u);
     EXPECT_EQ(outlineOf(*target->children()[1]), "H\n  2\n");
+
+    merger.rollback();
+    EXPECT_EQ(outlineOf(*target, true), full + "H\n");
+}
+
+TEST(MergerTest, RollbackRestoresAddedAndUpdatedItems)
+{
+    const Node::Ptr target = treeFromOutline(Target);
+    target->children()[0]->children()[0]->children()[1]->setFlag(Node::Duplicate, true);
+    const std::string before = outlineOf(*target, true);
+    Merger merger(target);
+    merger.merge(treeFromOutline("Race\n  1A2B3C4D\n    Jump [Bob] = 9\n    Jump [Bob] = 8\n    New [x]\n"
+                                 "Puzzle\n  33333333\nFly\n  4\n"));
+    merger.merge(treeFromOutline("Fly\n  4\n    Up [y]\n"));
+    EXPECT_NE(outlineOf(*target, true), before);
+    merger.rollback();
+    EXPECT_EQ(outlineOf(*target, true), before);
+    EXPECT_FALSE(target->testFlag(Node::Modified));
 }
 
 TEST(MergerTest, ConsoleTreesMergeByConsole)
@@ -127,4 +145,16 @@ TEST(MergerTest, ConsoleTreesMergeByConsole)
     EXPECT_EQ(result.log, "/G/CRC:1/c [x] Added.\n/H Added.\n");
     EXPECT_EQ(outlineOf(*targets[4]), "G\n  1\n    c [x]\nH\n  2\n");
     EXPECT_EQ(outlineOf(*targets[0]), "G\n  1\n");
+
+    // A console that would pass the cheat limit takes every console's merge back.
+    std::string full = "G\n  1\n";
+    for (int i = 0; i < 120; ++i)
+        full += "    c" + std::to_string(i) + " [x]\n";
+    targets[6] = treeFromOutline(full);
+    imported[0] = treeFromOutline("New\n  9\n");
+    imported[6] = treeFromOutline("G\n  1\n    one too many [x]\n");
+    EXPECT_THROW(model::mergeConsoleTrees(targets, imported), model::code_error);
+    EXPECT_EQ(outlineOf(*targets[0]), "G\n  1\n");
+    EXPECT_EQ(outlineOf(*targets[4]), "G\n  1\n    c [x]\nH\n  2\n");
+    EXPECT_EQ(outlineOf(*targets[6]), full);
 }

@@ -7,6 +7,10 @@
 #include "TreeText.h"
 
 #include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>
@@ -294,4 +298,42 @@ TEST_F(EditorTest, CopyAndPasteACheatIntoAnotherVersion)
     ASSERT_TRUE(select({"Puzzle"}));
     QTest::keyClick(frame->treeView(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(prompter->beeps, 0);
+}
+
+TEST_F(EditorTest, ContextItemIsTheTargetWhileTheMenuIsOpen)
+{
+    writeCodeFile("codes-fc.xml", RaceFile);
+    openFolder();
+    ASSERT_TRUE(select({"Puzzle"}));
+    frame->contextItem = frame->treeModel()->indexOf(nodeAt({"Race", "CRC:1A2B3C4D (J)"}).get());
+    frame->updateCommandStates();
+    EXPECT_TRUE(frame->action(CmdAddCode)->isEnabled());
+    frame->runCommand(CmdAddCode);
+    frame->contextItem = QPersistentModelIndex();
+    EXPECT_TRUE(nodeAt({"Race", "CRC:1A2B3C4D (J)", "新しいコード [User]"}));
+    EXPECT_FALSE(frame->treeContextMenu()->actions().isEmpty());
+    EXPECT_EQ(frame->treeContextMenu()->actions().front()->text(), QStringLiteral("ゲームの追加(&G)"));
+}
+
+TEST_F(EditorTest, ExpandCollapseAndViewToggles)
+{
+    writeCodeFile("codes-fc.xml", RaceFile);
+    openFolder();
+    frame->show();
+    frame->runCommand(CmdExpandAll);
+    const QModelIndex race = frame->treeModel()->index(0, 0);
+    EXPECT_TRUE(frame->treeView()->isExpanded(race));
+    EXPECT_TRUE(frame->treeView()->isExpanded(frame->treeModel()->index(0, 0, race)));
+    frame->runCommand(CmdCollapseAll);
+    EXPECT_FALSE(frame->treeView()->isExpanded(race));
+
+    frame->runCommand(CmdToggleToolBar);
+    EXPECT_FALSE(frame->toolBar()->isVisible());
+    EXPECT_FALSE(frame->action(CmdToggleToolBar)->isChecked());
+    EXPECT_TRUE(frame->searchBox()->isVisible());
+    EXPECT_TRUE(frame->menuBar()->isVisible());
+    frame->runCommand(CmdToggleStatusBar);
+    EXPECT_FALSE(frame->statusBar()->isVisible());
+    frame->runCommand(CmdToggleToolBar);
+    EXPECT_TRUE(frame->toolBar()->isVisible());
 }
