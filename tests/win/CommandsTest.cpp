@@ -337,3 +337,31 @@ TEST_F(EditorTest, ExpandCollapseAndViewToggles)
     frame->runCommand(CmdToggleToolBar);
     EXPECT_TRUE(frame->toolBar()->isVisible());
 }
+
+TEST_F(EditorTest, FolderImportReadsAllSevenFilesOrChangesNothing)
+{
+    writeCodeFile("codes-fc.xml", RaceFile);
+    fs::create_directories(folder / "theirs" / "cheats");
+    const fs::path theirs = folder / "theirs" / "cheats";
+    for (int console = 0; console < model::HardwareCount; ++console)
+        model::writeCodeFile(theirs / model::HardwareCodeFileNames[console], *testing_support::treeFromOutline(""));
+    model::writeCodeFile(theirs / "codes-fc.xml", *testing_support::treeFromOutline("Race\n  1A2B3C4D\n    Speed [Ann] = 1\n"));
+    model::writeCodeFile(theirs / "codes-gb.xml", *testing_support::treeFromOutline("Gb game\n  1\n"));
+    openFolder();
+    // The other consoles' files are missing: reading them fails before anything merges.
+    prompter->paths = {pathText(folder / "theirs")};
+    frame->runCommand(CmdImportCheatsFolder);
+    EXPECT_EQ(prompter->messages.last(),
+              QStringLiteral("|ファイル: %1 を開くことができません。").arg(pathText(folder / "codes-sfc.xml")));
+    EXPECT_EQ(nodeAt({"Race", "CRC:1A2B3C4D (J)", "Speed [Ann]"})->code, "1234:56");
+
+    for (int console = 1; console < model::HardwareCount; ++console)
+        writeCodeFile(model::HardwareCodeFileNames[console], "");
+    prompter->paths = {pathText(folder / "theirs")};
+    frame->runCommand(CmdImportCheatsFolder);
+    EXPECT_EQ(prompter->messages.last(), QStringLiteral("インポート|1個の項目を追加、1個の項目を更新しました。"));
+    EXPECT_EQ(nodeAt({"Race", "CRC:1A2B3C4D (J)", "Speed [Ann]"})->code, "1");
+    EXPECT_EQ(testing_support::outlineOf(*frame->documents[5]->root), "Gb game\n  1\n");
+    EXPECT_TRUE(frame->action(CmdConsoleFirst + 5)->text().endsWith(QStringLiteral(" *")));
+    EXPECT_TRUE(frame->loaded[5]);
+}
