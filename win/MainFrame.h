@@ -120,6 +120,7 @@ private:
     bool handleKey(QObject* watched, QKeyEvent* event);
     void focusInputPane();
     bool executeAction(std::unique_ptr<model::Action> action);
+    bool refuseExistingCrc(const std::string& crc);
     void addGame();
     void addCrc();
     void addCode();

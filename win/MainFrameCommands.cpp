@@ -14,16 +14,6 @@ namespace {
 
 const std::string NewCheatName = "新しいコード";
 const std::string NewCheatAuthor = "User";
-const QString CrcExistsMessage = QStringLiteral("同じCRCがすでに存在しています。");
-
-bool crcExists(const model::Node& root, const std::string& crc)
-{
-    for (const model::Node::Ptr& game : root.children()) {
-        if (game->findByCrc(crc))
-            return true;
-    }
-    return false;
-}
 
 int positionOf(const model::Node::Ptr& node)
 {
@@ -32,6 +22,18 @@ int positionOf(const model::Node::Ptr& node)
 }
 
 } // namespace
+
+// A CRC names one version in the whole document: a second one is refused.
+bool CMainFrame::refuseExistingCrc(const std::string& crc)
+{
+    for (const model::Node::Ptr& game : currentDocument().root->children()) {
+        if (game->findByCrc(crc)) {
+            prompter_->message(QMessageBox::Critical, QString(), QStringLiteral("同じCRCがすでに存在しています。"));
+            return true;
+        }
+    }
+    return false;
+}
 
 // Every edit is one action on the current history; the cheat limit is reported, not recorded.
 bool CMainFrame::executeAction(std::unique_ptr<model::Action> action)
@@ -69,10 +71,8 @@ void CMainFrame::addCrc()
     CEditVersionDlg dialog(*prompter_, QStringLiteral("CRCを追加"), nullptr, this);
     if (prompter_->runDialog(dialog) != QDialog::Accepted)
         return;
-    if (crcExists(*currentDocument().root, dialog.crc)) {
-        prompter_->message(QMessageBox::Critical, QString(), CrcExistsMessage);
+    if (refuseExistingCrc(dialog.crc))
         return;
-    }
     executeAction(std::make_unique<model::AddAction>(game, static_cast<int>(game->children().size()),
                                                      model::makeVersion(dialog.crc, dialog.region)));
 }
@@ -109,10 +109,8 @@ void CMainFrame::editNode()
         CEditVersionDlg dialog(*prompter_, QStringLiteral("CRCを編集"), target, this);
         if (prompter_->runDialog(dialog) != QDialog::Accepted)
             return;
-        if (dialog.crc != target->crc && crcExists(root, dialog.crc)) {
-            prompter_->message(QMessageBox::Critical, QString(), CrcExistsMessage);
+        if (dialog.crc != target->crc && refuseExistingCrc(dialog.crc))
             return;
-        }
         values->crc = dialog.crc;
         values->title = dialog.region;
     }
@@ -158,10 +156,8 @@ void CMainFrame::duplicateNode(const model::Node::Ptr& parent, int index, const 
         CEditVersionDlg dialog(*prompter_, QStringLiteral("CRCを複製"), node, this);
         if (prompter_->runDialog(dialog) != QDialog::Accepted)
             return;
-        if (crcExists(*currentDocument().root, dialog.crc)) {
-            prompter_->message(QMessageBox::Critical, QString(), CrcExistsMessage);
+        if (refuseExistingCrc(dialog.crc))
             return;
-        }
         crc = dialog.crc;
         region = dialog.region;
     }

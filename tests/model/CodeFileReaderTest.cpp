@@ -14,15 +14,11 @@
 
 using model::Node;
 using testing_support::outlineOf;
+using testing_support::parseText;
 using testing_support::TempDir;
 using testing_support::writeBytes;
 
 namespace {
-
-Node::Ptr parse(std::string text)
-{
-    return model::parseCodeText(text.data());
-}
 
 std::string wrap(const std::string& body)
 {
@@ -33,7 +29,7 @@ std::string wrap(const std::string& body)
 
 TEST(CodeFileReaderTest, ReadsGamesVersionsAndCheatsInDocumentOrder)
 {
-    const Node::Ptr root = parse(wrap(
+    const Node::Ptr root = parseText(wrap(
         "<!-- a comment between elements -->\n"
         "\t<game title=\"Race &amp; Chase\" extra=\"ignored\">\n"
         "\t\t<version CRC=\"1A2B3C4D\" codeCount=\"7\" title=\"(J)\">\n"
@@ -59,12 +55,12 @@ TEST(CodeFileReaderTest, ReadsGamesVersionsAndCheatsInDocumentOrder)
 TEST(CodeFileReaderTest, DocumentWithoutDatabaseGivesEmptyResult)
 {
     for (const char* text : {"", "<?xml version=\"1.0\"?>", "<?xml version=\"1.0\"?>\n<other/>\n", "  \n"})
-        EXPECT_EQ(parse(text), nullptr) << text;
+        EXPECT_EQ(parseText(text), nullptr) << text;
 }
 
 TEST(CodeFileReaderTest, ByteOrderMarkAndDecodingOfReferences)
 {
-    const Node::Ptr root = parse("\xEF\xBB\xBF" + wrap("<game title=\"&#x30B2;&#12540;&#x1F3AE;&lt;&unknown;\"/>"));
+    const Node::Ptr root = parseText("\xEF\xBB\xBF" + wrap("<game title=\"&#x30B2;&#12540;&#x1F3AE;&lt;&unknown;\"/>"));
     ASSERT_TRUE(root);
     EXPECT_EQ(root->children()[0]->title, "ゲー🎮<&unknown;");
 }
@@ -91,11 +87,11 @@ TEST(CodeFileReaderTest, FormatErrorsNameTheNode)
     };
     for (const Case& c : cases) {
         if (c.message.empty()) {
-            EXPECT_NO_THROW(parse(c.text)) << c.text;
+            EXPECT_NO_THROW(parseText(c.text)) << c.text;
             continue;
         }
         try {
-            parse(c.text);
+            parseText(c.text);
             ADD_FAILURE() << "accepted: " << c.text;
         } catch (const model::node_error& error) {
             EXPECT_EQ(error.what(), c.message) << c.text;
@@ -121,7 +117,7 @@ TEST(CodeFileReaderTest, SyntaxErrorsCarryTheirLine)
     };
     for (const Case& c : cases) {
         try {
-            parse(c.text);
+            parseText(c.text);
             ADD_FAILURE() << "accepted: " << c.text;
         } catch (const model::parse_error& error) {
             EXPECT_EQ(error.what(), c.message) << c.text;
@@ -139,10 +135,10 @@ TEST(CodeFileReaderTest, VersionHoldsAtMostOneHundredTwentyCheats)
             body += "<cheat name=\"c" + std::to_string(i) + "\">1234:56</cheat>\n";
         return wrap(body + "</version></game>");
     };
-    const Node::Ptr root = parse(versionWith(120));
+    const Node::Ptr root = parseText(versionWith(120));
     EXPECT_EQ(root->children()[0]->children()[0]->children().size(), 120u);
     try {
-        parse(versionWith(121));
+        parseText(versionWith(121));
         FAIL() << "121 cheats accepted";
     } catch (const model::code_error& error) {
         EXPECT_STREQ(error.what(), "コードの登録最大数を越えています。");
@@ -222,14 +218,14 @@ TEST(CodeFileReaderTest, CommonShapeReadsLikeTheXmlParser)
     for (const std::string& body : bodies) {
         const std::string common = "<?xml version=\"1.0\"?><?other pi?>\n<database fmtver=\"1.0\">" + body + "</database>\n";
         const std::string viaParser = "<!-- c --><database fmtver=\"1.0\">" + body + "</database>\n";
-        const Node::Ptr fast = parse(common);
-        const Node::Ptr full = parse(viaParser);
+        const Node::Ptr fast = parseText(common);
+        const Node::Ptr full = parseText(viaParser);
         ASSERT_TRUE(fast && full) << body;
         EXPECT_EQ(outlineOf(*fast), outlineOf(*full)) << body;
         EXPECT_TRUE(*fast == *full) << body;
     }
-    EXPECT_EQ(outlineOf(*parse(wrap("<game title=\"&#0065;&#x3042;\"/>"))), "Aあ\n");
-    EXPECT_EQ(parse(wrap("<game><version CRC=\"1\"><cheat> &#32;</cheat></version></game>"))
+    EXPECT_EQ(outlineOf(*parseText(wrap("<game title=\"&#0065;&#x3042;\"/>"))), "Aあ\n");
+    EXPECT_EQ(parseText(wrap("<game><version CRC=\"1\"><cheat> &#32;</cheat></version></game>"))
                   ->children()[0]->children()[0]->children()[0]->code, "");
 }
 
@@ -239,5 +235,5 @@ TEST(CodeFileReaderTest, SyntaxErrorAfterTheCheatLimitIsReportedAsSyntaxError)
     for (int i = 0; i < 121; ++i)
         body += "<cheat/>";
     body += "</version></game>\n<game title=1/>";
-    EXPECT_THROW(parse(wrap(body)), model::parse_error);
+    EXPECT_THROW(parseText(wrap(body)), model::parse_error);
 }

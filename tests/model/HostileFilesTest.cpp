@@ -11,16 +11,12 @@
 #include <string>
 
 using model::Node;
+using testing_support::parseText;
 using testing_support::readBytes;
 using testing_support::TempDir;
 using testing_support::writeBytes;
 
 namespace {
-
-Node::Ptr parse(std::string text)
-{
-    return model::parseCodeText(text.data());
-}
 
 std::string nested(std::size_t levels)
 {
@@ -38,14 +34,14 @@ std::string nested(std::size_t levels)
 TEST(HostileFilesTest, DeepNestingIsAnErrorNotACrash)
 {
     try {
-        parse(nested(1000000));
+        parseText(nested(1000000));
         FAIL() << "a million levels read";
     } catch (const model::parse_error& error) {
         EXPECT_STREQ(error.what(), "elements nested too deeply");
         EXPECT_EQ(error.line, 4);
     }
     // Deep but reasonable nesting inside a cheat is still read (and ignored).
-    EXPECT_TRUE(parse(nested(1000)));
+    EXPECT_TRUE(parseText(nested(1000)));
 
     model::GameDatabase database;
     std::string deepDatabase = "<database>\n";
@@ -62,7 +58,7 @@ TEST(HostileFilesTest, NestingHiddenInMarkupDoesNotCount)
         opens += "<a>";
     const std::string text = "<database fmtver=\"1.0\"><!-- " + opens + " --><game title=\"" + opens + "\">"
         "<version><cheat><![CDATA[" + opens + "]]></cheat></version></game></database>";
-    const Node::Ptr root = parse(text);
+    const Node::Ptr root = parseText(text);
     ASSERT_TRUE(root);
     EXPECT_EQ(root->children()[0]->title.size(), opens.size());
 }
@@ -70,7 +66,7 @@ TEST(HostileFilesTest, NestingHiddenInMarkupDoesNotCount)
 TEST(HostileFilesTest, HugeAttributeValue)
 {
     const std::string title(20 * 1024 * 1024, 'x');
-    const Node::Ptr root = parse("<database fmtver=\"1.0\"><game title=\"" + title + "\"/></database>");
+    const Node::Ptr root = parseText("<database fmtver=\"1.0\"><game title=\"" + title + "\"/></database>");
     ASSERT_TRUE(root);
     EXPECT_EQ(root->children()[0]->title.size(), title.size());
 }
@@ -94,14 +90,14 @@ TEST(HostileFilesTest, InvalidUtf8IsShownReplacedAndWrittenBackUnchanged)
 
 TEST(HostileFilesTest, CharacterReferencesOutsideUnicode)
 {
-    const Node::Ptr surrogate = parse("<database fmtver=\"1.0\"><game title=\"&#xD800;\"/></database>");
+    const Node::Ptr surrogate = parseText("<database fmtver=\"1.0\"><game title=\"&#xD800;\"/></database>");
     ASSERT_TRUE(surrogate);
     EXPECT_EQ(surrogate->children()[0]->title, "\xED\xA0\x80");
     EXPECT_EQ(model::toUtf16(surrogate->children()[0]->title), u"\uFFFD");
 
     for (const char* reference : {"&#x110000;", "&#1114112;", "&#xFFFFFFFFFF;"}) {
         try {
-            parse(std::string("<database fmtver=\"1.0\"><game title=\"") + reference + "\"/></database>");
+            parseText(std::string("<database fmtver=\"1.0\"><game title=\"") + reference + "\"/></database>");
             ADD_FAILURE() << reference;
         } catch (const model::parse_error& error) {
             EXPECT_STREQ(error.what(), "invalid numeric character entity") << reference;
@@ -111,12 +107,12 @@ TEST(HostileFilesTest, CharacterReferencesOutsideUnicode)
 
 TEST(HostileFilesTest, NulBytesEndTheDocumentAndSurviveAsReferences)
 {
-    EXPECT_THROW(parse(std::string("<database fmtver=\"1.0\"><game title=\"a\0b\"/></database>", 50)), model::parse_error);
-    const Node::Ptr truncated = parse(std::string("<database fmtver=\"1.0\"/>\0<game/>", 32));
+    EXPECT_THROW(parseText(std::string("<database fmtver=\"1.0\"><game title=\"a\0b\"/></database>", 50)), model::parse_error);
+    const Node::Ptr truncated = parseText(std::string("<database fmtver=\"1.0\"/>\0<game/>", 32));
     ASSERT_TRUE(truncated);
     EXPECT_TRUE(truncated->children().empty());
 
-    const Node::Ptr root = parse("<database fmtver=\"1.0\"><game title=\"a&#0;b\"><version CRC=\"1\">"
+    const Node::Ptr root = parseText("<database fmtver=\"1.0\"><game title=\"a&#0;b\"><version CRC=\"1\">"
                                  "<cheat>&#32;&#0;lead</cheat></version></game></database>");
     ASSERT_TRUE(root);
     const std::string title = root->children()[0]->title;

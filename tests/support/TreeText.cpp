@@ -1,5 +1,6 @@
 #include "TreeText.h"
 
+#include "CodeFileReader.h"
 #include "CodeFormat.h"
 
 #include <sstream>
@@ -58,6 +59,11 @@ Node::Ptr treeFromOutline(const std::string& outline)
         open.push_back(node);
     }
     return root;
+}
+
+Node::Ptr parseText(std::string text)
+{
+    return model::parseCodeText(text.data());
 }
 
 namespace {

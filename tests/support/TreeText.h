@@ -12,6 +12,9 @@ namespace testing_support {
 //   "    Speed [Ann] = 1234:56 #Raw"   a cheat: name [author], optional code and format
 model::Node::Ptr treeFromOutline(const std::string& outline);
 
+// A tree read from the text of a code file (empty when it has no "database" element).
+model::Node::Ptr parseText(std::string text);
+
 // The same outline of a tree, with flags: "+" Modified, "!" Duplicate after the label.
 std::string outlineOf(const model::Node& root, bool withFlags = false);
 

@@ -22,14 +22,6 @@ using testing_support::readBytes;
 
 namespace {
 
-const std::string RaceFile =
-    "Race\n"
-    "  1A2B3C4D (J)\n"
-    "    Speed [Ann] = 1234:56\n"
-    "    Lives [Bob] = 12345678 #PAR\n"
-    "Puzzle\n"
-    "  22222222\n";
-
 std::string codeFileOf(const std::string& outline)
 {
     return model::codeFileText(*testing_support::treeFromOutline(outline));

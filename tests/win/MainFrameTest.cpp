@@ -21,14 +21,6 @@ using testing_support::readBytes;
 
 namespace {
 
-const std::string RaceFile =
-    "Race\n"
-    "  1A2B3C4D (J)\n"
-    "    Speed [Ann] = 1234:56 #Raw\n"
-    "    Lives [Bob] = 12345678 #PAR\n"
-    "Puzzle\n"
-    "  22222222\n";
-
 bool enabled(CMainFrame& frame, int id)
 {
     return frame.action(id)->isEnabled();
@@ -129,7 +121,7 @@ TEST_F(EditorTest, EditingACheatWritesTheFileAfterYes)
     EXPECT_FALSE(frame->modified[0]);
     EXPECT_EQ(frame->treeView()->currentIndex().data().toString(), QStringLiteral("Speed up [Ann]"));
     std::string expected = RaceFile;
-    expected.replace(expected.find("Speed [Ann] = 1234:56 #Raw"), 26, "Speed up [Ann] = 1234:57,ABCD:EF");
+    expected.replace(expected.find("Speed [Ann] = 1234:56"), 21, "Speed up [Ann] = 1234:57,ABCD:EF");
     EXPECT_EQ(readBytes(folder / "codes-fc.xml"), model::codeFileText(*testing_support::treeFromOutline(expected)));
 }
 
