@@ -117,6 +117,8 @@ private:
     void resetDocuments();
     void setWindowTitleFor(const QString& path);
     bool askToSaveChanges();
+    boost::filesystem::path documentPath(model::Hardware console) const;
+    bool writeDocument(model::Hardware console);
     bool handleKey(QObject* watched, QKeyEvent* event);
     void focusInputPane();
     bool executeAction(std::unique_ptr<model::Action> action);

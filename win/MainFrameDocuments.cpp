@@ -119,24 +119,38 @@ bool CMainFrame::openFile(const fs::path& path)
     return true;
 }
 
-bool CMainFrame::save()
+// The open file, or the console's file in the open folder.
+fs::path CMainFrame::documentPath(model::Hardware console) const
 {
-    const WaitCursor wait;
+    return openMode == OpenMode::FileOpen ? filePath : folderPath / model::HardwareCodeFileNames[console];
+}
+
+// Writes one console's document; a failure is shown and leaves the file as it was.
+bool CMainFrame::writeDocument(model::Hardware console)
+{
     try {
-        for (int console = 0; console < model::HardwareCount; ++console) {
-            const bool isCurrentFile = openMode == OpenMode::FileOpen && console == current;
-            if (!loaded[static_cast<std::size_t>(console)] || (openMode == OpenMode::FileOpen && !isCurrentFile))
-                continue;
-            Document& document = *documents[static_cast<std::size_t>(console)];
-            model::writeCodeFile(isCurrentFile ? filePath : folderPath / model::HardwareCodeFileNames[console],
-                                 *document.root);
-            modified[static_cast<std::size_t>(console)] = false;
-            document.root->setFlag(model::Node::Modified, false);
-        }
+        model::writeCodeFile(documentPath(console), *documents[static_cast<std::size_t>(console)]->root);
     } catch (const model::stream_error& error) {
         prompter_->message(QMessageBox::Critical, QString(),
                            QStringLiteral("'%1'に書き込むことができません。").arg(toQString(error.file)));
         return false;
+    }
+    modified[static_cast<std::size_t>(console)] = false;
+    return true;
+}
+
+// Every loaded console of a folder, or the one open file; the marks of what an import
+// changed go with the save.
+bool CMainFrame::save()
+{
+    const WaitCursor wait;
+    for (int console = 0; console < model::HardwareCount; ++console) {
+        const bool belongsToTheOpenFile = openMode != OpenMode::FileOpen || console == current;
+        if (!belongsToTheOpenFile || !loaded[static_cast<std::size_t>(console)])
+            continue;
+        if (!writeDocument(console))
+            return false;
+        documents[static_cast<std::size_t>(console)]->root->setFlag(model::Node::Modified, false);
     }
     treeView_->viewport()->update();
     updateConsoleMenu();
@@ -223,13 +237,6 @@ void CMainFrame::onCheatEdited(const model::Node::Ptr& shown, const model::Node:
                               QStringLiteral("ファイルが更新されます。よろしいですか？"),
                               QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
-    const fs::path target = openMode == OpenMode::FileOpen ? filePath : folderPath / model::HardwareCodeFileNames[current];
-    try {
-        model::writeCodeFile(target, *currentDocument().root);
-        modified[static_cast<std::size_t>(current)] = false;
-    } catch (const model::stream_error& error) {
-        prompter_->message(QMessageBox::Critical, QString(),
-                           QStringLiteral("'%1'に書き込むことができません。").arg(toQString(error.file)));
-    }
+    writeDocument(current);
     updateCommandStates();
 }

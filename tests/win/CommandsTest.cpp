@@ -357,3 +357,19 @@ TEST_F(EditorTest, FolderImportReadsAllSevenFilesOrChangesNothing)
     EXPECT_TRUE(frame->action(CmdConsoleFirst + 5)->text().endsWith(QStringLiteral(" *")));
     EXPECT_TRUE(frame->loaded[5]);
 }
+
+TEST_F(EditorTest, FailedSaveIsReportedAndKeepsTheDocumentModified)
+{
+    writeCodeFile("codes-fc.xml", RaceFile);
+    openFolder();
+    prompter->dialogs = {typeAndAccept({{QStringLiteral("title"), QStringLiteral("New")}})};
+    frame->runCommand(CmdAddGame);
+    fs::remove(folder / "codes-fc.xml");
+    fs::create_directory(folder / "codes-fc.xml");
+    EXPECT_FALSE(frame->save());
+    EXPECT_EQ(prompter->messages.last(),
+              QStringLiteral("|'%1'に書き込むことができません。").arg(pathText(folder / "codes-fc.xml")));
+    EXPECT_TRUE(frame->modified[0]);
+    EXPECT_TRUE(frame->action(CmdSave)->isEnabled());
+    EXPECT_TRUE(fs::is_directory(folder / "codes-fc.xml"));
+}
