@@ -1,6 +1,8 @@
 #include "SingleInstance.h"
 #include "TestFiles.h"
 
+#include <boost/filesystem/operations.hpp>
+
 #include <QEventLoop>
 #include <QProcess>
 #include <QTimer>
@@ -10,7 +12,8 @@
 namespace {
 
 // Runs the editor as another start would, letting this process answer meanwhile.
-int runSecondStart(const QString& lockFolder, const QStringList& prefix = {})
+int runSecondStart(const QString& lockFolder, const QStringList& prefix = {},
+                   const QString& binary = QStringLiteral(QUILLET_BINARY))
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -18,7 +21,7 @@ int runSecondStart(const QString& lockFolder, const QStringList& prefix = {})
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     process.setProcessEnvironment(environment);
     QStringList arguments = prefix;
-    arguments << QStringLiteral(QUILLET_BINARY);
+    arguments << binary;
     process.start(arguments.takeFirst(), arguments);
     QEventLoop loop;
     QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
@@ -48,9 +51,14 @@ TEST(SingleInstanceTest, SecondStartRaisesTheFirstAndExits)
     QEventLoop().processEvents(QEventLoop::AllEvents, 200);
     EXPECT_EQ(raised, 1);
 
-    // Another user's start finds the machine taken but nobody of its own to raise.
-    EXPECT_EQ(runSecondStart(folder, {QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"),
-                                      QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups")}),
+    // Another user's start finds the machine taken but nobody of its own to raise. It runs
+    // a copy of the editor in the shared folder, which that user can reach wherever the build is.
+    const auto copy = lockFolder / "quillet";
+    boost::filesystem::copy_file(QUILLET_BINARY, copy);
+    EXPECT_EQ(runSecondStart(folder,
+                             {QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                              QStringLiteral("--clear-groups")},
+                             QString::fromStdString(copy.string())),
               0);
     QEventLoop().processEvents(QEventLoop::AllEvents, 200);
     EXPECT_EQ(raised, 1);
