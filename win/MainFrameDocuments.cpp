@@ -158,14 +158,19 @@ bool CMainFrame::save()
     return true;
 }
 
+// Shows the current document afresh. Input the pane holds is asked about first; kept
+// input (Cancel) stays in the pane.
 void CMainFrame::rebuildTree()
 {
+    if (inputView_->IsModified())
+        askPendingInput();
     const bool wasSuppressed = suppressSelectionEvents;
     suppressSelectionEvents = true;
     treeModel_->setRoot(currentDocument().root);
     suppressSelectionEvents = wasSuppressed;
     selectedItem = QPersistentModelIndex();
-    inputView_->SetNode(nullptr, current);
+    if (!inputView_->IsModified())
+        inputView_->SetNode(nullptr, current);
 }
 
 void CMainFrame::markModified()

@@ -373,3 +373,19 @@ TEST_F(EditorTest, FailedSaveIsReportedAndKeepsTheDocumentModified)
     EXPECT_TRUE(frame->action(CmdSave)->isEnabled());
     EXPECT_TRUE(fs::is_directory(folder / "codes-fc.xml"));
 }
+
+TEST_F(EditorTest, RebuildingTheTreeAsksAboutUnappliedInput)
+{
+    writeCodeFile("codes-fc.xml", RaceFile);
+    writeCodeFile("more.xml", "Fly\n  9\n");
+    openFolder();
+    ASSERT_TRUE(select({"Race", "CRC:1A2B3C4D (J)", "Speed [Ann]"}));
+    frame->inputView()->codeEdit()->setPlainText(QStringLiteral("1234:77"));
+    prompter->paths = {pathText(folder / "more.xml")};
+    prompter->answers = {QMessageBox::Ok, QMessageBox::Yes};
+    frame->runCommand(CmdImportCodeFile);
+    EXPECT_EQ(prompter->messages.at(2), QStringLiteral("確認|入力された値が保存されていません。保存しますか？"));
+    EXPECT_EQ(nodeAt({"Race", "CRC:1A2B3C4D (J)", "Speed [Ann]"})->code, "1234:77");
+    EXPECT_TRUE(nodeAt({"Fly"}));
+    EXPECT_FALSE(frame->inputView()->IsModified());
+}
