@@ -247,3 +247,34 @@ TEST_F(EditorTest, KeysMoveTheFocusAndPaneKeepsShortcuts)
     QTest::keyClick(frame->treeView(), Qt::Key_G, Qt::ControlModifier);
     EXPECT_EQ(prompter->dialogTitles, QStringList{QStringLiteral("ゲームの追加")});
 }
+
+TEST_F(EditorTest, LoadErrorsAreShownAndOddFilesStillOpen)
+{
+    testing_support::writeBytes(folder / "format-fc.xml", "<database fmtver=\"1.0\"><game title=\"G\"><cheat/></game></database>");
+    testing_support::writeBytes(folder / "syntax-fc.xml", "<database fmtver=\"1.0\">\n<game title=1/>");
+    std::string tooMany = "<database fmtver=\"1.0\"><game><version>";
+    for (int i = 0; i < 121; ++i)
+        tooMany += "<cheat name=\"c" + std::to_string(i) + "\"/>";
+    testing_support::writeBytes(folder / "full-fc.xml", tooMany + "</version></game></database>");
+    testing_support::writeBytes(folder / "empty-fc.xml", "");
+    testing_support::writeBytes(folder / "odd-fc.xml", "<database fmtver=\"1.0\"><game title=\"Bad \xFF byte\"/></database>");
+
+    for (const char* name : {"format-fc.xml", "syntax-fc.xml", "full-fc.xml"}) {
+        prompter->dialogs.push_back(typeAndAccept({}));
+        EXPECT_FALSE(frame->openFile(folder / name)) << name;
+    }
+    EXPECT_EQ(prompter->messages,
+              QStringList({QStringLiteral("フォーマットエラー|正しくないノードが存在しています。\n場所: /G/cheat"),
+                           QStringLiteral("|XMLフォーマットが正しくありません。\nexpected ' or \"\nファイル: %1\n場所: 2行目")
+                               .arg(pathText(folder / "syntax-fc.xml")),
+                           QStringLiteral("フォーマットエラー|コードの登録最大数を越えています。")}));
+    EXPECT_EQ(frame->openMode, OpenMode::NothingOpen);
+
+    prompter->dialogs.push_back(typeAndAccept({}));
+    ASSERT_TRUE(frame->openFile(folder / "empty-fc.xml"));
+    EXPECT_EQ(frame->treeModel()->rowCount(), 0);
+    EXPECT_TRUE(frame->action(CmdAddGame)->isEnabled());
+    prompter->dialogs.push_back(typeAndAccept({}));
+    ASSERT_TRUE(frame->openFile(folder / "odd-fc.xml"));
+    EXPECT_EQ(frame->treeModel()->index(0, 0).data().toString(), QStringLiteral("Bad \uFFFD byte"));
+}
