@@ -4,6 +4,7 @@
 #include "TreeText.h"
 
 #include <QAbstractItemModelTester>
+#include <QIcon>
 #include <QMimeData>
 
 #include <gtest/gtest.h>
@@ -101,4 +102,22 @@ TEST(TreeModelTest, BackgroundMarksModifiedThenDuplicateBranches)
     EXPECT_FALSE(model.index(1, 0, race).data(Qt::BackgroundRole).isValid());
     root->children()[1]->setFlag(Node::Modified, true);
     EXPECT_EQ(model.index(1, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(255, 220, 168));
+}
+
+TEST(TreeModelTest, GamesAndVersionsShowWhetherTheyAreOpen)
+{
+    const Node::Ptr root = testing_support::treeFromOutline(Tree);
+    CodeTreeModel model;
+    model.setRoot(root);
+    auto iconOf = [&](const QModelIndex& index, bool open) {
+        model.isExpanded = [open](const QModelIndex&) { return open; };
+        return index.data(Qt::DecorationRole).value<QIcon>().cacheKey();
+    };
+    const QModelIndex game = model.index(0, 0);
+    const QModelIndex version = model.index(0, 0, game);
+    const QModelIndex cheat = model.index(0, 0, version);
+    EXPECT_NE(iconOf(game, true), iconOf(game, false));
+    EXPECT_NE(iconOf(version, true), iconOf(version, false));
+    EXPECT_NE(iconOf(game, false), iconOf(version, false));
+    EXPECT_EQ(iconOf(cheat, true), iconOf(cheat, false));
 }
