@@ -107,6 +107,27 @@ struct ScanMerger {
     }
 };
 
+// Adding database versions by scanning the tree for every record.
+int scanAddVersions(const model::GameDatabase& database, const Node::Ptr& root, int console)
+{
+    int count = 0;
+    for (const model::GameRecord& record : database.recordsFor(console)) {
+        bool known = false;
+        for (const Node::Ptr& game : root->children())
+            known = known || game->findByCrc(record.crc);
+        if (known)
+            continue;
+        Node::Ptr game = root->findByTitle(record.title);
+        if (!game) {
+            game = model::makeGame(record.title);
+            root->appendChild(game);
+        }
+        game->appendChild(model::makeVersion(record.crc, ""));
+        ++count;
+    }
+    return count;
+}
+
 void report(const char* what, double seconds, double budget)
 {
     std::printf("%-46s %7.3f s   %5.2f of the budget %s\n", what, seconds, seconds / budget,
@@ -156,5 +177,8 @@ int main()
     report("add database versions", secondsOf([&] { added = records.addVersionsTo(target, GbaConsole); }),
            readTargetAndDatabase);
     std::printf("%46s added %d\n", "", added);
+    const Node::Ptr scanTarget = model::readCodeFile(base);
+    const double scanSeconds = secondsOf([&] { scanAddVersions(records, scanTarget, GbaConsole); });
+    std::printf("%-46s %7.3f s   (scan of the target, replaced)\n", "", scanSeconds);
     return 0;
 }
