@@ -106,7 +106,8 @@ int main(int argc, char** argv)
     AcceptingPrompter& prompter = *owned;
     CMainFrame frame(std::move(owned));
     frame.show();
-    QTest::qWaitForWindowExposed(&frame);
+    if (!QTest::qWaitForWindowExposed(&frame))
+        return 1;
 
     const double check = runCli({QStringLiteral("check"), workingText});
     const double open = seconds([&] {
