@@ -234,8 +234,8 @@ void CMainFrame::runCommand(int id)
     case CmdFindNext: findNext(); break;
     case CmdExpandAll: expandAll(true); break;
     case CmdCollapseAll: expandAll(false); break;
-    case CmdToggleToolBar: toggleToolBar(); break;
-    case CmdToggleStatusBar: toggleStatusBar(); break;
+    case CmdToggleToolBar: toggleBar(toolBar_, CmdToggleToolBar); break;
+    case CmdToggleStatusBar: toggleBar(statusBar(), CmdToggleStatusBar); break;
     case CmdAbout: {
         CAboutDlg about(this);
         prompter_->runDialog(about);
@@ -314,16 +314,11 @@ void CMainFrame::setWindowTitleFor(const QString& path)
     setWindowTitle(path.isEmpty() ? ApplicationTitle : path + QStringLiteral(" - ") + ApplicationTitle);
 }
 
-void CMainFrame::toggleToolBar()
+// Shows or hides a bar; the command's check mark follows.
+void CMainFrame::toggleBar(QWidget* bar, int id)
 {
-    toolBar_->setVisible(!toolBar_->isVisible());
-    actions_[CmdToggleToolBar]->setChecked(toolBar_->isVisible());
-}
-
-void CMainFrame::toggleStatusBar()
-{
-    statusBar()->setVisible(!statusBar()->isVisible());
-    actions_[CmdToggleStatusBar]->setChecked(statusBar()->isVisible());
+    bar->setVisible(!bar->isVisible());
+    actions_[id]->setChecked(bar->isVisible());
 }
 
 // F6 and Ctrl+F work everywhere; Tab, Ctrl+C and Ctrl+V are the tree's own; shortcuts

@@ -148,8 +148,7 @@ private:
     void moveNode(const model::Node::Ptr& parent, int from, int to);
     void recheckDuplicates();
     void setItemCommandsEnabled(const model::Node* node);
-    void toggleToolBar();
-    void toggleStatusBar();
+    void toggleBar(QWidget* bar, int id);
     void expandAll(bool expand);
 
     std::unique_ptr<Prompter> prompter_;
