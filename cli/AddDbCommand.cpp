@@ -1,6 +1,7 @@
 #include "Command.h"
 #include "ConsoleOption.h"
 #include "Diagnostics.h"
+#include "EditedCodeFile.h"
 
 #include "GameDatabase.h"
 
@@ -17,8 +18,8 @@ int runAddDb(const CommandLine& line, Streams& io)
     if (!console)
         throw usage_error("the console is not recognised from the name of " + targetFile + "; name it with --console");
 
-    const model::Node::Ptr target = readCodeFileReporting(targetFile, io.err);
-    if (!target)
+    const EditedCodeFile target(targetFile, io.err);
+    if (!target.root())
         return Problems;
     model::GameDatabase database;
     try {
@@ -27,9 +28,9 @@ int runAddDb(const CommandLine& line, Streams& io)
         reportCurrentException(io.err, databaseFile);
         return Problems;
     }
-    const int added = database.addVersionsTo(target, *console);
+    const int added = database.addVersionsTo(target.root(), *console);
     const std::optional<std::string> out = line.value("-o");
-    if ((added > 0 || out) && !writeCodeFileReporting(out.value_or(targetFile), *target, io.err))
+    if ((added > 0 || out) && !writeCodeFilesReporting({target.writeTo(out, line.flag("--force"))}, io.err))
         return Problems;
     io.out << added << " added\n";
     return Success;

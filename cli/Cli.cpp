@@ -9,23 +9,23 @@ const std::vector<Command>& commands()
 {
     static const std::vector<Command> table = {
         {"check", "check FILE...", "read code files, count games, versions, cheats and duplicates", {}, {}, runCheck},
-        {"format", "format FILE [-o OUT]", "write a code file back in the standard layout (in place unless -o)",
-            {"-o"}, {}, runFormat},
+        {"format", "format FILE [-o OUT] [--force]", "write a code file back in the standard layout (in place unless -o)",
+            {"-o"}, {"--force"}, runFormat},
         {"validate", "validate CONSOLE [FILE|-]",
             "check code lines (from FILE or standard input) for a console (fc sfc pce md gba gb mk3); prints the format",
             {}, {}, runValidate},
         {"lint", "lint FILE... [--console KEY]",
             "check every cheat's code in code files; report invalid codes and wrong format labels", {"--console"}, {},
             runLint},
-        {"merge", "merge TARGET SOURCE... [-o OUT] [--log]",
+        {"merge", "merge TARGET SOURCE... [-o OUT] [--log] [--force]",
             "merge code files into TARGET (written in place unless -o); nothing is written when a source fails",
-            {"-o"}, {"--log"}, runMerge},
-        {"merge-folder", "merge-folder TARGET_DIR SOURCE_DIR [--log]",
+            {"-o"}, {"--log", "--force"}, runMerge},
+        {"merge-folder", "merge-folder TARGET_DIR SOURCE_DIR [--log] [--force]",
             "merge the seven code files of a cheats folder into another (either may be the folder above \"cheats\")",
-            {}, {"--log"}, runMergeFolder},
-        {"add-db", "add-db TARGET DATABASE [--console KEY] [-o OUT]",
+            {}, {"--log", "--force"}, runMergeFolder},
+        {"add-db", "add-db TARGET DATABASE [--console KEY] [-o OUT] [--force]",
             "add the versions of a game database that TARGET lacks (console from TARGET's name unless given)",
-            {"--console", "-o"}, {}, runAddDb},
+            {"--console", "-o"}, {"--force"}, runAddDb},
         {"dups", "dups FILE", "list every duplicate game, version and cheat by its path", {}, {}, runDups},
     };
     return table;
@@ -49,6 +49,8 @@ void printHelp(std::ostream& out)
            "commands:\n";
     for (const Command& command : commands())
         out << "  " << command.synopsis << "\n      " << command.summary << "\n";
+    out << "\nA file that changed on disk since it was read is not overwritten unless --force is given;\n"
+           "runs on the same file take turns.\n";
     out << "\nexit status: 0 success, 1 the input was rejected or a check found problems, 2 usage error\n";
 }
 

@@ -1,7 +1,6 @@
 #include "Diagnostics.h"
 
 #include "CodeFileReader.h"
-#include "CodeFileWriter.h"
 #include "Exceptions.h"
 
 #include <exception>
@@ -26,27 +25,16 @@ void reportCurrentException(std::ostream& err, const std::string& file)
     }
 }
 
-model::Node::Ptr readCodeFileReporting(const std::string& file, std::ostream& err)
+model::Node::Ptr readCodeFileReporting(const std::string& file, std::ostream& err, model::FileStamp* stamp)
 {
     try {
-        model::Node::Ptr root = model::readCodeFile(file);
+        model::Node::Ptr root = model::readCodeFile(file, stamp);
         if (!root)
             reportError(err, file, model::NoDatabaseMessage);
         return root;
     } catch (...) {
         reportCurrentException(err, file);
         return nullptr;
-    }
-}
-
-bool writeCodeFileReporting(const std::string& file, const model::Node& root, std::ostream& err)
-{
-    try {
-        model::writeCodeFile(file, root);
-        return true;
-    } catch (...) {
-        reportCurrentException(err, file);
-        return false;
     }
 }
 

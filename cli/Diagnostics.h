@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileStamp.h"
 #include "Node.h"
 
 #include <boost/filesystem/path.hpp>
@@ -17,10 +18,8 @@ void reportCurrentException(std::ostream& err, const std::string& file);
 void reportError(std::ostream& err, const std::string& file, const std::string& message);
 
 // Reads a code file; on any problem prints it and returns an empty pointer. A document
-// without a "database" element is a problem here: it is not a code file.
-model::Node::Ptr readCodeFileReporting(const std::string& file, std::ostream& err);
-
-// Writes a code file safely; on failure prints the problem and returns false.
-bool writeCodeFileReporting(const std::string& file, const model::Node& root, std::ostream& err);
+// without a "database" element is a problem here: it is not a code file. `stamp` receives
+// what was read.
+model::Node::Ptr readCodeFileReporting(const std::string& file, std::ostream& err, model::FileStamp* stamp = nullptr);
 
 } // namespace cli

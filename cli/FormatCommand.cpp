@@ -1,16 +1,16 @@
 #include "Command.h"
-#include "Diagnostics.h"
+#include "EditedCodeFile.h"
 
 namespace cli {
 
 int runFormat(const CommandLine& line, Streams& io)
 {
     requirePositional(line, 1, 1);
-    const std::string& file = line.positional()[0];
-    const model::Node::Ptr root = readCodeFileReporting(file, io.err);
-    if (!root)
+    const EditedCodeFile file(line.positional()[0], io.err);
+    if (!file.root())
         return Problems;
-    return writeCodeFileReporting(line.value("-o").value_or(file), *root, io.err) ? Success : Problems;
+    return writeCodeFilesReporting({file.writeTo(line.value("-o"), line.flag("--force"))}, io.err) ? Success
+                                                                                                    : Problems;
 }
 
 } // namespace cli

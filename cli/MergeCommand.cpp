@@ -1,10 +1,12 @@
 #include "Command.h"
 #include "Diagnostics.h"
+#include "EditedCodeFile.h"
 
 #include "CheatsFolder.h"
 #include "Merger.h"
 
 #include <limits>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <vector>
@@ -20,8 +22,23 @@ void printMergeSummary(const CommandLine& line, Streams& io, const std::string& 
     io.out << added << " added, " << updated << " updated\n";
 }
 
-// Reads the seven code files of a cheats folder, all before anything is merged.
-std::optional<model::ConsoleTrees> readCheatsFolder(const boost::filesystem::path& folder, std::ostream& err)
+// Locks and reads the seven code files of the target folder, all before anything is
+// merged; empty when one of them cannot be read.
+std::vector<std::unique_ptr<EditedCodeFile>> readTargetFolder(const boost::filesystem::path& folder,
+                                                              std::ostream& err)
+{
+    std::vector<std::unique_ptr<EditedCodeFile>> files;
+    for (int console = 0; console < model::HardwareCount; ++console) {
+        files.push_back(
+            std::make_unique<EditedCodeFile>((folder / model::HardwareCodeFileNames[console]).string(), err));
+        if (!files.back()->root())
+            return {};
+    }
+    return files;
+}
+
+// The seven code files of the source folder; nothing when one of them cannot be read.
+std::optional<model::ConsoleTrees> readSourceFolder(const boost::filesystem::path& folder, std::ostream& err)
 {
     model::ConsoleTrees trees;
     for (int console = 0; console < model::HardwareCount; ++console) {
@@ -37,9 +54,9 @@ std::optional<model::ConsoleTrees> readCheatsFolder(const boost::filesystem::pat
 int runMerge(const CommandLine& line, Streams& io)
 {
     requirePositional(line, 2, std::numeric_limits<std::size_t>::max());
-    const std::string& targetFile = line.positional()[0];
     // Everything is read before anything is merged, so a bad source changes nothing.
-    const model::Node::Ptr target = readCodeFileReporting(targetFile, io.err);
+    const EditedCodeFile targetFile(line.positional()[0], io.err);
+    const model::Node::Ptr& target = targetFile.root();
     if (!target)
         return Problems;
     std::vector<model::Node::Ptr> sources;
@@ -64,7 +81,7 @@ int runMerge(const CommandLine& line, Streams& io)
         added += merger.added();
         updated += merger.updated();
     }
-    if (!writeCodeFileReporting(line.value("-o").value_or(targetFile), *target, io.err))
+    if (!writeCodeFilesReporting({targetFile.writeTo(line.value("-o"), line.flag("--force"))}, io.err))
         return Problems;
     printMergeSummary(line, io, log, added, updated);
     return Success;
@@ -75,25 +92,30 @@ int runMergeFolder(const CommandLine& line, Streams& io)
     requirePositional(line, 2, 2);
     const auto targetFolder = model::cheatsFolderIn(line.positional()[0]);
     const auto sourceFolder = model::cheatsFolderIn(line.positional()[1]);
-    const std::optional<model::ConsoleTrees> targets = readCheatsFolder(targetFolder, io.err);
-    const std::optional<model::ConsoleTrees> sources = targets ? readCheatsFolder(sourceFolder, io.err) : std::nullopt;
+    const auto targets = readTargetFolder(targetFolder, io.err);
+    if (targets.empty())
+        return Problems;
+    const std::optional<model::ConsoleTrees> sources = readSourceFolder(sourceFolder, io.err);
     if (!sources)
         return Problems;
 
+    model::ConsoleTrees targetTrees;
+    for (int console = 0; console < model::HardwareCount; ++console)
+        targetTrees[console] = targets[console]->root();
     model::FolderMergeResult result;
     try {
-        result = model::mergeConsoleTrees(*targets, *sources);
+        result = model::mergeConsoleTrees(targetTrees, *sources);
     } catch (...) {
         reportCurrentException(io.err, sourceFolder.string());
         return Problems;
     }
-    // Only the files that received something are written.
-    for (int console = 0; console < model::HardwareCount; ++console) {
-        const model::Node& target = *(*targets)[console];
-        const std::string file = (targetFolder / model::HardwareCodeFileNames[console]).string();
-        if (target.testFlag(model::Node::Modified) && !writeCodeFileReporting(file, target, io.err))
-            return Problems;
-    }
+    // Only the files that received something are written, and none unless all can be.
+    std::vector<model::CodeFileWrite> writes;
+    for (const auto& target : targets)
+        if (target->root()->testFlag(model::Node::Modified))
+            writes.push_back(target->writeTo(std::nullopt, line.flag("--force")));
+    if (!writes.empty() && !writeCodeFilesReporting(writes, io.err))
+        return Problems;
     printMergeSummary(line, io, result.log, result.added, result.updated);
     return Success;
 }

@@ -1,15 +1,13 @@
 #include "AtomicFileWriter.h"
 
 #include "Exceptions.h"
+#include "FileAttributes.h"
 #include "FileContent.h"
+#include "InPlaceReplacement.h"
+#include "LinkResolution.h"
 #include "Utf.h"
 
-#include <boost/filesystem/operations.hpp>
-
 #include <cerrno>
-#include <fcntl.h>
-#include <random>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = boost::filesystem;
@@ -17,67 +15,33 @@ namespace fs = boost::filesystem;
 namespace model {
 
 const char* const CannotWriteMessage = "ファイルに書き込めません。";
+const char* const CannotWriteFolderMessage = "フォルダに書き込めません。";
+const char* const ChangedOnDiskMessage = "ファイルは読み込まれた後で他のプログラムによって変更されています。";
 
 namespace {
 
-constexpr int MaxLinkHops = 40;
-constexpr int MaxNameAttempts = 100;
-
-// The file a chain of symbolic links ends at (the path itself when it is no link).
-fs::path resolveLinks(fs::path path)
-{
-    boost::system::error_code error;
-    for (int hop = 0; hop < MaxLinkHops && fs::is_symlink(fs::symlink_status(path, error)); ++hop) {
-        const fs::path link = fs::read_symlink(path, error);
-        if (error)
-            break;
-        path = link.is_absolute() ? link : path.parent_path() / link;
-    }
-    return path;
-}
-
-// A name that never looks like a code file: hidden, and ending in ".tmp".
-fs::path temporaryNameFor(const fs::path& target, unsigned int salt)
-{
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    return folder / ("." + target.filename().string() + ".quillet-" + std::to_string(salt) + ".tmp");
-}
-
-bool syncFolderOf(const fs::path& file)
-{
-    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced;
-}
+constexpr mode_t PrivateMode = 0600;
+constexpr mode_t NewFileMode = 0666;  // less the umask, as for any new file
 
 } // namespace
 
-AtomicFileWriter::AtomicFileWriter(const fs::path& target)
-    : reportedPath_(target), target_(resolveLinks(target))
+AtomicFileWriter::AtomicFileWriter(const fs::path& target, std::optional<FileStamp> readStamp)
+    : reportedPath_(target), target_(resolveLinksForWriting(target)), readStamp_(readStamp)
 {
     struct stat info {};
-    if (::stat(target_.c_str(), &info) == 0) {
-        // An existing target must be a regular file that we may write.
+    if (::lstat(target_.c_str(), &info) == 0) {
         if (!S_ISREG(info.st_mode) || ::access(target_.c_str(), W_OK) != 0)
-            fail(CannotOpenMessage);
-        keepMode_ = true;
-        mode_ = info.st_mode & 07777;
+            fail(CannotOpenMessage, reportedPath_);
+        existing_ = info;
+    } else if (errno != ENOENT) {
+        fail(CannotOpenMessage, reportedPath_);
     }
-    std::random_device random;
-    for (int attempt = 0; attempt < MaxNameAttempts && fd_ < 0; ++attempt) {
-        temporary_ = temporaryNameFor(target_, random());
-        fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd_ < 0 && errno != EEXIST)
-            break;
-    }
-    if (fd_ < 0) {
-        temporary_.clear();
-        fail(CannotOpenMessage);
-    }
+    removeStaleTemporaries(target_);
+    temporary_ = createTemporaryBeside(target_, ".tmp", existing_ ? PrivateMode : NewFileMode);
+    if (!temporary_.fd.valid())
+        failCreatingTemporary();
+    if (existing_)
+        inPlace_ = existing_->st_nlink > 1 || !copyFileAttributes(target_, *existing_, temporary_.fd.get());
 }
 
 AtomicFileWriter::~AtomicFileWriter()
@@ -87,48 +51,75 @@ AtomicFileWriter::~AtomicFileWriter()
 
 void AtomicFileWriter::write(std::string_view bytes)
 {
-    while (!bytes.empty()) {
-        const ssize_t count = ::write(fd_, bytes.data(), bytes.size());
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            fail(CannotWriteMessage);
-        bytes.remove_prefix(static_cast<std::size_t>(count));
+    if (!writeAll(temporary_.fd.get(), bytes))
+        fail(CannotWriteMessage, reportedPath_);
+    hash_.add(bytes);
+    written_ += bytes.size();
+}
+
+void AtomicFileWriter::finish()
+{
+    if (finished_)
+        return;
+    if (::fsync(temporary_.fd.get()) != 0)
+        fail(CannotWriteMessage, reportedPath_);
+    finished_ = true;
+}
+
+void AtomicFileWriter::checkUnchanged() const
+{
+    if (readStamp_ && !fileMatchesStamp(target_, *readStamp_))
+        throw changed_error(ChangedOnDiskMessage, pathToUtf16(reportedPath_));
+}
+
+FileStamp AtomicFileWriter::commit()
+{
+    finish();
+    checkUnchanged();
+    if (!inPlace_)
+        return renameIntoPlace();
+    try {
+        const struct stat info = replaceInPlace(target_, *existing_, temporary_.fd.get(), written_, reportedPath_);
+        discardTemporary();
+        return stampOf(info, hash_.value());
+    } catch (...) {
+        discardTemporary();
+        throw;
     }
 }
 
-void AtomicFileWriter::commit()
+FileStamp AtomicFileWriter::renameIntoPlace()
 {
-    if (keepMode_ && ::fchmod(fd_, mode_) != 0)
-        fail(CannotWriteMessage);
-    if (::fsync(fd_) != 0)
-        fail(CannotWriteMessage);
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0)
-        fail(CannotWriteMessage);
-    if (::rename(temporary_.c_str(), target_.c_str()) != 0)
-        fail(CannotWriteMessage);
-    temporary_.clear();
+    struct stat info {};
+    if (::fstat(temporary_.fd.get(), &info) != 0 || ::rename(temporary_.path.c_str(), target_.c_str()) != 0)
+        fail(CannotWriteMessage, reportedPath_);
+    // The file stays open (and locked) until it has its final name.
+    temporary_.path.clear();
+    temporary_.fd.reset();
     syncFolderOf(target_);
+    return stampOf(info, hash_.value());
 }
 
-void AtomicFileWriter::fail(const char* message)
+void AtomicFileWriter::failCreatingTemporary()
+{
+    if (errno == EACCES || errno == EPERM || errno == EROFS)
+        fail(CannotWriteFolderMessage, folderOf(target_));
+    fail(CannotOpenMessage, reportedPath_);
+}
+
+void AtomicFileWriter::fail(const char* message, const fs::path& about)
 {
     discardTemporary();
-    throw stream_error(message, pathToUtf16(reportedPath_));
+    throw stream_error(message, pathToUtf16(about));
 }
 
 void AtomicFileWriter::discardTemporary()
 {
-    if (fd_ >= 0) {
-        ::close(fd_);
-        fd_ = -1;
+    if (!temporary_.path.empty()) {
+        ::unlink(temporary_.path.c_str());
+        temporary_.path.clear();
     }
-    if (!temporary_.empty()) {
-        ::unlink(temporary_.c_str());
-        temporary_.clear();
-    }
+    temporary_.fd.reset();
 }
 
 } // namespace model

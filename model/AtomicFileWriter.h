@@ -1,39 +1,60 @@
 #pragma once
 
+#include "FileStamp.h"
+#include "TemporaryFile.h"
+
 #include <boost/filesystem/path.hpp>
 
-#include <string>
+#include <cstdint>
+#include <optional>
 #include <string_view>
+#include <sys/stat.h>
 
 namespace model {
 
 extern const char* const CannotWriteMessage;
+extern const char* const CannotWriteFolderMessage;
+extern const char* const ChangedOnDiskMessage;
 
-// Replaces a file without ever leaving it half written: the bytes go to a temporary file
-// in the target's folder, which is synced and renamed over the target by commit(). A
-// symbolic link is written through to the file it names; an existing target keeps its
-// permissions. Every failure raises model::stream_error naming the target, and the
-// temporary file is removed unless commit() succeeded.
+// Replaces a file without ever leaving it half written and without losing what the file is
+// besides its bytes. The bytes go to a temporary file in the target's folder that already
+// has the target's owner, group, extended attributes and mode (and is private until
+// then); commit() syncs it and renames it over the target. Where a rename would lose
+// something (hard links, an owner we may not give), the file is overwritten in place
+// behind a complete backup instead. Symbolic links are followed as the kernel's link
+// protection would. With the stamp of what was read, commit() refuses (changed_error) a
+// file that someone else changed meanwhile. Every failure raises stream_error naming what
+// failed, and the temporary file goes unless commit() succeeded.
 class AtomicFileWriter {
 public:
-    explicit AtomicFileWriter(const boost::filesystem::path& target);
+    explicit AtomicFileWriter(const boost::filesystem::path& target, std::optional<FileStamp> readStamp = std::nullopt);
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
     ~AtomicFileWriter();
 
     void write(std::string_view bytes);
-    void commit();
+    // Makes the new bytes durable; the target is still untouched.
+    void finish();
+    // Raises changed_error when the target no longer holds what was read.
+    void checkUnchanged() const;
+    // Puts the new bytes in place and returns the stamp of the file as it is now.
+    FileStamp commit();
 
 private:
-    [[noreturn]] void fail(const char* message);
+    [[noreturn]] void fail(const char* message, const boost::filesystem::path& about);
+    [[noreturn]] void failCreatingTemporary();
+    FileStamp renameIntoPlace();
     void discardTemporary();
 
     boost::filesystem::path reportedPath_;
     boost::filesystem::path target_;
-    boost::filesystem::path temporary_;
-    int fd_ = -1;
-    bool keepMode_ = false;
-    unsigned int mode_ = 0;
+    std::optional<FileStamp> readStamp_;
+    std::optional<struct stat> existing_;
+    TemporaryFile temporary_;
+    ContentHash hash_;
+    std::uint64_t written_ = 0;
+    bool inPlace_ = false;
+    bool finished_ = false;
 };
 
 } // namespace model

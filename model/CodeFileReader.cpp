@@ -108,9 +108,11 @@ Node::Ptr parseCodeText(char* text)
     return root;
 }
 
-Node::Ptr readCodeFile(const boost::filesystem::path& path)
+Node::Ptr readCodeFile(const boost::filesystem::path& path, FileStamp* stamp)
 {
     FileContent content = readFileContent(path);
+    if (stamp)
+        *stamp = content.stamp;
     try {
         return parseCodeText(content.bytes.get());
     } catch (parse_error& error) {

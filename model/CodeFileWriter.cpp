@@ -3,6 +3,7 @@
 #include "AtomicFileWriter.h"
 #include "CodeFormat.h"
 
+#include <memory>
 #include <string>
 
 namespace model {
@@ -179,11 +180,26 @@ std::string codeFileText(const Node& root)
     return text;
 }
 
-void writeCodeFile(const boost::filesystem::path& path, const Node& root)
+FileStamp writeCodeFile(const boost::filesystem::path& path, const Node& root, std::optional<FileStamp> readStamp)
 {
-    AtomicFileWriter file(path);
-    printCodeFile(root, [&](std::string_view chunk) { file.write(chunk); });
-    file.commit();
+    return writeCodeFiles({{path, &root, readStamp}}).front();
+}
+
+std::vector<FileStamp> writeCodeFiles(const std::vector<CodeFileWrite>& files)
+{
+    std::vector<std::unique_ptr<AtomicFileWriter>> writers;
+    for (const CodeFileWrite& file : files) {
+        writers.push_back(std::make_unique<AtomicFileWriter>(file.path, file.readStamp));
+        AtomicFileWriter& writer = *writers.back();
+        printCodeFile(*file.root, [&](std::string_view chunk) { writer.write(chunk); });
+        writer.finish();
+    }
+    for (const auto& writer : writers)
+        writer->checkUnchanged();
+    std::vector<FileStamp> stamps;
+    for (const auto& writer : writers)
+        stamps.push_back(writer->commit());
+    return stamps;
 }
 
 void writeEmptyCodeFile(const boost::filesystem::path& path)

@@ -39,4 +39,10 @@ public:
     std::u16string file;
 };
 
+// A file about to be written changed on disk since it was read.
+class changed_error : public stream_error {
+public:
+    using stream_error::stream_error;
+};
+
 } // namespace model

@@ -1,53 +1,18 @@
 #include "FileContent.h"
 
 #include "Exceptions.h"
+#include "PosixFile.h"
 #include "Utf.h"
 
-#include <cerrno>
 #include <cstdint>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace model {
 
 const char* const CannotOpenMessage = "ファイルを開けません。";
 const char* const CannotReadMessage = "ファイルを読み込めません。";
 const char* const TooBigMessage = "File is too big.";
-
-namespace {
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-bool readAll(int fd, char* buffer, std::size_t size)
-{
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t count = ::read(fd, buffer + done, size - done);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return false;
-        done += static_cast<std::size_t>(count);
-    }
-    return true;
-}
-
-} // namespace
 
 FileContent readFileContent(const boost::filesystem::path& path)
 {
@@ -66,6 +31,7 @@ FileContent readFileContent(const boost::filesystem::path& path)
     content.bytes[content.size] = '\0';
     if (!readAll(file.get(), content.bytes.get(), content.size))
         throw stream_error(CannotReadMessage, pathToUtf16(path));
+    content.stamp = stampOf(info, hashBytes({content.bytes.get(), content.size}));
     return content;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileStamp.h"
+
 #include <boost/filesystem/path.hpp>
 
 #include <cstddef>
@@ -16,6 +18,7 @@ extern const char* const TooBigMessage;
 struct FileContent {
     std::unique_ptr<char[]> bytes;
     std::size_t size = 0;
+    FileStamp stamp;
 };
 
 // Reads a regular file completely. Raises model::stream_error when it cannot be opened

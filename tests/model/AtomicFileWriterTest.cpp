@@ -43,13 +43,14 @@ constexpr int Wrote = 0;
 constexpr int RefusedWithStreamError = 1;
 constexpr int CouldNotDropPrivileges = 2;
 
-int writeAndReport(const fs::path& target, const Node& root)
+// `named` is what the error must name: the target, or the folder that cannot be written.
+int writeAndReport(const fs::path& target, const Node& root, const fs::path& named)
 {
     try {
         model::writeCodeFile(target, root);
         return Wrote;
     } catch (const model::stream_error& error) {
-        return error.file == model::pathToUtf16(target) ? RefusedWithStreamError : Wrote + 10;
+        return error.file == model::pathToUtf16(named) ? RefusedWithStreamError : Wrote + 10;
     }
 }
 
@@ -114,17 +115,19 @@ TEST(AtomicFileWriterTest, ReadOnlyFolderOrFileKeepsTheOldBytes)
         const char* name;
         mode_t folderMode;
         mode_t fileMode;
+        bool namesFolder;
     };
-    for (const Case& c : {Case{"read-only folder", 0555, 0666}, Case{"read-only file", 0777, 0444}}) {
+    for (const Case& c : {Case{"read-only folder", 0555, 0666, true}, Case{"read-only file", 0777, 0444, false}}) {
         TempDir dir;
         const fs::path target = dir / "codes-fc.xml";
+        const fs::path named = c.namesFolder ? dir.path() : target;
         writeBytes(target, OldBytes);
         chmodPath(target, c.fileMode);
         chmodPath(dir.path(), c.folderMode);
 
         const Node::Ptr tree = largeTree();
         const int status = runInChild([&] {
-            return testing_support::dropPrivileges() ? writeAndReport(target, *tree) : CouldNotDropPrivileges;
+            return testing_support::dropPrivileges() ? writeAndReport(target, *tree, named) : CouldNotDropPrivileges;
         });
         EXPECT_EQ(status, RefusedWithStreamError) << c.name;
         EXPECT_EQ(readBytes(target), OldBytes) << c.name;
@@ -143,44 +146,59 @@ TEST(AtomicFileWriterTest, FullDiskKeepsTheOldBytes)
 
     const int status = runInChild([&] {
         testing_support::limitFileSize(64 * 1024);
-        return writeAndReport(target, *tree);
+        return writeAndReport(target, *tree, target);
     });
     EXPECT_EQ(status, RefusedWithStreamError);
     EXPECT_EQ(readBytes(target), OldBytes);
     EXPECT_EQ(folderListing(dir.path()), "codes-gba.xml\n");
 }
 
+// The file written, or (when a hard link made the save write in place) its backup, holds
+// the old or the new bytes whole, wherever the save was killed.
 TEST(AtomicFileWriterTest, KilledWhileWritingLeavesOldOrNewBytes)
 {
-    TempDir dir;
-    const fs::path target = dir / "codes-gba.xml";
-    const Node::Ptr trees[] = {largeTree(2000, "02000000:000000FE"), largeTree(2000, "0200:00")};
-    const std::string bytes[] = {model::codeFileText(*trees[0]), model::codeFileText(*trees[1])};
-    writeBytes(target, bytes[0]);
+    for (const bool hardLinked : {false, true}) {
+        TempDir dir;
+        const fs::path target = dir / "codes-gba.xml";
+        const Node::Ptr trees[] = {largeTree(2000, "02000000:000000FE"), largeTree(2000, "0200:00")};
+        const std::string bytes[] = {model::codeFileText(*trees[0]), model::codeFileText(*trees[1])};
+        writeBytes(target, bytes[0]);
+        if (hardLinked)
+            fs::create_hard_link(target, dir / "second-name");
 
-    const auto start = std::chrono::steady_clock::now();
-    model::writeCodeFile(target, *trees[1]);
-    const auto oneWrite = std::chrono::steady_clock::now() - start;
+        const auto start = std::chrono::steady_clock::now();
+        model::writeCodeFile(target, *trees[1]);
+        const auto oneWrite = std::chrono::steady_clock::now() - start;
 
-    constexpr int KillPoints = 24;
-    for (int point = 0; point <= KillPoints; ++point) {
-        const pid_t writer = testing_support::startChild([&] {
-            model::writeCodeFile(target, *trees[point % 2]);
-            return 0;
-        });
-        std::this_thread::sleep_for(oneWrite * point / KillPoints);
-        ::kill(writer, SIGKILL);
-        testing_support::waitForChild(writer);
+        constexpr int KillPoints = 24;
+        for (int point = 0; point <= KillPoints; ++point) {
+            const pid_t writer = testing_support::startChild([&] {
+                model::writeCodeFile(target, *trees[point % 2]);
+                return 0;
+            });
+            std::this_thread::sleep_for(oneWrite * point / KillPoints);
+            ::kill(writer, SIGKILL);
+            testing_support::waitForChild(writer);
 
-        const std::string after = readBytes(target);
-        EXPECT_TRUE(after == bytes[0] || after == bytes[1]) << "killed at point " << point;
-        for (const fs::directory_entry& entry : fs::directory_iterator(dir.path())) {
-            const std::string name = entry.path().filename().string();
-            if (name == "codes-gba.xml")
-                continue;
-            EXPECT_EQ(name.front(), '.') << name;
-            EXPECT_EQ(name.substr(name.size() - 4), ".tmp") << name;
-            EXPECT_FALSE(model::hardwareFromFileName(entry.path())) << name;
+            bool whole = false;
+            for (const fs::directory_entry& entry : fs::directory_iterator(dir.path())) {
+                const std::string name = entry.path().filename().string();
+                const bool backup = name.size() > 4 && name.substr(name.size() - 4) == ".bak";
+                if (name == "codes-gba.xml" || backup) {
+                    const std::string after = readBytes(entry.path());
+                    whole = whole || after == bytes[0] || after == bytes[1];
+                    if (backup)
+                        fs::remove(entry.path());
+                }
+                if (name == "codes-gba.xml" || name == "second-name")
+                    continue;
+                EXPECT_EQ(name.front(), '.') << name;
+                EXPECT_TRUE(backup || name.substr(name.size() - 4) == ".tmp") << name;
+                EXPECT_FALSE(model::hardwareFromFileName(entry.path())) << name;
+            }
+            EXPECT_TRUE(whole) << "killed at point " << point << (hardLinked ? " (hard link)" : "");
+            if (!whole)
+                writeBytes(target, bytes[0]);
         }
     }
 }

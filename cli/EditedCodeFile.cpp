@@ -1,0 +1,41 @@
+#include "EditedCodeFile.h"
+
+#include "Diagnostics.h"
+
+#include "CodeFileReader.h"
+#include "Exceptions.h"
+#include "Utf.h"
+
+#include <boost/filesystem/operations.hpp>
+
+namespace cli {
+
+EditedCodeFile::EditedCodeFile(std::string file, std::ostream& err)
+    : file_(std::move(file)), lock_(file_), root_(readCodeFileReporting(file_, err, &stamp_))
+{
+}
+
+model::CodeFileWrite EditedCodeFile::writeTo(const std::optional<std::string>& out, bool force) const
+{
+    boost::system::error_code error;
+    const bool writesBack = !out || boost::filesystem::equivalent(*out, file_, error);
+    model::CodeFileWrite write{out.value_or(file_), root_.get(), std::nullopt};
+    if (writesBack && !force)
+        write.readStamp = stamp_;
+    return write;
+}
+
+bool writeCodeFilesReporting(const std::vector<model::CodeFileWrite>& files, std::ostream& err)
+{
+    try {
+        model::writeCodeFiles(files);
+        return true;
+    } catch (const model::stream_error& error) {
+        reportError(err, model::toUtf8(error.file), error.what());
+    } catch (...) {
+        reportCurrentException(err, files.front().path.string());
+    }
+    return false;
+}
+
+} // namespace cli

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "PosixFile.h"
+
+#include <boost/filesystem/path.hpp>
+
+#include <sys/types.h>
+
+namespace model {
+
+// The folder a file lives in ("." for a bare name).
+boost::filesystem::path folderOf(const boost::filesystem::path& file);
+// Makes a rename or removal in the folder of `file` durable; false when that failed.
+bool syncFolderOf(const boost::filesystem::path& file);
+
+// A new file beside a target, hidden and named so that it is never taken for a code file
+// (".NAME.quillet-XXXXXXXX" and the suffix, cut to the file system's name limit). It is
+// locked for as long as it is open, so that other saves can tell a live one from one left
+// behind by a killed process.
+struct TemporaryFile {
+    boost::filesystem::path path;
+    FileDescriptor fd;
+};
+
+// Creates one with `mode`; errno tells why when the returned descriptor is not valid.
+TemporaryFile createTemporaryBeside(const boost::filesystem::path& target, const char* suffix, mode_t mode);
+
+// Removes the ".tmp" files of `target` that no live process holds.
+void removeStaleTemporaries(const boost::filesystem::path& target);
+
+} // namespace model
