@@ -4,25 +4,72 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
 
-const QString InstanceGuid = QStringLiteral("{6A0F3B2E-91C4-4D7A-B5E8-2C1D7F40A9B3}");
 constexpr int ConnectTimeoutMs = 2000;
+constexpr qint64 MaxRequestBytes = 256;
 const QByteArray RaiseRequest = "raise\n";
+const QString LockName = QStringLiteral("quillet.lock");
+const QString SocketName = QStringLiteral("quillet.socket");
+
+// A folder that only this user can enter: ours, no link, nobody else's permission bits.
+bool isPrivateFolder(const QString& folder)
+{
+    struct stat info {};
+    return !folder.isEmpty() && ::lstat(QFile::encodeName(folder).constData(), &info) == 0 && S_ISDIR(info.st_mode)
+        && info.st_uid == ::getuid() && (info.st_mode & 077) == 0;
+}
+
+bool socketFitsIn(const QString& folder)
+{
+    return QFile::encodeName(QDir(folder).filePath(SocketName)).size() < static_cast<int>(sizeof(sockaddr_un::sun_path));
+}
+
+QString privateFolderIn(const QString& parent)
+{
+    const QString folder = QDir(parent).filePath(QStringLiteral("quillet-%1").arg(::getuid()));
+    if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST)
+        return QString();
+    return isPrivateFolder(folder) && socketFitsIn(folder) ? folder : QString();
+}
+
+bool isSameUser(const QLocalSocket& socket)
+{
+    struct ucred peer {};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(static_cast<int>(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0
+        && peer.uid == ::getuid();
+}
 
 } // namespace
 
-SingleInstance::SingleInstance(const QString& lockFolder) : lockFolder_(QDir(lockFolder).absolutePath())
+QString instanceFolder()
 {
-    const QByteArray path = QDir(lockFolder).filePath(QStringLiteral("Quillet-%1.lock").arg(InstanceGuid)).toLocal8Bit();
-    // Read-only is enough for a lock, so every user can open a file another user made;
-    // a planted symbolic link is not followed.
-    const int fd = ::open(path.constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (isPrivateFolder(runtime) && socketFitsIn(runtime))
+        return runtime;
+    const QString inTemp = privateFolderIn(QDir::tempPath());
+    return inTemp.isEmpty() ? privateFolderIn(QStringLiteral("/tmp")) : inTemp;
+}
+
+SingleInstance::SingleInstance(const QString& folder) : folder_(folder)
+{
+    if (folder.isEmpty())
+        return;
+    const QByteArray path = QFile::encodeName(QDir(folder).filePath(LockName));
+    // Never blocks (a FIFO at the name), never follows a link, takes only our own file.
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    struct stat info {};
+    if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::getuid()
+        && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
         lockFd_ = fd;
     else if (fd >= 0)
         ::close(fd);
@@ -35,34 +82,42 @@ SingleInstance::~SingleInstance()
         ::close(lockFd_);
 }
 
-// A socket beside the lock file, one per user.
-QString SingleInstance::serverName() const
+QString SingleInstance::socketPath() const
 {
-    return QDir(lockFolder_).filePath(QStringLiteral("Quillet-%1-%2").arg(InstanceGuid).arg(::getuid()));
+    return QDir(folder_).filePath(SocketName);
 }
 
 void SingleInstance::listen(const std::function<void()>& raise)
 {
     server_ = std::make_unique<QLocalServer>();
     server_->setSocketOptions(QLocalServer::UserAccessOption);
-    QLocalServer::removeServer(serverName());  // left over by an instance of ours that died
-    server_->listen(serverName());
+    QLocalServer::removeServer(socketPath());  // left over by an instance of ours that died
+    server_->listen(socketPath());
     QObject::connect(server_.get(), &QLocalServer::newConnection, server_.get(), [this, raise] {
         while (QLocalSocket* socket = server_->nextPendingConnection()) {
+            QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            if (!isSameUser(*socket)) {
+                socket->abort();
+                continue;
+            }
+            socket->setReadBufferSize(MaxRequestBytes);
             QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket, raise] {
-                if (socket->readAll().startsWith(RaiseRequest.trimmed()))
+                if (!socket->canReadLine() && socket->bytesAvailable() < MaxRequestBytes)
+                    return;
+                if (socket->readLine(MaxRequestBytes) == RaiseRequest)
                     raise();
                 socket->disconnectFromServer();
             });
-            QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         }
     });
 }
 
 bool SingleInstance::raiseFirst() const
 {
+    if (folder_.isEmpty())
+        return false;
     QLocalSocket socket;
-    socket.connectToServer(serverName());
+    socket.connectToServer(socketPath());
     if (!socket.waitForConnected(ConnectTimeoutMs))
         return false;
     socket.write(RaiseRequest);

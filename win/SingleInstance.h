@@ -7,27 +7,33 @@
 
 class QLocalServer;
 
-// One editor per machine. The first instance holds a lock on a file named after a fixed
-// GUID (released by the system if it dies) and listens on a socket only its own user can
-// reach; a later start of the same user asks it to raise its window. A start while
-// another user's editor runs finds no socket of its own user and raises nothing.
+// The folder of the user's own for the instance lock and socket: $XDG_RUNTIME_DIR when it
+// is a private folder of this user, else "quillet-UID" in the temporary folder (or in
+// /tmp when that name would be too long for a socket), created with mode 0700 and checked
+// to be ours, private and no link. Empty when no such folder can be had: then every start
+// runs on its own.
+QString instanceFolder();
+
+// One editor per user. The first instance holds a lock in the user's own folder (released
+// by the system if it dies) and listens on a socket beside it; a later start of the same
+// user asks it to raise its window. Only the same user's requests are heard, and only
+// short ones.
 class SingleInstance {
 public:
-    explicit SingleInstance(const QString& lockFolder);
+    explicit SingleInstance(const QString& folder);
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
     ~SingleInstance();
 
     bool isFirst() const { return lockFd_ >= 0; }
+    QString socketPath() const;
     // In the first instance: call `raise` whenever a later start asks for the window.
     void listen(const std::function<void()>& raise);
     // In a later instance: ask the first one to raise its window; false when nobody answered.
     bool raiseFirst() const;
 
 private:
-    QString serverName() const;
-
-    QString lockFolder_;
+    QString folder_;
     int lockFd_ = -1;
     std::unique_ptr<QLocalServer> server_;
 };
