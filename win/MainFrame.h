@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ActionHistory.h"
+#include "FileStamp.h"
 #include "GameDatabase.h"
 #include "Hardware.h"
 #include "Node.h"
@@ -14,6 +15,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CCodeInputView;
@@ -31,6 +33,10 @@ class QToolButton;
 struct Document {
     model::Node::Ptr root = std::make_shared<model::Node>(model::NodeType::Root);
     model::ActionHistory history;
+    // What the file on disk held when it was last read or written.
+    std::optional<model::FileStamp> diskStamp;
+    // The user chose to keep this document over a change made on disk; asked again at save.
+    bool keptOverDiskChange = false;
 };
 
 enum class OpenMode { NothingOpen = 0, FolderOpen = 1, FileOpen = 2 };
@@ -52,6 +58,9 @@ public:
     bool openFolder(const boost::filesystem::path& path);
     bool openFile(const boost::filesystem::path& path);
     bool save();
+    // Reloads the consoles whose files another program changed: silently where the user
+    // changed nothing, after asking where they did. Runs whenever the window is activated.
+    void checkFilesOnDisk();
     void rebuildTree();
     void markModified();
     void updateConsoleMenu();
@@ -107,6 +116,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -119,6 +129,9 @@ private:
     bool askToSaveChanges();
     boost::filesystem::path documentPath(model::Hardware console) const;
     bool writeDocument(model::Hardware console);
+    bool isOpenConsole(model::Hardware console) const;
+    bool fileChangedOnDisk(model::Hardware console) const;
+    bool reloadConsole(model::Hardware console);
     bool handleKey(QObject* watched, QKeyEvent* event);
     void focusInputPane();
     bool executeAction(std::unique_ptr<model::Action> action);
@@ -165,4 +178,5 @@ private:
     CCodeInputView* inputView_ = nullptr;
     CodeTreeModel* treeModel_ = nullptr;
     QTimer duplicateTimer_;
+    bool checkingDisk_ = false;
 };

@@ -20,9 +20,11 @@ namespace fs = boost::filesystem;
 bool CMainFrame::loadDocument(Document& document, const fs::path& path)
 {
     try {
-        model::Node::Ptr root = model::readCodeFile(path);
+        model::FileStamp stamp;
+        model::Node::Ptr root = model::readCodeFile(path, &stamp);
         // A file without a "database" element opens as an empty document.
         document.root = root ? root : std::make_shared<model::Node>(model::NodeType::Root);
+        document.diskStamp = stamp;
         document.history.notifier = [this](model::NotifyType type, const model::NotifyArg& arg) {
             onModelChanged(type, arg);
         };
@@ -125,16 +127,34 @@ fs::path CMainFrame::documentPath(model::Hardware console) const
     return openMode == OpenMode::FileOpen ? filePath : folderPath / model::HardwareCodeFileNames[console];
 }
 
-// Writes one console's document; a failure is shown and leaves the file as it was.
+// Writes one console's document; a failure is shown and leaves the file as it was. A file
+// that another program changed meanwhile is reloaded instead where the user changed
+// nothing; otherwise the user chooses: overwrite, reload, or stop (false).
 bool CMainFrame::writeDocument(model::Hardware console)
 {
+    Document& document = *documents[static_cast<std::size_t>(console)];
+    if (fileChangedOnDisk(console)) {
+        const auto answer = modified[static_cast<std::size_t>(console)]
+            ? prompter_->message(QMessageBox::Question, QStringLiteral("確認"),
+                                 QStringLiteral("%1 は他のプログラムによって変更されています。\n上書きしますか？\n"
+                                                "「いいえ」を選ぶとディスク上の内容を読み込み直します。")
+                                     .arg(pathText(documentPath(console))),
+                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)
+            : QMessageBox::No;
+        if (answer == QMessageBox::No)
+            return reloadConsole(console);
+        if (answer != QMessageBox::Yes)
+            return false;
+        document.diskStamp.reset();  // the user's word: overwrite what is there
+    }
     try {
-        model::writeCodeFile(documentPath(console), *documents[static_cast<std::size_t>(console)]->root);
+        document.diskStamp = model::writeCodeFile(documentPath(console), *document.root, document.diskStamp);
     } catch (const model::stream_error& error) {
         prompter_->message(QMessageBox::Critical, QString(),
                            QStringLiteral("'%1'に書き込むことができません。").arg(toQString(error.file)));
         return false;
     }
+    document.keptOverDiskChange = false;
     modified[static_cast<std::size_t>(console)] = false;
     return true;
 }
@@ -145,8 +165,7 @@ bool CMainFrame::save()
 {
     const WaitCursor wait;
     for (int console = 0; console < model::HardwareCount; ++console) {
-        const bool belongsToTheOpenFile = openMode != OpenMode::FileOpen || console == current;
-        if (!belongsToTheOpenFile || !loaded[static_cast<std::size_t>(console)])
+        if (!isOpenConsole(console))
             continue;
         if (!writeDocument(console))
             return false;

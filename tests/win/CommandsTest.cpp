@@ -366,6 +366,7 @@ TEST_F(EditorTest, FailedSaveIsReportedAndKeepsTheDocumentModified)
     frame->runCommand(CmdAddGame);
     fs::remove(folder / "codes-fc.xml");
     fs::create_directory(folder / "codes-fc.xml");
+    prompter->answers = {QMessageBox::Yes};  // overwrite what is now on disk
     EXPECT_FALSE(frame->save());
     EXPECT_EQ(prompter->messages.last(),
               QStringLiteral("|'%1'に書き込むことができません。").arg(pathText(folder / "codes-fc.xml")));

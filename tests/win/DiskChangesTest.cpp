@@ -1,0 +1,113 @@
+// Code files that another program changes while the editor has them open.
+#include "EditorFixture.h"
+
+#include "CodeFileWriter.h"
+#include "CommandId.h"
+#include "QtText.h"
+#include "TreeText.h"
+
+using testing_support::readBytes;
+
+namespace {
+
+std::string codeFileOf(const std::string& outline)
+{
+    return model::codeFileText(*testing_support::treeFromOutline(outline));
+}
+
+QString changedQuestion(const boost::filesystem::path& file)
+{
+    return QStringLiteral("確認|%1 は他のプログラムによって変更されています。\n上書きしますか？\n"
+                          "「いいえ」を選ぶとディスク上の内容を読み込み直します。")
+        .arg(pathText(file));
+}
+
+} // namespace
+
+class DiskChangesTest : public EditorTest {
+protected:
+    // The folder open with the first console changed by the user (a game "Mine"), and its
+    // file then changed on disk (a game "Theirs").
+    void changeBothSides()
+    {
+        writeCodeFile("codes-fc.xml", "Start\n");
+        openFolder();
+        prompter->dialogs = {typeAndAccept({{QStringLiteral("title"), QStringLiteral("Mine")}})};
+        frame->runCommand(CmdAddGame);
+        writeCodeFile("codes-fc.xml", "Theirs\n");
+    }
+};
+
+TEST_F(DiskChangesTest, SaveAsksBeforeOverwritingAChangedFile)
+{
+    struct Case {
+        QMessageBox::StandardButton answer;
+        bool saved;
+        std::string onDisk;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {QMessageBox::Cancel, false, "Theirs\n", "Start\nMine\n"},
+        {QMessageBox::Yes, true, "Start\nMine\n", "Start\nMine\n"},
+        {QMessageBox::No, true, "Theirs\n", "Theirs\n"},
+    };
+    for (const Case& c : cases) {
+        changeBothSides();
+        prompter->answers = {c.answer};
+        prompter->messages.clear();
+        EXPECT_EQ(frame->save(), c.saved) << c.answer;
+        EXPECT_EQ(prompter->messages, QStringList{changedQuestion(folder / "codes-fc.xml")}) << c.answer;
+        EXPECT_EQ(readBytes(folder / "codes-fc.xml"), codeFileOf(c.onDisk)) << c.answer;
+        EXPECT_EQ(outline(), c.shown) << c.answer;
+        EXPECT_EQ(frame->modified[0], !c.saved) << c.answer;
+    }
+}
+
+TEST_F(DiskChangesTest, ConsolesTheUserDidNotChangeAreReloadedNotOverwritten)
+{
+    writeCodeFile("codes-fc.xml", "Start\n");
+    writeCodeFile("codes-sfc.xml", "Super\n");
+    openFolder();
+    frame->runCommand(CmdConsoleFirst + 1);
+    prompter->dialogs = {typeAndAccept({{QStringLiteral("title"), QStringLiteral("Mine")}})};
+    frame->runCommand(CmdAddGame);
+    writeCodeFile("codes-fc.xml", "Theirs\n");
+
+    prompter->messages.clear();
+    EXPECT_TRUE(frame->save());
+    EXPECT_TRUE(prompter->messages.isEmpty());
+    EXPECT_EQ(readBytes(folder / "codes-fc.xml"), codeFileOf("Theirs\n"));
+    EXPECT_EQ(readBytes(folder / "codes-sfc.xml"), codeFileOf("Super\nMine\n"));
+    frame->runCommand(CmdConsoleFirst);
+    EXPECT_EQ(outline(), "Theirs\n");
+}
+
+TEST_F(DiskChangesTest, ActivationReloadsUnchangedConsolesAndAsksForChangedOnes)
+{
+    writeCodeFile("codes-fc.xml", "Start\n");
+    openFolder();
+    writeCodeFile("codes-fc.xml", "Theirs\n");
+    prompter->messages.clear();
+    frame->checkFilesOnDisk();
+    EXPECT_TRUE(prompter->messages.isEmpty());
+    EXPECT_EQ(outline(), "Theirs\n");
+
+    prompter->dialogs = {typeAndAccept({{QStringLiteral("title"), QStringLiteral("Mine")}})};
+    frame->runCommand(CmdAddGame);
+    writeCodeFile("codes-fc.xml", "Later\n");
+    prompter->answers = {QMessageBox::No};
+    frame->checkFilesOnDisk();
+    EXPECT_EQ(prompter->messages,
+              QStringList{QStringLiteral("確認|%1 は他のプログラムによって変更されています。\n"
+                                         "読み込み直しますか？（このファイルへの保存されていない変更は失われます）")
+                              .arg(pathText(folder / "codes-fc.xml"))});
+    EXPECT_EQ(outline(), "Theirs\nMine\n");
+    frame->checkFilesOnDisk();  // kept: not asked again
+    EXPECT_EQ(prompter->messages.size(), 1);
+
+    changeBothSides();
+    prompter->answers = {QMessageBox::Yes};
+    frame->checkFilesOnDisk();
+    EXPECT_EQ(outline(), "Theirs\n");
+    EXPECT_FALSE(frame->modified[0]);
+}
