@@ -46,7 +46,7 @@ fs::path resolveLinksForWriting(const fs::path& path)
 {
     std::deque<fs::path> pending;
     pushFront(pending, path);
-    fs::path resolved = path.is_absolute() ? fs::path("/") : fs::path(".");
+    fs::path resolved = path.is_absolute() ? fs::path("/") : fs::path();
     int hops = 0;
     while (!pending.empty()) {
         const fs::path next = resolved / pending.front();
@@ -58,7 +58,7 @@ fs::path resolveLinksForWriting(const fs::path& path)
         }
         if (++hops > MaxLinkHops)
             throw stream_error(LinkLoopMessage, pathToUtf16(path));
-        if (!mayFollow(resolved, info))
+        if (!mayFollow(resolved.empty() ? fs::path(".") : resolved, info))
             throw stream_error(UntrustedLinkMessage, pathToUtf16(next));
         boost::system::error_code error;
         const fs::path target = fs::read_symlink(next, error);
