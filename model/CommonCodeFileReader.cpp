@@ -65,6 +65,7 @@ public:
             at_ += 3;
         skipSpace();
         while (startsWith("<?")) {
+            at_ += 2;  // "<?>" does not end itself
             const char* close = static_cast<const char*>(memmem(at_, static_cast<std::size_t>(end_ - at_), "?>", 2));
             if (!close)
                 throw NotCommon();

@@ -11,7 +11,15 @@ namespace {
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool endsName(char c) { return isSpace(c) || c == '\0' || std::strchr("/>?", c) != nullptr; }
-bool endsAttributeName(char c) { return isSpace(c) || c == '\0' || std::strchr("!\"'/<=>?", c) != nullptr; }
+// Quotation marks may stand inside an attribute name, as far as the parser is concerned.
+bool endsAttributeName(char c) { return isSpace(c) || c == '\0' || std::strchr("!/<=>?", c) != nullptr; }
+
+// Markup whose content is skipped up to its closer.
+struct Section {
+    std::string_view opener;
+    std::string_view closer;
+};
+constexpr Section Sections[] = {{"<!--", "-->"}, {"<![CDATA[", "]]>"}};
 
 class NestingWalk {
 public:
@@ -31,6 +39,7 @@ public:
                     break;
                 depth = depth > 0 ? depth - 1 : 0;
             } else if (startsWith("<?")) {
+                at_ += 2;  // "<?>" does not end itself
                 if (!skipPast("?>"))
                     break;
             } else if (startsWith("<!")) {
@@ -79,16 +88,21 @@ private:
         return true;
     }
 
-    // Comments, CDATA, DOCTYPE (with its bracketed internal subset) and other "<!" markup.
+    // Comments, CDATA, DOCTYPE (with its bracketed internal subset) and other "<!" markup;
+    // each is searched for its end after its opener ("<!-->" does not end itself), and only
+    // a DOCTYPE followed by a blank has brackets.
     bool skipMarkup()
     {
-        if (startsWith("<!--"))
-            return skipPast("-->");
-        if (startsWith("<![CDATA["))
-            return skipPast("]]>");
+        for (const Section& section : Sections) {
+            if (startsWith(section.opener)) {
+                at_ += section.opener.size();
+                return skipPast(section.closer);
+            }
+        }
+        const bool doctype = startsWith("<!DOCTYPE") && at_ + 9 < size_ && isSpace(text_[at_ + 9]);
         at_ += 2;
         while (at_ < size_ && text_[at_] != '>') {
-            if (text_[at_] == '[') {
+            if (doctype && text_[at_] == '[') {
                 int brackets = 1;
                 for (++at_; at_ < size_ && brackets > 0; ++at_)
                     brackets += text_[at_] == '[' ? 1 : text_[at_] == ']' ? -1 : 0;

@@ -227,6 +227,13 @@ TEST(CodeFileReaderTest, CommonShapeReadsLikeTheXmlParser)
     EXPECT_EQ(outlineOf(*parseText(wrap("<game title=\"&#0065;&#x3042;\"/>"))), "Aあ\n");
     EXPECT_EQ(parseText(wrap("<game><version CRC=\"1\"><cheat> &#32;</cheat></version></game>"))
                   ->children()[0]->children()[0]->children()[0]->code, "");
+    // "<?>" opens a processing instruction that it does not close.
+    try {
+        parseText("<?><database fmtver=\"1.0\"/>\n");
+        ADD_FAILURE() << "read an unclosed processing instruction";
+    } catch (const model::parse_error& error) {
+        EXPECT_STREQ(error.what(), "unexpected end of data");
+    }
 }
 
 TEST(CodeFileReaderTest, SyntaxErrorAfterTheCheatLimitIsReportedAsSyntaxError)

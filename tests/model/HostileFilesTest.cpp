@@ -51,6 +51,33 @@ TEST(HostileFilesTest, DeepNestingIsAnErrorNotACrash)
     EXPECT_TRUE(database.records.empty());
 }
 
+// Where the nesting scan and the parser split a text differently, a deep file could pass
+// the scan and overflow the parser, or a valid one be refused.
+TEST(HostileFilesTest, MarkupThatTheScanMustSplitLikeTheParser)
+{
+    std::string million;
+    million.reserve(3000000);
+    for (int i = 0; i < 1000000; ++i)
+        million += "<a>";
+    const std::string seenByTheParser[] = {
+        "<a b\"c=\"x\">",  // a quotation mark inside an attribute name
+        "<!x [>",            // a bracket in "<!" markup that is no DOCTYPE
+    };
+    for (const std::string& shape : seenByTheParser) {
+        try {
+            parseText("<database fmtver=\"1.0\">\n" + shape + "\n" + million);
+            ADD_FAILURE() << shape;
+        } catch (const model::parse_error& error) {
+            EXPECT_STREQ(error.what(), "elements nested too deeply") << shape;
+            EXPECT_EQ(error.line, 3) << shape;
+        }
+    }
+    // Markup that its own opener does not end hides what follows from the parser.
+    const std::string deep = million.substr(0, 6000 * 3);
+    for (const auto& [open, close] : {std::pair{"<!-->", "-->"}, std::pair{"<?>", "?>"}})
+        EXPECT_TRUE(parseText(std::string("<database fmtver=\"1.0\">") + open + deep + close + "</database>")) << open;
+}
+
 TEST(HostileFilesTest, NestingHiddenInMarkupDoesNotCount)
 {
     std::string opens;
