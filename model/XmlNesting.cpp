@@ -49,8 +49,10 @@ public:
                 const int opened = startTag();
                 if (opened < 0)
                     break;
-                if (opened > 0 && ++depth > limit)
+                // A self-closing element is a level of the tree too, though it opens none.
+                if (depth + 1 > limit)
                     return tagStart;
+                depth += opened > 0 ? 1 : 0;
             }
         }
         return size_;

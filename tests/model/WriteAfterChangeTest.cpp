@@ -45,12 +45,22 @@ FileStamp readStamp(const fs::path& path)
 
 } // namespace
 
-TEST(WriteAfterChangeTest, ChangedFileIsRefusedUnlessForced)
-{
+// A code file of ours ("Mine"), read, with the stamp of what was read.
+class WriteAfterChangeTest : public ::testing::Test {
+protected:
+    WriteAfterChangeTest()
+    {
+        model::writeCodeFile(target, *treeNamed("Mine"));
+        stamp = readStamp(target);
+    }
+
     TempDir dir;
     const fs::path target = dir / "codes-fc.xml";
-    model::writeCodeFile(target, *treeNamed("Mine"));
-    const FileStamp stamp = readStamp(target);
+    FileStamp stamp;
+};
+
+TEST_F(WriteAfterChangeTest, ChangedFileIsRefusedUnlessForced)
+{
 
     // Another program writes the file after we read it.
     const std::string theirs = model::codeFileText(*treeNamed("Theirs"));
@@ -67,12 +77,8 @@ TEST(WriteAfterChangeTest, ChangedFileIsRefusedUnlessForced)
     EXPECT_EQ(readBytes(target), model::codeFileText(*treeNamed("Ours")));
 }
 
-TEST(WriteAfterChangeTest, SameBytesRewrittenOrTouchedCountAsUnchanged)
+TEST_F(WriteAfterChangeTest, SameBytesRewrittenOrTouchedCountAsUnchanged)
 {
-    TempDir dir;
-    const fs::path target = dir / "codes-fc.xml";
-    model::writeCodeFile(target, *treeNamed("Mine"));
-    const FileStamp stamp = readStamp(target);
 
     // Rewritten by a program that saves through a new file, with the same bytes, later.
     const std::string bytes = readBytes(target);
@@ -88,18 +94,14 @@ TEST(WriteAfterChangeTest, SameBytesRewrittenOrTouchedCountAsUnchanged)
     EXPECT_EQ(readBytes(target), model::codeFileText(*treeNamed("Again")));
 }
 
-TEST(WriteAfterChangeTest, DeletedFileCountsAsChanged)
+TEST_F(WriteAfterChangeTest, DeletedFileCountsAsChanged)
 {
-    TempDir dir;
-    const fs::path target = dir / "codes-fc.xml";
-    model::writeCodeFile(target, *treeNamed("Mine"));
-    const FileStamp stamp = readStamp(target);
     fs::remove(target);
     EXPECT_TRUE(thrown<model::changed_error>([&] { model::writeCodeFile(target, *treeNamed("Ours"), stamp); }));
     EXPECT_FALSE(fs::exists(target));
 }
 
-TEST(WriteAfterChangeTest, SeveralFilesAreReplacedOnlyWhenAllAreReady)
+TEST(WriteSeveralFilesTest, SeveralFilesAreReplacedOnlyWhenAllAreReady)
 {
     struct Case {
         const char* name;
@@ -128,11 +130,8 @@ TEST(WriteAfterChangeTest, SeveralFilesAreReplacedOnlyWhenAllAreReady)
     }
 }
 
-TEST(WriteAfterChangeTest, LockTakesRegularFilesOnly)
+TEST_F(WriteAfterChangeTest, LockTakesRegularFilesOnly)
 {
-    TempDir dir;
-    const fs::path target = dir / "codes-fc.xml";
-    model::writeCodeFile(target, *treeNamed("Mine"));
     EXPECT_TRUE(model::FileLock(target).locked());
     EXPECT_FALSE(model::FileLock(dir / "missing.xml").locked());
     EXPECT_FALSE(model::FileLock(dir.path()).locked());
