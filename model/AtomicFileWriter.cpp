@@ -102,7 +102,8 @@ FileStamp AtomicFileWriter::renameIntoPlace()
 
 void AtomicFileWriter::failCreatingTemporary()
 {
-    if (errno == EACCES || errno == EPERM || errno == EROFS)
+    const int error = temporary_.error;
+    if (error == EACCES || error == EPERM || error == EROFS)
         fail(CannotWriteFolderMessage, folderOf(target_));
     fail(CannotOpenMessage, reportedPath_);
 }

@@ -78,7 +78,8 @@ TemporaryFile createTemporaryBeside(const fs::path& target, const char* suffix, 
         file.path = folderOf(target) / (prefix + salt + suffix);
         file.fd = FileDescriptor(::open(file.path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
         if (!file.fd.valid()) {
-            if (errno == EEXIST)
+            file.error = errno;
+            if (file.error == EEXIST)
                 continue;
             break;
         }

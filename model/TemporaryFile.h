@@ -20,9 +20,10 @@ bool syncFolderOf(const boost::filesystem::path& file);
 struct TemporaryFile {
     boost::filesystem::path path;
     FileDescriptor fd;
+    int error = 0;  // why it could not be created (an errno value), when fd is not valid
 };
 
-// Creates one with `mode`; errno tells why when the returned descriptor is not valid.
+// Creates one with `mode`.
 TemporaryFile createTemporaryBeside(const boost::filesystem::path& target, const char* suffix, mode_t mode);
 
 // Removes the ".tmp" files of `target` that no live process holds.

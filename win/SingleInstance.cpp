@@ -66,21 +66,14 @@ SingleInstance::SingleInstance(const QString& folder) : folder_(folder)
         return;
     const QByteArray path = QFile::encodeName(QDir(folder).filePath(LockName));
     // Never blocks (a FIFO at the name), never follows a link, takes only our own file.
-    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    model::FileDescriptor lock(::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
     struct stat info {};
-    if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::getuid()
-        && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
-        lockFd_ = fd;
-    else if (fd >= 0)
-        ::close(fd);
+    if (lock.valid() && ::fstat(lock.get(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::getuid()
+        && ::flock(lock.get(), LOCK_EX | LOCK_NB) == 0)
+        lock_ = std::move(lock);
 }
 
-SingleInstance::~SingleInstance()
-{
-    server_.reset();
-    if (lockFd_ >= 0)
-        ::close(lockFd_);
-}
+SingleInstance::~SingleInstance() = default;
 
 QString SingleInstance::socketPath() const
 {

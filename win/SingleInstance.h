@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PosixFile.h"
+
 #include <QString>
 
 #include <functional>
@@ -25,7 +27,7 @@ public:
     SingleInstance& operator=(const SingleInstance&) = delete;
     ~SingleInstance();
 
-    bool isFirst() const { return lockFd_ >= 0; }
+    bool isFirst() const { return lock_.valid(); }
     QString socketPath() const;
     // In the first instance: call `raise` whenever a later start asks for the window.
     void listen(const std::function<void()>& raise);
@@ -34,6 +36,6 @@ public:
 
 private:
     QString folder_;
-    int lockFd_ = -1;
-    std::unique_ptr<QLocalServer> server_;
+    model::FileDescriptor lock_;
+    std::unique_ptr<QLocalServer> server_;  // declared after the lock, so it closes first
 };

@@ -1,10 +1,14 @@
 // Code files that another program changes while the editor has them open.
 #include "EditorFixture.h"
 
+#include "CodeEdit.h"
 #include "CodeFileWriter.h"
 #include "CommandId.h"
 #include "QtText.h"
 #include "TreeText.h"
+
+#include <QPushButton>
+#include <QTest>
 
 using testing_support::readBytes;
 
@@ -109,5 +113,25 @@ TEST_F(DiskChangesTest, ActivationReloadsUnchangedConsolesAndAsksForChangedOnes)
     prompter->answers = {QMessageBox::Yes};
     frame->checkFilesOnDisk();
     EXPECT_EQ(outline(), "Theirs\n");
+    EXPECT_FALSE(frame->modified[0]);
+}
+
+// The update button writes the file; a file changed on disk meanwhile is asked about, and
+// reloading it drops the edit without asking about the pane's input again.
+TEST_F(DiskChangesTest, UpdatingACheatOfAChangedFileOffersTheReload)
+{
+    writeCodeFile("codes-fc.xml", RaceFile);
+    openFolder();
+    ASSERT_TRUE(select({"Race", "CRC:1A2B3C4D (J)", "Speed [Ann]"}));
+    writeCodeFile("codes-fc.xml", "Theirs\n");
+    frame->inputView()->codeEdit()->setPlainText(QStringLiteral("1234:77"));
+    prompter->messages.clear();
+    prompter->answers = {QMessageBox::Yes, QMessageBox::No};
+    QTest::mouseClick(frame->inputView()->updateButton(), Qt::LeftButton);
+    EXPECT_EQ(prompter->messages, (QStringList{QStringLiteral("確認|ファイルが更新されます。よろしいですか？"),
+                                               changedQuestion(folder / "codes-fc.xml")}));
+    EXPECT_EQ(outline(), "Theirs\n");
+    EXPECT_EQ(readBytes(folder / "codes-fc.xml"), codeFileOf("Theirs\n"));
+    EXPECT_FALSE(frame->inputView()->IsModified());
     EXPECT_FALSE(frame->modified[0]);
 }
