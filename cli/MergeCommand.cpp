@@ -15,10 +15,10 @@ namespace cli {
 
 namespace {
 
-void printMergeSummary(const CommandLine& line, Streams& io, const std::string& log, int added, int updated)
+void printMergeSummary(const CommandLine& line, Streams& io, const model::MergeLog& log, int added, int updated)
 {
     if (line.flag("--log"))
-        io.out << log;
+        model::writeMergeLog(io.out, log);
     io.out << added << " added, " << updated << " updated\n";
 }
 
@@ -66,7 +66,7 @@ int runMerge(const CommandLine& line, Streams& io)
             return Problems;
     }
 
-    std::string log;
+    model::MergeLog log;
     int added = 0;
     int updated = 0;
     for (std::size_t i = 0; i < sources.size(); ++i) {
@@ -77,7 +77,7 @@ int runMerge(const CommandLine& line, Streams& io)
             reportCurrentException(io.err, line.positional()[i + 1]);
             return Problems;
         }
-        log += merger.log();
+        log.insert(log.end(), merger.log().begin(), merger.log().end());
         added += merger.added();
         updated += merger.updated();
     }

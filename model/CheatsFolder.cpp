@@ -26,7 +26,8 @@ FolderMergeResult mergeConsoleTrees(const ConsoleTrees& targets, const ConsoleTr
             mergers.back()->merge(imported[console]);
             result.added += mergers.back()->added();
             result.updated += mergers.back()->updated();
-            result.log += mergers.back()->log();
+            const MergeLog& log = mergers.back()->log();
+            result.log.insert(result.log.end(), log.begin(), log.end());
         }
     } catch (...) {
         for (auto merger = mergers.rbegin(); merger != mergers.rend(); ++merger)

@@ -19,7 +19,7 @@ boost::filesystem::path cheatsFolderIn(const boost::filesystem::path& folder);
 struct FolderMergeResult {
     int added = 0;
     int updated = 0;
-    std::string log;
+    MergeLog log;
 };
 
 // Merges each imported tree into the target of the same console. When one of them stops

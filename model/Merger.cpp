@@ -29,7 +29,6 @@ void Merger::merge(const Node::Ptr& imported)
 {
     added_ = 0;
     updated_ = 0;
-    log_.clear();
 
     // The first version of each CRC and the first game of each title in the target, in
     // child order, kept up to date as items are appended: what a scan would find.
@@ -51,12 +50,12 @@ void Merger::merge(const Node::Ptr& imported)
             Node::Ptr& game = gameWithTitle[importedGame->title];
             if (game) {
                 append(game, copy);
-                logLine(*copy, " Added.");
+                log_.push_back({copy, MergeLogEntry::Added});
             } else {
                 game = makeGame(importedGame->title);
                 game->appendChild(copy);
                 append(target, game);
-                logLine(*game, " Added.");
+                log_.push_back({game, MergeLogEntry::Added});
             }
             versionWithCrc.emplace(copy->crc, copy);
             ++added_;
@@ -75,7 +74,7 @@ void Merger::mergeVersion(const Node::Ptr& targetVersion, const Node::Ptr& impor
         if (found == cheatWithKey.end()) {
             Node::Ptr copy = importedCheat->clone();
             append(targetVersion, copy);
-            logLine(*copy, " Added.");
+            log_.push_back({copy, MergeLogEntry::Added});
             cheatWithKey.emplace(keyOf(*copy), copy);
             ++added_;
         } else if (*found->second != *importedCheat) {
@@ -84,7 +83,7 @@ void Merger::mergeVersion(const Node::Ptr& targetVersion, const Node::Ptr& impor
             existing.code = importedCheat->code;
             existing.format = importedCheat->format;
             existing.setFlag(Node::Modified, true);
-            logLine(existing, " Updated.");
+            log_.push_back({found->second, MergeLogEntry::Updated});
             ++updated_;
         }
     }
@@ -110,11 +109,7 @@ void Merger::rollback()
         }
     }
     journal_.clear();
-}
-
-void Merger::logLine(const Node& node, const char* what)
-{
-    log_ << node.path() << what << "\n";
+    log_.clear();
 }
 
 } // namespace model

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "MergeLog.h"
 #include "Node.h"
 
-#include <sstream>
 #include <bitset>
 #include <string>
 #include <vector>
@@ -12,7 +12,7 @@ namespace model {
 // Brings the games, versions and cheats of an imported tree into a target tree without
 // removing or renaming anything: new items go to the end of their parent as copies, cheats
 // of the same name and author take the imported code. Everything it touches is marked
-// Modified and logged.
+// Modified and logged (the log holds every merge of this merger).
 class Merger {
 public:
     explicit Merger(Node::Ptr target);
@@ -31,7 +31,7 @@ public:
 
     int added() const { return added_; }
     int updated() const { return updated_; }
-    std::string log() const { return log_.str(); }
+    const MergeLog& log() const { return log_; }
 
     const Node::Ptr target;
 
@@ -47,10 +47,10 @@ private:
     };
 
     void append(const Node::Ptr& parent, const Node::Ptr& child);
-    void logLine(const Node& node, const char* what);
+
 
     std::vector<Change> journal_;
-    std::ostringstream log_;
+    MergeLog log_;
     int added_ = 0;
     int updated_ = 0;
 };

@@ -1,6 +1,10 @@
 #include "Node.h"
 
 #include "Exceptions.h"
+#include "Utf.h"
+
+#include <boost/algorithm/string/join.hpp>
+#include <boost/range/adaptor/reversed.hpp>
 
 #include <climits>
 #include <algorithm>
@@ -136,12 +140,12 @@ std::string Node::displayText() const
     return {};
 }
 
-std::string Node::path() const
+std::string Node::path(std::size_t maxPartBytes) const
 {
-    std::string result = displayText();
+    std::vector<std::string> parts{cutText(displayText(), maxPartBytes)};
     for (Ptr ancestor = parent_.lock(); ancestor; ancestor = ancestor->parent_.lock())
-        result = ancestor->displayText() + "/" + result;
-    return result;
+        parts.push_back(cutText(ancestor->displayText(), maxPartBytes));
+    return boost::algorithm::join(boost::adaptors::reverse(parts), "/");
 }
 
 std::string Node::uniqueTitle(const std::string& text) const

@@ -54,7 +54,9 @@ public:
     Ptr findByDisplayText(const std::string& text) const;
 
     std::string displayText() const;
-    std::string path() const;
+    // "/Game/CRC:1 (J)/Cheat [author]"; each part cut to `maxPartBytes` (with "…"), so that
+    // messages about a node stay short whatever its texts hold.
+    std::string path(std::size_t maxPartBytes = std::string::npos) const;
     std::string uniqueTitle(const std::string& text) const;
 
     void setFlag(std::size_t bit, bool on);

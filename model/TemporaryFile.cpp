@@ -1,5 +1,7 @@
 #include "TemporaryFile.h"
 
+#include "Utf.h"
+
 #include <boost/algorithm/string/predicate.hpp>
 #include <boost/filesystem/operations.hpp>
 
@@ -23,11 +25,6 @@ constexpr const char* Marker = ".quillet-";
 constexpr std::size_t SaltDigits = 8;
 constexpr const char* StaleSuffix = ".tmp";
 
-bool isUtf8Continuation(char byte)
-{
-    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
-}
-
 // "." + the target's name + the marker, the name cut (on a character boundary) so that
 // the salt and `suffix` still fit the folder's name limit.
 std::string namePrefix(const fs::path& target, std::size_t suffixLength)
@@ -37,12 +34,8 @@ std::string namePrefix(const fs::path& target, std::size_t suffixLength)
         limit = FallbackNameLimit;
     const std::size_t fixed = 1 + std::char_traits<char>::length(Marker) + SaltDigits + suffixLength;
     std::string name = target.filename().string();
-    std::size_t room = static_cast<std::size_t>(limit) > fixed ? static_cast<std::size_t>(limit) - fixed : 0;
-    if (name.size() > room) {
-        while (room > 0 && isUtf8Continuation(name[room]))
-            --room;
-        name.resize(room);
-    }
+    const std::size_t room = static_cast<std::size_t>(limit) > fixed ? static_cast<std::size_t>(limit) - fixed : 0;
+    name.resize(utf8Boundary(name, room));
     return "." + name + Marker;
 }
 

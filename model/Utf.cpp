@@ -48,6 +48,23 @@ std::string toUtf8(std::u16string_view utf16)
     return result;
 }
 
+std::size_t utf8Boundary(std::string_view text, std::size_t maxBytes)
+{
+    if (text.size() <= maxBytes)
+        return text.size();
+    std::size_t end = maxBytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return end;
+}
+
+std::string cutText(std::string_view text, std::size_t maxBytes)
+{
+    if (text.size() <= maxBytes)
+        return std::string(text);
+    return std::string(text.substr(0, utf8Boundary(text, maxBytes))) + "…";
+}
+
 std::u16string pathToUtf16(const boost::filesystem::path& path)
 {
     return toUtf16(path.string());

@@ -10,11 +10,28 @@
 #include "QtText.h"
 #include "WaitCursor.h"
 
+#include <algorithm>
+
 namespace fs = boost::filesystem;
 
 namespace {
 
 const QString CountsMessage = QStringLiteral("%1個の項目を追加、%2個の項目を更新しました。");
+
+// What the details box of the counts message can show at once without freezing.
+constexpr std::size_t MaxDetailLines = 300;
+constexpr std::size_t MaxDetailPartBytes = 100;
+
+// The first lines of a merge log, each with its path parts cut short, and how many more.
+QString mergeLogDetails(const model::MergeLog& log)
+{
+    QStringList lines;
+    for (std::size_t i = 0; i < std::min(log.size(), MaxDetailLines); ++i)
+        lines << toQString(model::mergeLogLine(log[i], MaxDetailPartBytes));
+    if (log.size() > MaxDetailLines)
+        lines << QStringLiteral("…ほか%1行").arg(log.size() - MaxDetailLines);
+    return lines.isEmpty() ? QString() : lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
 
 } // namespace
 
@@ -44,7 +61,7 @@ void CMainFrame::importCodeFile()
     currentDocument().history.clear();
     prompter_->message(QMessageBox::Information, QStringLiteral("インポート"),
                        CountsMessage.arg(merger.added()).arg(merger.updated()), QMessageBox::Ok,
-                       toQString(merger.log()));
+                       mergeLogDetails(merger.log()));
     rebuildTree();
     markModified();
     updateConsoleMenu();
@@ -83,7 +100,7 @@ void CMainFrame::importCheatsFolder()
         return;
     }
     prompter_->message(QMessageBox::Information, QStringLiteral("インポート"),
-                       CountsMessage.arg(result.added).arg(result.updated), QMessageBox::Ok, toQString(result.log));
+                       CountsMessage.arg(result.added).arg(result.updated), QMessageBox::Ok, mergeLogDetails(result.log));
     rebuildTree();
     markModified();
     updateConsoleMenu();

@@ -67,7 +67,7 @@ TEST(MergerTest, MatchingRules)
         EXPECT_EQ(outlineOf(*target, true), c.merged) << c.name;
         EXPECT_EQ(merger.added(), c.added) << c.name;
         EXPECT_EQ(merger.updated(), c.updated) << c.name;
-        EXPECT_EQ(merger.log(), c.log) << c.name;
+        EXPECT_EQ(model::mergeLogText(merger.log()), c.log) << c.name;
         EXPECT_EQ(outlineOf(*imported, true), importedBefore) << c.name;
     }
 }
@@ -84,7 +84,7 @@ TEST(MergerTest, ImportingAFileIntoItselfChangesNothing)
     merger.merge(treeFromOutline("Fly\n  9\n"));
     merger.merge(treeFromOutline("Fly\n  9\n"));
     EXPECT_EQ(merger.added(), 0);
-    EXPECT_EQ(merger.log(), "/Fly Added.\n");
+    EXPECT_EQ(model::mergeLogText(merger.log()), "/Fly Added.\n");
 }
 
 TEST(MergerTest, AddedItemsAreCopies)
@@ -142,7 +142,7 @@ TEST(MergerTest, ConsoleTreesMergeByConsole)
     const model::FolderMergeResult result = model::mergeConsoleTrees(targets, imported);
     EXPECT_EQ(result.added, 2);
     EXPECT_EQ(result.updated, 0);
-    EXPECT_EQ(result.log, "/G/CRC:1/c [x] Added.\n/H Added.\n");
+    EXPECT_EQ(model::mergeLogText(result.log), "/G/CRC:1/c [x] Added.\n/H Added.\n");
     EXPECT_EQ(outlineOf(*targets[4]), "G\n  1\n    c [x]\nH\n  2\n");
     EXPECT_EQ(outlineOf(*targets[0]), "G\n  1\n");
 
