@@ -1,13 +1,12 @@
 #pragma once
 
 #include "Exceptions.h"
+#include "LineFeedMap.h"
 #include "XmlNesting.h"
 
 #include <rapidxml/rapidxml.hpp>
 
-#include <algorithm>
 #include <cstring>
-#include <vector>
 
 namespace model {
 
@@ -18,24 +17,19 @@ constexpr std::size_t MaxXmlNesting = 5000;
 // Parses `text` (zero-terminated, `size` bytes before the terminator) in place. A syntax
 // error, or nesting deeper than MaxXmlNesting, becomes model::parse_error with the
 // parser's text and the 1-based line of the error. The parser overwrites bytes (line
-// feeds included) as it goes, so the line feeds are indexed before it runs.
+// feeds included) as it goes, so where the line feeds were is noted before it runs.
 template <int Flags>
 void parseXmlInPlace(rapidxml::xml_document<char>& document, char* text, std::size_t size)
 {
     size = strnlen(text, size);  // the parser stops at the first NUL byte
-    std::vector<std::size_t> lineFeeds;
-    for (const char* at = text; (at = static_cast<const char*>(std::memchr(at, '\n', size - (at - text)))); ++at)
-        lineFeeds.push_back(static_cast<std::size_t>(at - text));
-    auto lineAt = [&](std::size_t offset) {
-        return static_cast<int>(std::lower_bound(lineFeeds.begin(), lineFeeds.end(), offset) - lineFeeds.begin()) + 1;
-    };
     const std::size_t tooDeep = findTooDeepElement(text, size, MaxXmlNesting);
     if (tooDeep != size)
-        throw parse_error(TooDeepMessage, lineAt(tooDeep));
+        throw parse_error(TooDeepMessage, LineFeedMap(text, size).lineAt(tooDeep));
+    const LineFeedMap lineFeeds(text, size);
     try {
         document.parse<Flags>(text);
     } catch (const rapidxml::parse_error& error) {
-        throw parse_error(error.what(), lineAt(static_cast<std::size_t>(error.where<char>() - text)));
+        throw parse_error(error.what(), lineFeeds.lineAt(static_cast<std::size_t>(error.where<char>() - text)));
     }
 }
 
