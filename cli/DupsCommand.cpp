@@ -12,7 +12,7 @@ int listDuplicates(const model::Node& node, std::ostream& out)
 {
     int listed = 0;
     if (node.flags.test(model::Node::Duplicate)) {
-        out << node.path() << "\n";
+        out << node.path(model::MessagePathPartBytes) << "\n";
         ++listed;
     }
     for (const model::Node::Ptr& child : node.children())

@@ -7,9 +7,10 @@
 
 #include <boost/algorithm/string/replace.hpp>
 
+#include <algorithm>
 #include <limits>
 #include <ostream>
-#include <sstream>
+#include <utility>
 
 namespace cli {
 
@@ -20,20 +21,32 @@ struct Findings {
     long warnings = 0;
 };
 
-// Checks one cheat's stored code (its lines joined by ",") with the console's validator.
+// The first line of a validator's message, and how many lines follow it.
+std::pair<std::string, long> firstMessage(const std::string& message)
+{
+    const std::size_t end = message.find('\n');
+    const long lines = std::count(message.begin(), message.end(), '\n');
+    return {message.substr(0, end), end == std::string::npos ? lines : lines - 1};
+}
+
+// Checks one cheat's stored code (its lines joined by ",") with the console's validator:
+// one line for an invalid cheat (its first problem and how many more), one for a
+// mislabelled one.
 void lintCheat(const model::Node& cheat, model::Hardware console, const std::string& file, std::ostream& out,
                Findings& findings)
 {
     const auto validator = model::makeValidator(console);
+    const std::string path = cheat.path(model::MessagePathPartBytes);
     if (!validator->validate(boost::algorithm::replace_all_copy(cheat.code, ",", "\n"))) {
-        std::istringstream messages(validator->message);
-        for (std::string message; std::getline(messages, message);) {
-            out << file << ": error: " << message << " [" << cheat.path() << "]\n";
-            ++findings.errors;
-        }
+        const auto [message, more] = firstMessage(validator->message);
+        out << file << ": error: " << message;
+        if (more > 0)
+            out << " (" << more << " more)";
+        out << " [" << path << "]\n";
+        ++findings.errors;
     } else if (validator->format != cheat.format) {
         out << file << ": warning: stored format \"" << model::formatName(cheat.format) << "\", code reads as \""
-            << model::formatName(validator->format) << "\" [" << cheat.path() << "]\n";
+            << model::formatName(validator->format) << "\" [" << path << "]\n";
         ++findings.warnings;
     }
 }
@@ -71,7 +84,7 @@ int runLint(const CommandLine& line, Streams& io)
     Findings findings;
     for (const std::string& file : line.positional())
         lintFile(file, consoleOption, io, findings);
-    io.out << findings.errors << " errors, " << findings.warnings << " warnings\n";
+    io.out << findings.errors << " errors, " << findings.warnings << " warnings (one per cheat or file)\n";
     return findings.errors > 0 ? Problems : Success;
 }
 

@@ -47,7 +47,8 @@ std::string elementText(const XmlNode& element)
 void expectName(const XmlNode& child, const char* name, const Node& parent)
 {
     if (!hasName(child, name))
-        throw node_error(UnexpectedNodeMessage, parent.path() + "/" + std::string(child.name(), child.name_size()));
+        throw node_error(UnexpectedNodeMessage, parent.path(MessagePathPartBytes) + "/"
+                                                    + cutText({child.name(), child.name_size()}, MessagePathPartBytes));
 }
 
 void readCheat(const XmlNode& element, Node& version)
@@ -59,7 +60,7 @@ void readCheat(const XmlNode& element, Node& version)
         try {
             cheat->format = formatFromName(name);
         } catch (const std::runtime_error&) {
-            throw node_error(name + UnsupportedFormatSuffix, version.path());
+            throw node_error(cutText(name, MessagePathPartBytes) + UnsupportedFormatSuffix, version.path(MessagePathPartBytes));
         }
     }
     cheat->code = elementText(element);

@@ -1,12 +1,16 @@
 #include "CodeValidator.h"
 
 #include "ConsoleValidators.h"
+#include "Utf.h"
 
 #include <algorithm>
 
 namespace model {
 
 namespace {
+
+// A wrong line is quoted in its message up to this length: far longer than any code line.
+constexpr std::size_t MaxQuotedLineBytes = 64;
 
 bool isSpace(char c)
 {
@@ -22,12 +26,13 @@ std::string trimmed(const std::string& text, std::size_t begin, std::size_t end)
     return text.substr(begin, end - begin);
 }
 
-// The non-blank lines of a text, each without the whitespace around it.
-std::vector<std::string> cleanLines(const std::string& code)
+// The non-blank lines of a text, each without the whitespace around it; no more than
+// `most` of them, since a code of more lines is refused whatever they hold.
+std::vector<std::string> cleanLines(const std::string& code, std::size_t most)
 {
     std::vector<std::string> lines;
     std::size_t begin = 0;
-    while (begin <= code.size()) {
+    while (begin <= code.size() && lines.size() < most) {
         std::size_t end = code.find('\n', begin);
         if (end == std::string::npos)
             end = code.size();
@@ -43,7 +48,7 @@ std::vector<std::string> cleanLines(const std::string& code)
 
 bool CodeValidator::validate(const std::string& code)
 {
-    std::vector<std::string> lines = cleanLines(code);
+    std::vector<std::string> lines = cleanLines(code, MaxCodeLines + 1);
     if (lines.size() > static_cast<std::size_t>(MaxCodeLines)) {
         message = "コードの最大行数を超えています。";
         return false;
@@ -69,7 +74,7 @@ std::vector<CodeFormat> CodeValidator::classifyLines(const std::vector<std::stri
         if (const std::optional<CodeFormat> candidate = classify(line))
             candidates.push_back(*candidate);
         else
-            report("'" + line + "' コードが間違っています。");
+            report("'" + cutText(line, MaxQuotedLineBytes) + "' コードが間違っています。");
     }
     return candidates;
 }

@@ -11,6 +11,9 @@ namespace model {
 enum class NodeType : int { Root = 0, Game = 1, Version = 2, Cheat = 3 };
 
 constexpr int MaxCheatsPerVersion = 120;
+// How much of each part of a node's path a message shows: plenty for any real title,
+// and short enough that messages stay in proportion to what they report.
+constexpr std::size_t MessagePathPartBytes = 64;
 extern const char* const CheatLimitMessage;
 
 // One node of a code file's tree: the invisible root, a game, a version (ROM CRC) or a

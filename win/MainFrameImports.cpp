@@ -20,14 +20,13 @@ const QString CountsMessage = QStringLiteral("%1個の項目を追加、%2個の
 
 // What the details box of the counts message can show at once without freezing.
 constexpr std::size_t MaxDetailLines = 300;
-constexpr std::size_t MaxDetailPartBytes = 100;
 
 // The first lines of a merge log, each with its path parts cut short, and how many more.
 QString mergeLogDetails(const model::MergeLog& log)
 {
     QStringList lines;
     for (std::size_t i = 0; i < std::min(log.size(), MaxDetailLines); ++i)
-        lines << toQString(model::mergeLogLine(log[i], MaxDetailPartBytes));
+        lines << toQString(model::mergeLogLine(log[i], model::MessagePathPartBytes));
     if (log.size() > MaxDetailLines)
         lines << QStringLiteral("…ほか%1行").arg(log.size() - MaxDetailLines);
     return lines.isEmpty() ? QString() : lines.join(QLatin1Char('\n')) + QLatin1Char('\n');

@@ -191,4 +191,11 @@ TEST(DupsCommandTest, ListsDuplicatesByPath)
     result = runCli({"dups", file});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, "");
+
+    // Each part of a path is cut, so a long title does not repeat in full on every line.
+    const std::string title(100000, 'T');
+    writeBytes(file, codeFile(title + "\n  1\n    x [a]\n    x [a]\n"));
+    result = runCli({"dups", file});
+    const std::string cut = "/" + std::string(64, 'T') + "…/CRC:1";
+    EXPECT_EQ(result.out, cut + "/x [a]\n" + cut + "/x [a]\n");
 }

@@ -65,12 +65,31 @@ TEST(LintCommandTest, ReportsInvalidCodesAndWrongLabels)
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out,
         file + ": warning: stored format \"AR12\", code reads as \"CB\"" + at + "Labelled wrong [Bob]]\n" +
-        file + ": error: '1234:56' コードが間違っています。" + at + "Broken [Cy]]\n" +
-        file + ": error: 'zz' コードが間違っています。" + at + "Broken [Cy]]\n" +
+        file + ": error: '1234:56' コードが間違っています。 (1 more)" + at + "Broken [Cy]]\n" +
         file + ": error: 複数のコードタイプが混在しています。" + at + "Mixed [Di]]\n" +
         file + ": error: コードが入力されていません。" + at + "Empty []]\n" +
-        "4 errors, 1 warnings\n");
+        "3 errors, 1 warnings (one per cheat or file)\n");
     EXPECT_EQ(result.err, "");
+}
+
+// Output stays in proportion to the input: a long title is cut in every path, and a cheat
+// of many wrong lines is one line.
+TEST(LintCommandTest, OutputOfHugeTitlesAndCodesStaysSmall)
+{
+    TempDir dir;
+    const std::string file = (dir / "codes-fc.xml").string();
+    std::string code;
+    for (int line = 0; line < 120; ++line)
+        code += (line ? "," : "") + std::string(500, 'Z');
+    const std::string title(100000, 'T');
+    writeBytes(file, "<database fmtver=\"1.0\"><game title=\"" + title + "\"><version CRC=\"1\">"
+                         "<cheat name=\"c\">" + code + "</cheat><cheat name=\"d\">" + code + "</cheat>"
+                         "</version></game></database>");
+    const CliResult result = runCli({"lint", file});
+    EXPECT_EQ(result.status, 1);
+    const std::string line = file + ": error: '" + std::string(64, 'Z') + "…' コードが間違っています。 (119 more) [/"
+        + std::string(64, 'T') + "…/CRC:1/";
+    EXPECT_EQ(result.out, line + "c []]\n" + line + "d []]\n2 errors, 0 warnings (one per cheat or file)\n");
 }
 
 TEST(LintCommandTest, ConsoleFromOptionOrFileName)
@@ -85,17 +104,17 @@ TEST(LintCommandTest, ConsoleFromOptionOrFileName)
 
     CliResult result = runCli({"lint", fc});
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, "0 errors, 0 warnings\n");
+    EXPECT_EQ(result.out, "0 errors, 0 warnings (one per cheat or file)\n");
 
     result = runCli({"lint", unnamed, "--console", "gb"});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, unnamed + ": warning: stored format \"PAR\", code reads as \"GameShark\" [/G/CRC:1/n []]\n"
-                              "0 errors, 1 warnings\n");
+                              "0 errors, 1 warnings (one per cheat or file)\n");
 
     result = runCli({"lint", unnamed});
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.err.find(unnamed + ": error: the console is not recognised"), std::string::npos);
-    EXPECT_EQ(result.out, "1 errors, 0 warnings\n");
+    EXPECT_EQ(result.out, "1 errors, 0 warnings (one per cheat or file)\n");
 
     EXPECT_EQ(runCli({"lint", fc, "--console", "snes"}).status, 2);
 }

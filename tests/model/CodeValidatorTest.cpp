@@ -58,6 +58,10 @@ TEST(CodeValidatorTest, SplittingTrimmingAndLineLimits)
         {SFC, lines(120, "7E0000:FF") + "\n \n", "Raw", ""},
         {SFC, lines(121, "bad line"), "Raw", "コードの最大行数を超えています。"},
         {SFC, "x\ny\nz", "Raw", bad("x") + bad("y") + bad("z")},
+        {SFC, lines(100000, "7E0000:FF"), "Raw", "コードの最大行数を超えています。"},
+        // A wrong line is quoted only so far, so a huge one makes no huge message.
+        {SFC, std::string(100000, 'Z'), "Raw", "'" + std::string(64, 'Z') + "…' コードが間違っています。\n"},
+        {SFC, std::string(63, 'Z') + "あ", "Raw", "'" + std::string(63, 'Z') + "…' コードが間違っています。\n"},
     });
 }
 
