@@ -1,5 +1,6 @@
 #include "CodeEdit.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMimeData>
 
@@ -22,11 +23,21 @@ void CodeEdit::keyPressEvent(QKeyEvent* event)
     }
     if (!acceptsTyped(text[0], event->modifiers()))
         return;
-    insertPlainText(text.toUpper());
+    insertWithinLimit(text.toUpper());
 }
 
 void CodeEdit::insertFromMimeData(const QMimeData* source)
 {
     if (source->hasText())
-        insertPlainText(source->text().toUpper());
+        insertWithinLimit(source->text().toUpper());
+}
+
+void CodeEdit::insertWithinLimit(const QString& text)
+{
+    const qint64 length = document()->characterCount() - 1 - textCursor().selectedText().size() + text.size();
+    if (length > maxLength) {
+        QApplication::beep();
+        return;
+    }
+    insertPlainText(text);
 }

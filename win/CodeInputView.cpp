@@ -1,4 +1,3 @@
-#include "CodeEdit.h"
 #include "CodeInputView.h"
 
 #include "CodeEdit.h"
@@ -26,6 +25,7 @@ const QColor AcceptedText(96, 172, 57);
 const QColor RejectedText(215, 55, 55);
 const QString ValidMessage = QStringLiteral("有効なコードです。");
 const QString DuplicateMessage = QStringLiteral("すでに同名のチートが存在しています。");
+const QString TooLongMessage = QStringLiteral("コードが長すぎるため（%1バイト）、ここでは編集できません。");
 
 // The stored form of a code: its non-blank lines, trimmed, joined by ",".
 std::string storedCode(const std::string& text)
@@ -50,6 +50,7 @@ CCodeInputView::CCodeInputView(QWidget* parent)
 {
     authorEdit_->setMaxLength(AuthorLimit);
     nameEdit_->setMaxLength(NameLimit);
+    codeEdit_->maxLength = CodeLimit;
     // Author and code are typed directly; only the name goes through the input method.
     authorEdit_->setAttribute(Qt::WA_InputMethodEnabled, false);
     codeEdit_->setAttribute(Qt::WA_InputMethodEnabled, false);
@@ -103,7 +104,11 @@ void CCodeInputView::Reload()
     updateButton_->setEnabled(false);
     setMessage(QString());
     const bool cheat = showsCheat();
-    if (cheat) {
+    const bool tooLong = cheat && node_->code.size() > static_cast<std::size_t>(CodeLimit);
+    if (tooLong) {
+        setFieldTexts(toQString(node_->hacker), toQString(node_->title), QString());
+        setMessage(TooLongMessage.arg(node_->code.size()));
+    } else if (cheat) {
         QString code = toQString(node_->code);
         code.replace(QLatin1Char(','), QLatin1Char('\n'));
         setFieldTexts(toQString(node_->hacker), toQString(node_->title), code);
@@ -112,7 +117,7 @@ void CCodeInputView::Reload()
     }
     for (QWidget* field : {static_cast<QWidget*>(authorEdit_), static_cast<QWidget*>(nameEdit_),
                            static_cast<QWidget*>(codeEdit_)})
-        field->setEnabled(cheat);
+        field->setEnabled(cheat && !tooLong);
 }
 
 // Texts set by the program are not user edits: no live check.

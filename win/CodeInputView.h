@@ -25,6 +25,9 @@ class CCodeInputView : public QWidget {
 public:
     static constexpr int AuthorLimit = 12;
     static constexpr int NameLimit = 64;
+    // No valid code comes near this many characters; a longer stored code is shown only as
+    // a message, since editing it would freeze the pane.
+    static constexpr int CodeLimit = 64 * 1024;
 
     explicit CCodeInputView(QWidget* parent = nullptr);
 

@@ -217,6 +217,27 @@ TEST_F(EditorTest, ImportShowsCountsAndLogAndMarksTheChanges)
     EXPECT_FALSE(frame->action(CmdConsoleFirst)->text().endsWith(QStringLiteral(" *")));
 }
 
+// The details of a large import show its first 300 lines, each cut short, and a count of
+// the rest, so that the message box opens at once.
+TEST_F(EditorTest, ImportDetailsAreBounded)
+{
+    const std::string title(1000, 'T');
+    std::string imported = title + "\n";
+    for (int version = 0; version < 400; ++version)
+        imported += "  " + std::to_string(10000000 + version) + "\n";
+    writeCodeFile("other.xml", imported);
+    writeCodeFile("codes-fc.xml", title + "\n");
+    openFolder();
+    prompter->paths = {pathText(folder / "other.xml")};
+    prompter->answers = {QMessageBox::Ok};
+    frame->runCommand(CmdImportCodeFile);
+    ASSERT_EQ(prompter->details.size(), 2);
+    const QStringList lines = prompter->details.at(1).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 301);
+    EXPECT_EQ(lines.first(), QStringLiteral("/%1…/CRC:10000000 Added.").arg(QString(64, QLatin1Char('T'))));
+    EXPECT_EQ(lines.last(), QStringLiteral("…ほか100行"));
+}
+
 TEST_F(EditorTest, ImportThatWouldPassTheCheatLimitChangesNothing)
 {
     std::string full = "G\n  1\n";

@@ -5,6 +5,8 @@
 #include "TreeText.h"
 
 #include <QLineEdit>
+#include <QApplication>
+#include <QClipboard>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -138,4 +140,28 @@ TEST_F(PaneTest, FieldLimitsAndCodeCharacterFilter)
     };
     for (const auto& key : keys)
         EXPECT_EQ(CodeEdit::acceptsTyped(key.character, key.modifiers), key.accepted) << key.character.unicode();
+}
+
+// A stored code longer than any valid one is not put into the field (which would freeze
+// the pane), and the field takes no paste that would make it that long.
+TEST_F(PaneTest, CodesBeyondTheLimitAreNotLoadedOrPasted)
+{
+    const std::string huge(CCodeInputView::CodeLimit + 1, 'A');
+    cheat(1)->code = huge;
+    pane.SetNode(cheat(1), Gba);
+    EXPECT_TRUE(pane.codeEdit()->toPlainText().isEmpty());
+    EXPECT_FALSE(pane.codeEdit()->isEnabled());
+    EXPECT_FALSE(pane.nameEdit()->isEnabled());
+    EXPECT_EQ(pane.nameEdit()->text(), QStringLiteral("Jump"));
+    EXPECT_EQ(pane.messageArea()->toPlainText(),
+              QStringLiteral("コードが長すぎるため（65537バイト）、ここでは編集できません。"));
+    EXPECT_FALSE(pane.updateButton()->isEnabled());
+
+    pane.SetNode(cheat(0), Gba);
+    QApplication::clipboard()->setText(QString(CCodeInputView::CodeLimit, QLatin1Char('b')));
+    pane.codeEdit()->paste();
+    EXPECT_EQ(pane.codeEdit()->toPlainText(), QStringLiteral("02000000:000000FE\n02000001:00000001"));
+    pane.codeEdit()->selectAll();
+    pane.codeEdit()->paste();
+    EXPECT_EQ(pane.codeEdit()->toPlainText().size(), CCodeInputView::CodeLimit);
 }
