@@ -41,21 +41,24 @@ void Merger::merge(const Node::Ptr& imported)
     }
 
     for (const Node::Ptr& importedGame : imported->children()) {
+        // Looked up once per imported game: a title may be long.
+        Node::Ptr* game = nullptr;
         for (const Node::Ptr& importedVersion : importedGame->children()) {
             if (const auto found = versionWithCrc.find(importedVersion->crc); found != versionWithCrc.end()) {
                 mergeVersion(found->second, importedVersion);
                 continue;
             }
             Node::Ptr copy = importedVersion->clone();
-            Node::Ptr& game = gameWithTitle[importedGame->title];
-            if (game) {
-                append(game, copy);
+            if (!game)
+                game = &gameWithTitle[importedGame->title];
+            if (*game) {
+                append(*game, copy);
                 log_.push_back({copy, MergeLogEntry::Added});
             } else {
-                game = makeGame(importedGame->title);
-                game->appendChild(copy);
-                append(target, game);
-                log_.push_back({game, MergeLogEntry::Added});
+                *game = makeGame(importedGame->title);
+                (*game)->appendChild(copy);
+                append(target, *game);
+                log_.push_back({*game, MergeLogEntry::Added});
             }
             versionWithCrc.emplace(copy->crc, copy);
             ++added_;
