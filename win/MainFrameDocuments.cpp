@@ -11,6 +11,7 @@
 #include "Exceptions.h"
 #include "Prompter.h"
 #include "QtText.h"
+#include "Texts.h"
 #include "WaitCursor.h"
 
 #include <QAction>
@@ -37,9 +38,7 @@ bool CMainFrame::loadDocument(Document& document, const fs::path& path)
                            QStringLiteral("%1\n場所: %2").arg(toQString(error.what()), toQString(error.path)));
     } catch (const model::parse_error& error) {
         prompter_->message(QMessageBox::Critical, QString(),
-                           QStringLiteral("XMLフォーマットが正しくありません。\n%1\nファイル: %2\n場所: %3行目")
-                               .arg(toQString(error.what()), pathText(path))
-                               .arg(error.line));
+                           texts::parseError(toQString(error.what()), pathText(path), error.line));
     } catch (const model::code_error& error) {
         // A version with more than 120 cheats is reported like a format error.
         prompter_->message(QMessageBox::Critical, QStringLiteral("フォーマットエラー"), toQString(error.what()));

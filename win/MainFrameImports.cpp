@@ -8,6 +8,7 @@
 #include "Merger.h"
 #include "Prompter.h"
 #include "QtText.h"
+#include "Texts.h"
 #include "WaitCursor.h"
 
 #include <algorithm>
@@ -15,8 +16,6 @@
 namespace fs = boost::filesystem;
 
 namespace {
-
-const QString CountsMessage = QStringLiteral("%1個の項目を追加、%2個の項目を更新しました。");
 
 // What the details box of the counts message can show at once without freezing.
 constexpr std::size_t MaxDetailLines = 300;
@@ -59,7 +58,7 @@ void CMainFrame::importCodeFile()
     }
     currentDocument().history.clear();
     prompter_->message(QMessageBox::Information, QStringLiteral("インポート"),
-                       CountsMessage.arg(merger.added()).arg(merger.updated()), QMessageBox::Ok,
+                       texts::importCounts(merger.added(), merger.updated()), QMessageBox::Ok,
                        mergeLogDetails(merger.log()));
     rebuildTree();
     markModified();
@@ -99,7 +98,7 @@ void CMainFrame::importCheatsFolder()
         return;
     }
     prompter_->message(QMessageBox::Information, QStringLiteral("インポート"),
-                       CountsMessage.arg(result.added).arg(result.updated), QMessageBox::Ok, mergeLogDetails(result.log));
+                       texts::importCounts(result.added, result.updated), QMessageBox::Ok, mergeLogDetails(result.log));
     rebuildTree();
     markModified();
     updateConsoleMenu();
@@ -116,9 +115,7 @@ void CMainFrame::addDatabaseCrcs()
         gameDatabase.load(toPath(file));
     } catch (const model::parse_error& error) {
         prompter_->message(QMessageBox::Critical, QString(),
-                           QStringLiteral("XMLフォーマットが正しくありません。\n%1\nファイル: %2\n場所: %3行目")
-                               .arg(toQString(error.what()), file)
-                               .arg(error.line));
+                           texts::parseError(toQString(error.what()), file, error.line));
     } catch (const std::exception& error) {
         prompter_->message(QMessageBox::Critical, QString(), toQString(error.what()));
     }
