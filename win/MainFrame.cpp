@@ -322,16 +322,27 @@ void CMainFrame::toggleBar(QWidget* bar, int id)
 }
 
 // F6 and Ctrl+F work everywhere; Tab, Ctrl+C and Ctrl+V are the tree's own; shortcuts
-// of the window do not reach the frame while the cheat pane has the focus.
+// of the window do not reach the frame while the cheat pane has the focus, except the
+// menus' Alt+letter. No Alt combination reaches a field of the pane as typed text.
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && isActiveWindow())
-        return handleKey(watched, static_cast<QKeyEvent*>(event)) || QMainWindow::eventFilter(watched, event);
-    if (event->type() == QEvent::ShortcutOverride && inputView_->isAncestorOf(qobject_cast<QWidget*>(watched))) {
+    const bool inPane = inputView_->isAncestorOf(qobject_cast<QWidget*>(watched));
+    if (event->type() == QEvent::KeyPress && isActiveWindow()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        return handleKey(watched, key) || (inPane && isAltCombination(*key)) || QMainWindow::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::ShortcutOverride && inPane && !isAltCombination(*static_cast<QKeyEvent*>(event))) {
         event->accept();
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+// Alt with a key, but not AltGr (Ctrl+Alt on some keyboards), which types characters.
+bool CMainFrame::isAltCombination(const QKeyEvent& event)
+{
+    return (event.modifiers() & Qt::AltModifier) && !(event.modifiers() & Qt::ControlModifier)
+        && event.key() != Qt::Key_Alt;
 }
 
 bool CMainFrame::handleKey(QObject* watched, QKeyEvent* event)

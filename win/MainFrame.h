@@ -133,6 +133,7 @@ private:
     bool fileChangedOnDisk(model::Hardware console) const;
     bool reloadConsole(model::Hardware console);
     bool handleKey(QObject* watched, QKeyEvent* event);
+    static bool isAltCombination(const QKeyEvent& event);
     void focusInputPane();
     bool executeAction(std::unique_ptr<model::Action> action);
     bool refuseExistingCrc(const std::string& crc);

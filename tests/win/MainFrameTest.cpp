@@ -8,6 +8,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -277,4 +279,27 @@ TEST_F(EditorTest, LoadErrorsAreShownAndOddFilesStillOpen)
     prompter->dialogs.push_back(typeAndAccept({}));
     ASSERT_TRUE(frame->openFile(folder / "odd-fc.xml"));
     EXPECT_EQ(frame->treeModel()->index(0, 0).data().toString(), QStringLiteral("Bad \uFFFD byte"));
+}
+
+// Alt+letter never types into the pane's fields; it opens the menu of that mnemonic, from
+// the pane as from the tree.
+TEST_F(EditorTest, AltLettersOpenMenusAndNeverTypeIntoThePane)
+{
+    writeCodeFile("codes-fc.xml", RaceFile);
+    openFolder();
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    ASSERT_TRUE(select({"Race", "CRC:1A2B3C4D (J)", "Speed [Ann]"}));
+    QMenu* fileMenu = frame->menuBar()->actions().first()->menu();
+    for (QWidget* field : {static_cast<QWidget*>(frame->inputView()->nameEdit()),
+                           static_cast<QWidget*>(frame->inputView()->codeEdit())}) {
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Q, Qt::AltModifier);  // a letter no menu takes
+        QTest::keyClick(field, Qt::Key_F, Qt::AltModifier);
+        EXPECT_TRUE(fileMenu->isVisible()) << field->metaObject()->className();
+        fileMenu->hide();
+    }
+    EXPECT_EQ(frame->inputView()->nameEdit()->text(), QStringLiteral("Speed"));
+    EXPECT_EQ(frame->inputView()->codeEdit()->toPlainText(), QStringLiteral("1234:56"));
+    EXPECT_FALSE(frame->inputView()->IsModified());
 }
