@@ -11,6 +11,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -92,8 +93,10 @@ void CMainFrame::createActions()
         connect(action, &QAction::triggered, this, [this, id = info.id] { runCommand(id); });
         actions_[info.id] = action;
     }
+    // One exclusive group: a radio mark, always on the current console.
+    auto* consoles = new QActionGroup(this);
     for (int console = 0; console < model::HardwareCount; ++console) {
-        auto* action = new QAction(toQString(model::HardwareDisplayNames[console]), this);
+        auto* action = new QAction(toQString(model::HardwareDisplayNames[console]), consoles);
         action->setData(model::HardwareCommandIds[console]);
         action->setCheckable(true);
         connect(action, &QAction::triggered, this, [this, console] { runCommand(CmdConsoleFirst + console); });
@@ -211,6 +214,7 @@ void CMainFrame::runCommand(int id)
 {
     if (id >= CmdConsoleFirst && id < CmdConsoleFirst + model::HardwareCount) {
         switchConsole(id - CmdConsoleFirst);
+        showConsole(current);  // a click marked the item before the switch could be refused
         return;
     }
     switch (id) {

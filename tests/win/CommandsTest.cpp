@@ -7,6 +7,7 @@
 #include "TreeText.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -410,4 +411,32 @@ TEST_F(EditorTest, RebuildingTheTreeAsksAboutUnappliedInput)
     EXPECT_EQ(nodeAt({"Race", "CRC:1A2B3C4D (J)", "Speed [Ann]"})->code, "1234:77");
     EXPECT_TRUE(nodeAt({"Fly"}));
     EXPECT_FALSE(frame->inputView()->IsModified());
+}
+
+// The console menu is one exclusive group; a switch refused after a click (No to creating
+// the file, Cancel on the pending input) leaves the mark on the current console alone.
+TEST_F(EditorTest, ConsoleMarkStaysOnTheCurrentConsoleAfterARefusedClick)
+{
+    writeCodeFile("codes-fc.xml", RaceFile);
+    openFolder();
+    QAction* pce = frame->action(CmdConsoleFirst + 2);
+    ASSERT_TRUE(pce->actionGroup() && pce->actionGroup()->isExclusive());
+    auto checked = [this] {
+        QList<int> marked;
+        for (int console = 0; console < model::HardwareCount; ++console)
+            if (frame->action(CmdConsoleFirst + console)->isChecked())
+                marked << console;
+        return marked;
+    };
+    prompter->answers = {QMessageBox::No};
+    pce->trigger();
+    EXPECT_EQ(checked(), QList<int>{0});
+
+    ASSERT_TRUE(select({"Race", "CRC:1A2B3C4D (J)", "Speed [Ann]"}));
+    frame->inputView()->codeEdit()->setPlainText(QStringLiteral("1234:77"));
+    prompter->answers = {QMessageBox::Cancel};
+    frame->action(CmdConsoleFirst + 1)->trigger();
+    EXPECT_EQ(prompter->messages.last(), QStringLiteral("確認|入力された値が保存されていません。保存しますか？"));
+    EXPECT_EQ(checked(), QList<int>{0});
+    EXPECT_EQ(frame->current, 0);
 }
