@@ -5,6 +5,7 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 CCodeTreeView::CCodeTreeView(QWidget* parent) : QTreeView(parent)
 {
@@ -41,6 +42,16 @@ void CCodeTreeView::keyPressEvent(QKeyEvent* event)
     QTreeView::keyPressEvent(event);
     if (event->key() == Qt::Key_Delete && deleteRequested)
         deleteRequested();
+}
+
+// A right click opens the context menu on the clicked item without selecting it.
+void CCodeTreeView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    QTreeView::mousePressEvent(event);
 }
 
 void CCodeTreeView::startDrag(Qt::DropActions supportedActions)

@@ -258,6 +258,8 @@ QAction* CMainFrame::action(int id) const
 
 model::Node::Ptr CMainFrame::targetNode() const
 {
+    if (contextOnEmptySpace_)
+        return nullptr;
     return treeModel_->nodeOf(contextItem.isValid() ? QModelIndex(contextItem) : QModelIndex(selectedItem));
 }
 

@@ -180,4 +180,5 @@ private:
     CodeTreeModel* treeModel_ = nullptr;
     QTimer duplicateTimer_;
     bool checkingDisk_ = false;
+    bool contextOnEmptySpace_ = false;
 };

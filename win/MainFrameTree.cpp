@@ -37,12 +37,16 @@ void CMainFrame::onCurrentItemChanged(const QModelIndex& now, const QModelIndex&
     inputView_->SetNode(treeModel_->nodeOf(now), current);
 }
 
+// The menu acts on the clicked item, or on nothing when empty space was clicked; the
+// selection stays where it was.
 void CMainFrame::showContextMenu(const QPoint& position)
 {
     contextItem = treeView_->indexAt(position);
+    contextOnEmptySpace_ = !contextItem.isValid();
     updateCommandStates();
     contextMenu_->exec(treeView_->viewport()->mapToGlobal(position));
     contextItem = QPersistentModelIndex();
+    contextOnEmptySpace_ = false;
     updateCommandStates();
 }
 

@@ -14,6 +14,8 @@
 #include <QToolBar>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QContextMenuEvent>
+#include <QTimer>
 #include <QToolButton>
 
 #include <boost/filesystem/operations.hpp>
@@ -439,4 +441,48 @@ TEST_F(EditorTest, ConsoleMarkStaysOnTheCurrentConsoleAfterARefusedClick)
     EXPECT_EQ(prompter->messages.last(), QStringLiteral("確認|入力された値が保存されていません。保存しますか？"));
     EXPECT_EQ(checked(), QList<int>{0});
     EXPECT_EQ(frame->current, 0);
+}
+
+// A right click opens the menu for the clicked row without selecting it (nor asking about
+// unapplied input); on empty space the item commands are disabled.
+TEST_F(EditorTest, RightClickActsOnTheClickedRowWithoutSelectingIt)
+{
+    writeCodeFile("codes-fc.xml", RaceFile);
+    openFolder();
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    ASSERT_TRUE(select({"Race", "CRC:1A2B3C4D (J)", "Speed [Ann]"}));
+    frame->inputView()->codeEdit()->setPlainText(QStringLiteral("1234:77"));
+    const QModelIndex selected = frame->treeView()->currentIndex();
+    const QModelIndex puzzle = frame->treeModel()->indexOf(nodeAt({"Puzzle"}).get());
+    struct Click {
+        QPoint at;
+        std::map<int, bool> enabled;
+    };
+    const Click clicks[] = {
+        {frame->treeView()->visualRect(puzzle).center(),
+         {{CmdAddGame, true}, {CmdAddCrc, true}, {CmdEdit, true}, {CmdDelete, true}, {CmdAddCode, false}}},
+        {QPoint(5, frame->treeView()->viewport()->height() - 5),
+         {{CmdAddGame, true}, {CmdAddCrc, false}, {CmdDuplicate, false}, {CmdEdit, false}, {CmdDelete, false}}},
+    };
+    for (const Click& click : clicks) {
+        std::map<int, bool> seen;
+        QTimer::singleShot(0, frame.get(), [&] {
+            for (QAction* action : frame->treeContextMenu()->actions())
+                if (click.enabled.count(action->data().toInt()))
+                    seen[action->data().toInt()] = action->isEnabled();
+            frame->treeContextMenu()->close();
+        });
+        // What X11 sends for a right click: the press, the context menu request, the release.
+        QWidget* viewport = frame->treeView()->viewport();
+        QTest::mousePress(viewport, Qt::RightButton, {}, click.at);
+        QContextMenuEvent request(QContextMenuEvent::Mouse, click.at, viewport->mapToGlobal(click.at));
+        QApplication::sendEvent(viewport, &request);
+        QTest::mouseRelease(viewport, Qt::RightButton, {}, click.at);
+        EXPECT_EQ(seen, click.enabled) << click.at.x() << "," << click.at.y();
+        EXPECT_EQ(frame->treeView()->currentIndex(), selected);
+        EXPECT_TRUE(frame->treeView()->selectionModel()->isSelected(selected));
+    }
+    EXPECT_TRUE(prompter->messages.isEmpty());
+    EXPECT_TRUE(frame->inputView()->IsModified());
 }
