@@ -303,3 +303,21 @@ TEST_F(EditorTest, AltLettersOpenMenusAndNeverTypeIntoThePane)
     EXPECT_EQ(frame->inputView()->codeEdit()->toPlainText(), QStringLiteral("1234:56"));
     EXPECT_FALSE(frame->inputView()->IsModified());
 }
+
+// After the tree is rebuilt nothing is selected, also once the tree has the focus (when
+// the view makes its first row current), so F2 and the item commands do nothing.
+TEST_F(EditorTest, NothingIsSelectedAfterARebuild)
+{
+    writeCodeFile("codes-fc.xml", RaceFile);
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    openFolder();
+    frame->treeView()->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(frame->treeView()->selectionModel()->hasSelection());
+    for (const int id : {CmdEdit, CmdDelete, CmdDuplicate, CmdAddCrc, CmdAddCode})
+        EXPECT_FALSE(frame->action(id)->isEnabled()) << id;
+    QTest::keyClick(frame->treeView(), Qt::Key_F2);
+    EXPECT_TRUE(prompter->dialogTitles.isEmpty());
+    EXPECT_FALSE(frame->inputView()->node());
+}
