@@ -38,7 +38,7 @@ public:
     }
     QString chooseFolder(const QString&) override { return next(); }
     QString chooseOpenFile(const QString&) override { return next(); }
-    QString chooseSaveFile(const QString&, const QString&) override { return next(); }
+    QString chooseSaveFile(const QString&, const QString&, const QString&) override { return next(); }
     int runDialog(QDialog& dialog) override
     {
         dialog.accept();

@@ -33,10 +33,13 @@ void CMainFrame::openFileCommand()
 
 void CMainFrame::saveAs()
 {
-    const QString file = prompter_->chooseSaveFile(toQString(model::HardwareCodeFileNames[current]),
-                                                   QStringLiteral("コードファイル(*.xml);;すべてのファイル(*)"));
-    if (file.isEmpty())
+    const QString chosen = prompter_->chooseSaveFile(pathText(documentPath(current).parent_path()),
+                                                     toQString(model::HardwareCodeFileNames[current]),
+                                                     QStringLiteral("コードファイル(*.xml);;すべてのファイル(*)"));
+    if (chosen.isEmpty())
         return;
+    // A name without an extension gets ".xml".
+    const QString file = QFileInfo(chosen).suffix().isEmpty() ? chosen + QStringLiteral(".xml") : chosen;
     const WaitCursor wait;
     try {
         model::writeCodeFile(toPath(file), *currentDocument().root);

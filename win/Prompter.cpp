@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 
 QMessageBox::StandardButton WidgetPrompter::message(QMessageBox::Icon icon, const QString& caption, const QString& text,
@@ -24,9 +25,9 @@ QString WidgetPrompter::chooseOpenFile(const QString& filter)
     return QFileDialog::getOpenFileName(owner_, QString(), QString(), filter);
 }
 
-QString WidgetPrompter::chooseSaveFile(const QString& proposedName, const QString& filter)
+QString WidgetPrompter::chooseSaveFile(const QString& folder, const QString& proposedName, const QString& filter)
 {
-    return QFileDialog::getSaveFileName(owner_, QString(), proposedName, filter);
+    return QFileDialog::getSaveFileName(owner_, QString(), QDir(folder).filePath(proposedName), filter);
 }
 
 int WidgetPrompter::runDialog(QDialog& dialog)

@@ -19,7 +19,8 @@ public:
     // Empty when cancelled.
     virtual QString chooseFolder(const QString& title) = 0;
     virtual QString chooseOpenFile(const QString& filter) = 0;
-    virtual QString chooseSaveFile(const QString& proposedName, const QString& filter) = 0;
+    // Opens in `folder` with `proposedName` filled in.
+    virtual QString chooseSaveFile(const QString& folder, const QString& proposedName, const QString& filter) = 0;
     // Runs a modal dialog; returns QDialog::Accepted or QDialog::Rejected.
     virtual int runDialog(QDialog& dialog) = 0;
     virtual void beep() = 0;
@@ -34,7 +35,7 @@ public:
                                         QMessageBox::StandardButtons buttons, const QString& details) override;
     QString chooseFolder(const QString& title) override;
     QString chooseOpenFile(const QString& filter) override;
-    QString chooseSaveFile(const QString& proposedName, const QString& filter) override;
+    QString chooseSaveFile(const QString& folder, const QString& proposedName, const QString& filter) override;
     int runDialog(QDialog& dialog) override;
     void beep() override;
 

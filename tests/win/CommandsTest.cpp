@@ -486,3 +486,25 @@ TEST_F(EditorTest, RightClickActsOnTheClickedRowWithoutSelectingIt)
     EXPECT_TRUE(prompter->messages.isEmpty());
     EXPECT_TRUE(frame->inputView()->IsModified());
 }
+
+// Save As opens in the folder of what is open and adds ".xml" to a name without an
+// extension.
+TEST_F(EditorTest, SaveAsProposesTheOpenFolderAndAddsTheExtension)
+{
+    writeCodeFile("codes-gb.xml", "G\n");
+    openFolder();
+    frame->runCommand(CmdConsoleFirst + 5);
+    struct Case {
+        std::string typed;
+        std::string written;
+    };
+    for (const Case& c : {Case{"gbcopy", "gbcopy.xml"}, Case{"copy.txt", "copy.txt"}, Case{"v1.2/x", "v1.2/x.xml"}}) {
+        boost::filesystem::create_directories((folder / c.typed).parent_path());
+        prompter->paths = {pathText(folder / c.typed)};
+        frame->runCommand(CmdSaveAs);
+        EXPECT_EQ(readBytes(folder / c.written), codeFileOf("G\n")) << c.typed;
+        EXPECT_FALSE(fs::exists(folder / c.typed) && c.typed != c.written) << c.typed;
+    }
+    EXPECT_EQ(prompter->proposedFolders, QStringList(3, pathText(folder.path())));
+    EXPECT_EQ(prompter->proposedNames, QStringList(3, QStringLiteral("codes-gb.xml")));
+}

@@ -35,8 +35,9 @@ QString ScriptedPrompter::chooseOpenFile(const QString&)
     return path;
 }
 
-QString ScriptedPrompter::chooseSaveFile(const QString& proposedName, const QString& filter)
+QString ScriptedPrompter::chooseSaveFile(const QString& folder, const QString& proposedName, const QString& filter)
 {
+    proposedFolders << folder;
     proposedNames << proposedName;
     return chooseOpenFile(filter);
 }

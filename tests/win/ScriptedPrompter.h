@@ -16,7 +16,7 @@ public:
                                         QMessageBox::StandardButtons buttons, const QString& details) override;
     QString chooseFolder(const QString& title) override;
     QString chooseOpenFile(const QString& filter) override;
-    QString chooseSaveFile(const QString& proposedName, const QString& filter) override;
+    QString chooseSaveFile(const QString& folder, const QString& proposedName, const QString& filter) override;
     int runDialog(QDialog& dialog) override;
     void beep() override { ++beeps; }
 
@@ -30,5 +30,6 @@ public:
     QStringList details;
     QStringList dialogTitles;
     QStringList proposedNames;
+    QStringList proposedFolders;
     int beeps = 0;
 };
