@@ -52,6 +52,7 @@ public:
     ~CMainFrame() override;
 
     // Documents and files.
+    void readDocument(Document& document, const boost::filesystem::path& path);
     bool loadDocument(Document& document, const boost::filesystem::path& path);
     bool loadConsole(model::Hardware console);
     bool closeAll();
@@ -125,6 +126,7 @@ private:
     void createToolBars();
     void createCentralWidgets();
     void resetDocuments();
+    void showLoadError(const boost::filesystem::path& path);
     void setWindowTitleFor(const QString& path);
     bool askToSaveChanges();
     boost::filesystem::path documentPath(model::Hardware console) const;

@@ -18,18 +18,35 @@
 
 namespace fs = boost::filesystem;
 
+// Reads a code file into `document`; the reader's exceptions pass on.
+void CMainFrame::readDocument(Document& document, const fs::path& path)
+{
+    model::FileStamp stamp;
+    model::Node::Ptr root = model::readCodeFile(path, &stamp);
+    // A file without a "database" element opens as an empty document.
+    document.root = root ? root : std::make_shared<model::Node>(model::NodeType::Root);
+    document.diskStamp = stamp;
+    document.history.notifier = [this](model::NotifyType type, const model::NotifyArg& arg) {
+        onModelChanged(type, arg);
+    };
+}
+
 bool CMainFrame::loadDocument(Document& document, const fs::path& path)
 {
     try {
-        model::FileStamp stamp;
-        model::Node::Ptr root = model::readCodeFile(path, &stamp);
-        // A file without a "database" element opens as an empty document.
-        document.root = root ? root : std::make_shared<model::Node>(model::NodeType::Root);
-        document.diskStamp = stamp;
-        document.history.notifier = [this](model::NotifyType type, const model::NotifyArg& arg) {
-            onModelChanged(type, arg);
-        };
+        readDocument(document, path);
         return true;
+    } catch (...) {
+        showLoadError(path);
+        return false;
+    }
+}
+
+// Shows the reader's exception being handled, for the file at `path`.
+void CMainFrame::showLoadError(const fs::path& path)
+{
+    try {
+        throw;
     } catch (const model::stream_error& error) {
         prompter_->message(QMessageBox::Critical, QString(),
                            QStringLiteral("ファイル: %1 を開くことができません。").arg(toQString(error.file)));
@@ -43,7 +60,6 @@ bool CMainFrame::loadDocument(Document& document, const fs::path& path)
         // A version with more than 120 cheats is reported like a format error.
         prompter_->message(QMessageBox::Critical, QStringLiteral("フォーマットエラー"), toQString(error.what()));
     }
-    return false;
 }
 
 bool CMainFrame::loadConsole(model::Hardware console)

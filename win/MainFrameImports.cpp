@@ -85,8 +85,17 @@ void CMainFrame::importCheatsFolder()
     for (int console = 0; console < model::HardwareCount; ++console) {
         const auto index = static_cast<std::size_t>(console);
         Document source;
-        if (!loadDocument(source, folder / model::HardwareCodeFileNames[console]))
+        const fs::path file = folder / model::HardwareCodeFileNames[console];
+        try {
+            readDocument(source, file);
+        } catch (const model::stream_error& error) {
+            // A file that cannot be read is reported by the reader's own words.
+            prompter_->message(QMessageBox::Critical, QString(), toQString(error.what()));
             return;
+        } catch (...) {
+            showLoadError(file);
+            return;
+        }
         targets[index] = documents[index]->root;
         sources[index] = source.root;
     }

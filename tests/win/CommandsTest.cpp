@@ -508,3 +508,28 @@ TEST_F(EditorTest, SaveAsProposesTheOpenFolderAndAddsTheExtension)
     EXPECT_EQ(prompter->proposedFolders, QStringList(3, pathText(folder.path())));
     EXPECT_EQ(prompter->proposedNames, QStringList(3, QStringLiteral("codes-gb.xml")));
 }
+
+// A source file of a folder import that cannot be read is reported in the reader's own
+// words; a broken one as the loader reports it. Nothing is merged either way.
+TEST_F(EditorTest, FolderImportReportsItsSourceErrors)
+{
+    const fs::path theirs = folder / "theirs";
+    fs::create_directories(theirs);
+    for (int console = 0; console < model::HardwareCount; ++console) {
+        writeCodeFile(model::HardwareCodeFileNames[console], "");
+        model::writeCodeFile(theirs / model::HardwareCodeFileNames[console], *testing_support::treeFromOutline("New\n"));
+    }
+    openFolder();
+    fs::remove(theirs / "codes-md.xml");
+    prompter->paths = {pathText(theirs)};
+    frame->runCommand(CmdImportCheatsFolder);
+    EXPECT_EQ(prompter->messages.last(), QStringLiteral("|ファイルを開けません。"));
+    EXPECT_EQ(prompter->icons.last(), QMessageBox::Critical);
+
+    testing_support::writeBytes(theirs / "codes-md.xml", "<database fmtver=\"1.0\"><game>");
+    prompter->paths = {pathText(theirs)};
+    frame->runCommand(CmdImportCheatsFolder);
+    EXPECT_TRUE(prompter->messages.last().startsWith(QStringLiteral("|XMLフォーマットが正しくありません。")));
+    EXPECT_EQ(outline(), "");
+    EXPECT_FALSE(frame->modified[0]);
+}
