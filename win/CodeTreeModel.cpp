@@ -203,11 +203,31 @@ void CodeTreeModel::onModelChanged(model::NotifyType type, const model::NotifyAr
     }
 }
 
-// Nothing to tell Qt about a parent whose rows it has not been shown: they are built when asked for.
+// Whether `row` is a position in the mirrored rows of `parent` (`end` allows one past the
+// last). A notification that does not fit the mirror is a bug: asserted, then ignored.
+bool CodeTreeModel::fitsMirror(const Item& parent, int row, bool end) const
+{
+    const bool fits = row >= 0 && static_cast<std::size_t>(row) < parent.children.size() + (end ? 1 : 0);
+    Q_ASSERT(fits);
+    return fits;
+}
+
+// A parent the view has never seen needs nothing: its rows are built when asked for. One
+// the view has seen without its rows (say, as a game without versions) gets them built as
+// they were before the addition, so that the view hears of the new row and shows the
+// parent as expandable.
 void CodeTreeModel::onAdded(const model::NotifyArg& arg)
 {
     Item* parent = itemOfNode(arg.node.get());
-    if (!parent || !parent->childrenBuilt)
+    if (!parent)
+        return;
+    if (!parent->childrenBuilt) {
+        ensureChildren(parent);
+        if (!fitsMirror(*parent, arg.index, false))
+            return;
+        parent->children.erase(parent->children.begin() + arg.index);
+    }
+    if (!fitsMirror(*parent, arg.index, true))
         return;
     const QModelIndex parentIndex = indexOfItem(parent);
     beginInsertRows(parentIndex, arg.index, arg.index);
@@ -219,7 +239,7 @@ void CodeTreeModel::onAdded(const model::NotifyArg& arg)
 void CodeTreeModel::onRemoved(const model::NotifyArg& arg)
 {
     Item* parent = itemOfNode(arg.node.get());
-    if (!parent || !parent->childrenBuilt)
+    if (!parent || !parent->childrenBuilt || !fitsMirror(*parent, arg.index, false))
         return;
     beginRemoveRows(indexOfItem(parent), arg.index, arg.index);
     parent->children.erase(parent->children.begin() + arg.index);
@@ -229,11 +249,16 @@ void CodeTreeModel::onRemoved(const model::NotifyArg& arg)
 void CodeTreeModel::onMoved(const model::NotifyArg& arg)
 {
     Item* parent = itemOfNode(arg.node.get());
-    if (!parent || !parent->childrenBuilt || arg.from == arg.to)
+    if (!parent || !parent->childrenBuilt || arg.from == arg.to || !fitsMirror(*parent, arg.from, false)
+        || !fitsMirror(*parent, arg.to, false))
         return;
     const QModelIndex parentIndex = indexOfItem(parent);
     // Qt counts the destination before the move: moving down means "before the row after".
-    beginMoveRows(parentIndex, arg.from, arg.from, parentIndex, arg.to > arg.from ? arg.to + 1 : arg.to);
+    const bool accepted =
+        beginMoveRows(parentIndex, arg.from, arg.from, parentIndex, arg.to > arg.from ? arg.to + 1 : arg.to);
+    Q_ASSERT(accepted);
+    if (!accepted)
+        return;
     std::unique_ptr<Item> moved = std::move(parent->children[static_cast<std::size_t>(arg.from)]);
     parent->children.erase(parent->children.begin() + arg.from);
     parent->children.insert(parent->children.begin() + arg.to, std::move(moved));

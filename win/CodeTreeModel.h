@@ -63,6 +63,7 @@ private:
     QModelIndex indexOfItem(Item* item) const;
     QModelIndex draggedIndex(const QMimeData* data) const;
 
+    bool fitsMirror(const Item& parent, int row, bool end) const;
     void onAdded(const model::NotifyArg& arg);
     void onRemoved(const model::NotifyArg& arg);
     void onMoved(const model::NotifyArg& arg);

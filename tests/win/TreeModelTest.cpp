@@ -6,6 +6,9 @@
 #include <QAbstractItemModelTester>
 #include <QIcon>
 #include <QMimeData>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -120,4 +123,38 @@ TEST(TreeModelTest, GamesAndVersionsShowWhetherTheyAreOpen)
     EXPECT_NE(iconOf(version, true), iconOf(version, false));
     EXPECT_NE(iconOf(game, false), iconOf(version, false));
     EXPECT_EQ(iconOf(cheat, true), iconOf(cheat, false));
+}
+
+// A parent the view showed without rows (a game without versions) hears of its first
+// child, so that the view gives it an expand button; the mirror stays consistent.
+TEST(TreeModelTest, FirstChildOfAParentNeverExpandedIsAnnounced)
+{
+    const Node::Ptr root = testing_support::treeFromOutline("Race\n  1\nEmpty\n");
+    CodeTreeModel model;
+    model.setRoot(root);
+    QTreeView view;
+    view.setModel(&model);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    model::ActionHistory history;
+    history.notifier = [&model](model::NotifyType type, const model::NotifyArg& arg) { model.onModelChanged(type, arg); };
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+
+    const Node::Ptr empty = root->children()[1];
+    history.execute(std::make_unique<model::AddAction>(empty, 0, model::makeVersion("2", "")));
+    ASSERT_EQ(inserted.size(), 1);
+    EXPECT_EQ(inserted[0][0].value<QModelIndex>(), model.indexOf(empty.get()));
+    EXPECT_EQ(inserted[0][1].toInt(), 0);
+    EXPECT_EQ(model.rowCount(model.indexOf(empty.get())), 1);
+
+    // Under a parent whose own parent was never shown, nothing is announced.
+    const Node::Ptr version = root->children()[0]->children()[0];
+    history.execute(std::make_unique<model::AddAction>(version, 0, model::makeCheat("c", "")));
+    EXPECT_EQ(inserted.size(), 1);
+    view.expandAll();
+    EXPECT_EQ(model.rowCount(model.indexOf(version.get())), 1);
+    history.undo();
+    history.undo();
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_EQ(model.rowCount(model.indexOf(empty.get())), 0);
 }
