@@ -98,16 +98,32 @@ void ActionGroup::add(std::unique_ptr<Action> action)
     actions.push_back(std::move(action));
 }
 
+// A member that throws leaves the group as it was: what the members before it did is
+// taken back, newest first, and the exception passes on.
 void ActionGroup::redo(ActionHistory& history)
 {
-    for (const auto& action : actions)
-        action->redo(history);
+    for (std::size_t done = 0; done < actions.size(); ++done) {
+        try {
+            actions[done]->redo(history);
+        } catch (...) {
+            while (done > 0)
+                actions[--done]->undo(history);
+            throw;
+        }
+    }
 }
 
 void ActionGroup::undo(ActionHistory& history)
 {
-    for (auto action = actions.rbegin(); action != actions.rend(); ++action)
-        (*action)->undo(history);
+    for (std::size_t left = actions.size(); left > 0; --left) {
+        try {
+            actions[left - 1]->undo(history);
+        } catch (...) {
+            for (; left < actions.size(); ++left)
+                actions[left]->redo(history);
+            throw;
+        }
+    }
 }
 
 } // namespace model

@@ -222,3 +222,34 @@ TEST(ActionHistoryTest, WorksWithoutNotifier)
     history.undo();
     EXPECT_EQ(cheatOrder(root), "012345");
 }
+
+// A group whose second member throws leaves the tree as it was and is not recorded; so
+// does an undo of a group whose first member cannot be undone.
+TEST(ActionHistoryTest, GroupWithAFailingMemberIsAllOrNothing)
+{
+    std::string outline = "A\n  1\n";
+    for (int i = 0; i < model::MaxCheatsPerVersion - 1; ++i)
+        outline += "    c" + std::to_string(i) + " [x]\n";
+    const Node::Ptr root = treeFromOutline(outline);
+    const std::string before = testing_support::outlineOf(*root);
+    ActionHistory history;
+    auto group = std::make_unique<model::ActionGroup>();
+    group->add(std::make_unique<model::AddAction>(versionOf(root), 0, model::makeCheat("fits", "")));
+    group->add(std::make_unique<model::AddAction>(versionOf(root), 0, model::makeCheat("one too many", "")));
+    EXPECT_THROW(history.execute(std::move(group)), model::code_error);
+    EXPECT_EQ(testing_support::outlineOf(*root), before);
+    EXPECT_TRUE(history.actions.empty());
+
+    // Removing two cheats as one; then the version fills up, so the first removal cannot be
+    // undone: the second is put back as removed, and the group stays done.
+    auto removal = std::make_unique<model::ActionGroup>();
+    removal->add(std::make_unique<model::RemoveAction>(versionOf(root), 0));
+    removal->add(std::make_unique<model::RemoveAction>(versionOf(root), 0));
+    history.execute(std::move(removal));
+    for (const char* name : {"x1", "x2"})
+        versionOf(root)->appendChild(model::makeCheat(name, ""));
+    const std::string full = testing_support::outlineOf(*root);
+    EXPECT_THROW(history.undo(), model::code_error);
+    EXPECT_EQ(testing_support::outlineOf(*root), full);
+    EXPECT_EQ(history.position, 1u);
+}
