@@ -1,5 +1,7 @@
 #include "Prompter.h"
 
+#include "WaitCursor.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -8,6 +10,7 @@
 QMessageBox::StandardButton WidgetPrompter::message(QMessageBox::Icon icon, const QString& caption, const QString& text,
                                                     QMessageBox::StandardButtons buttons, const QString& details)
 {
+    const PromptCursor cursor;
     QMessageBox box(icon, caption.isEmpty() ? QApplication::applicationName() : caption, text, buttons,
                     QApplication::activeWindow() ? QApplication::activeWindow() : owner_);
     if (!details.isEmpty())
@@ -17,21 +20,25 @@ QMessageBox::StandardButton WidgetPrompter::message(QMessageBox::Icon icon, cons
 
 QString WidgetPrompter::chooseFolder(const QString& title)
 {
+    const PromptCursor cursor;
     return QFileDialog::getExistingDirectory(owner_, title);
 }
 
 QString WidgetPrompter::chooseOpenFile(const QString& filter)
 {
+    const PromptCursor cursor;
     return QFileDialog::getOpenFileName(owner_, QString(), QString(), filter);
 }
 
 QString WidgetPrompter::chooseSaveFile(const QString& folder, const QString& proposedName, const QString& filter)
 {
+    const PromptCursor cursor;
     return QFileDialog::getSaveFileName(owner_, QString(), QDir(folder).filePath(proposedName), filter);
 }
 
 int WidgetPrompter::runDialog(QDialog& dialog)
 {
+    const PromptCursor cursor;
     return dialog.exec();
 }
 

@@ -1,10 +1,12 @@
 #include "Dialogs.h"
 #include "QtPrinters.h"
 #include "ScriptedPrompter.h"
+#include "WaitCursor.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -102,4 +104,21 @@ TEST(DialogsTest, ConsoleChoiceOffersTheGuess)
     list->setCurrentIndex(6);
     dialog.accept();
     EXPECT_EQ(dialog.index, 6);
+}
+
+// A message box asked while the wait cursor is up shows the normal cursor until it is
+// answered; the wait cursor comes back after.
+TEST(DialogsTest, PromptsShowTheNormalCursorOverAWaitCursor)
+{
+    QWidget owner;
+    WidgetPrompter prompter(&owner);
+    const WaitCursor wait;
+    Qt::CursorShape whileAsked = Qt::WaitCursor;
+    QTimer::singleShot(0, [&] {
+        whileAsked = QApplication::overrideCursor()->shape();
+        QApplication::activeModalWidget()->close();
+    });
+    prompter.message(QMessageBox::Question, QStringLiteral("確認"), QStringLiteral("?"), QMessageBox::Ok, QString());
+    EXPECT_EQ(whileAsked, Qt::ArrowCursor);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
 }
