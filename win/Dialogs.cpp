@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,6 +15,13 @@
 #include <QValidator>
 
 namespace {
+
+// A size given in the dialog units of the dialog's font, as these dialogs are laid out.
+QSize dialogUnits(const QWidget& dialog, int width, int height)
+{
+    const QFontMetrics metrics(dialog.font());
+    return {width * metrics.averageCharWidth() / 4, height * metrics.height() / 8};
+}
 
 constexpr int CrcLimit = 8;
 constexpr int RegionLimit = 12;
@@ -138,18 +147,29 @@ void CSelectHardwareDlg::accept()
     QDialog::accept();
 }
 
+// 244 × 102 units: a frame of 178 × 88 holding the icon and the name, OK beside it at
+// the bottom.
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("バージョン情報 Quillet"));
-    auto* icon = new QLabel(this);
+    auto* frame = new QGroupBox(this);
+    frame->setFixedSize(dialogUnits(*this, 178, 88));
+    auto* icon = new QLabel(frame);
     icon->setPixmap(QIcon(QStringLiteral(":/icons/quillet.svg")).pixmap(32, 32));
     icon->setAlignment(Qt::AlignCenter);
-    auto* text = new QLabel(QStringLiteral("Quillet v1.0"), this);
-    text->setAlignment(Qt::AlignCenter);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(icon);
-    layout->addWidget(text);
-    layout->addWidget(buttons);
+    auto* text = new QLabel(QStringLiteral("Quillet v1.0"), frame);
+    text->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    auto* inFrame = new QVBoxLayout(frame);
+    inFrame->addWidget(icon);
+    inFrame->addWidget(text);
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    auto* side = new QVBoxLayout;
+    side->addStretch();
+    side->addWidget(ok);
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(frame);
+    layout->addLayout(side);
+    setFixedSize(dialogUnits(*this, 244, 102));
 }

@@ -4,6 +4,8 @@
 #include "WaitCursor.h"
 
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -121,4 +123,22 @@ TEST(DialogsTest, PromptsShowTheNormalCursorOverAWaitCursor)
     prompter.message(QMessageBox::Question, QStringLiteral("確認"), QStringLiteral("?"), QMessageBox::Ok, QString());
     EXPECT_EQ(whileAsked, Qt::ArrowCursor);
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+}
+
+// The About box has the proportions of 244 × 102 dialog units, with the name inside a
+// frame of 178 × 88, and is wide enough for its caption.
+TEST(DialogsTest, AboutBoxHasItsProportionsAndFrame)
+{
+    CAboutDlg about;
+    const QFontMetrics metrics(about.font());
+    const auto units = [&](int x, int y) { return QSize(x * metrics.averageCharWidth() / 4, y * metrics.height() / 8); };
+    EXPECT_EQ(about.size(), units(244, 102));
+    auto* frame = about.findChild<QGroupBox*>();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->size(), units(178, 88));
+    QStringList texts;
+    for (auto* label : frame->findChildren<QLabel*>())
+        texts << label->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Quillet v1.0")));
+    EXPECT_GT(about.width(), metrics.horizontalAdvance(about.windowTitle()) * 2);
 }
