@@ -6,6 +6,7 @@
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 
 CCodeTreeView::CCodeTreeView(QWidget* parent) : QTreeView(parent)
 {
@@ -16,7 +17,7 @@ CCodeTreeView::CCodeTreeView(QWidget* parent) : QTreeView(parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setDragEnabled(true);
     setAcceptDrops(true);
-    setDropIndicatorShown(true);
+    setDropIndicatorShown(false);  // the box Qt draws reads as "drop into"; we draw a line
     setDragDropMode(QAbstractItemView::DragDrop);
     setDefaultDropAction(Qt::MoveAction);
     setContextMenuPolicy(Qt::CustomContextMenu);
@@ -57,19 +58,59 @@ void CCodeTreeView::mousePressEvent(QMouseEvent* event)
 void CCodeTreeView::startDrag(Qt::DropActions supportedActions)
 {
     dragged_ = currentIndex();
-    QTreeView::startDrag(supportedActions);
+    runDrag(supportedActions);
     dragged_ = QPersistentModelIndex();
+    setDropTarget(QModelIndex());
 }
 
-// Only a sibling of the dragged item takes a drop.
+void CCodeTreeView::runDrag(Qt::DropActions supportedActions)
+{
+    QTreeView::startDrag(supportedActions);
+}
+
+// Only a sibling of the item this view is dragging takes a drop (dragged_ is set only
+// while our own drag runs, so nothing dragged in from elsewhere is taken).
 void CCodeTreeView::dragMoveEvent(QDragMoveEvent* event)
 {
     QTreeView::dragMoveEvent(event);
     const QModelIndex target = indexAt(event->position().toPoint());
-    if (event->source() == this && model_->isDropTarget(dragged_, target))
+    const bool droppable = model_->isDropTarget(dragged_, target);
+    if (droppable)
         event->acceptProposedAction();
     else
         event->ignore();
+    setDropTarget(droppable ? target : QModelIndex());
+}
+
+void CCodeTreeView::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    QTreeView::dragLeaveEvent(event);
+    setDropTarget(QModelIndex());
+}
+
+void CCodeTreeView::setDropTarget(const QModelIndex& target)
+{
+    if (target == dropTarget_)
+        return;
+    viewport()->update(insertionMark());
+    dropTarget_ = target;
+    viewport()->update(insertionMark());
+}
+
+QRect CCodeTreeView::insertionMark() const
+{
+    if (!dropTarget_.isValid())
+        return {};
+    const QRect row = visualRect(dropTarget_);
+    constexpr int Thickness = 2;
+    return {row.left(), row.top() - Thickness / 2, viewport()->width() - row.left(), Thickness};
+}
+
+void CCodeTreeView::paintEvent(QPaintEvent* event)
+{
+    QTreeView::paintEvent(event);
+    if (dropTarget_.isValid())
+        QPainter(viewport()).fillRect(insertionMark(), palette().color(QPalette::Text));
 }
 
 // The model turns the drop into an undoable move; reporting a copy keeps the view from
@@ -77,12 +118,14 @@ void CCodeTreeView::dragMoveEvent(QDragMoveEvent* event)
 void CCodeTreeView::dropEvent(QDropEvent* event)
 {
     const QModelIndex target = indexAt(event->position().toPoint());
-    if (event->source() == this && model_->dropMimeData(event->mimeData(), Qt::MoveAction, -1, -1, target)) {
+    if (model_->isDropTarget(dragged_, target)
+        && model_->dropMimeData(event->mimeData(), Qt::MoveAction, -1, -1, target)) {
         event->setDropAction(Qt::CopyAction);
         event->accept();
     } else {
         event->ignore();
     }
+    setDropTarget(QModelIndex());
     stopAutoScroll();
     setState(NoState);
     viewport()->update();

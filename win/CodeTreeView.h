@@ -7,7 +7,8 @@
 class CodeTreeModel;
 
 // The tree of games, versions and cheats. Items are reordered by dragging one onto a
-// sibling (it lands before it); the Delete key asks for the delete command.
+// sibling (it lands before it, where a line marks the place); the Delete key asks for
+// the delete command.
 class CCodeTreeView : public QTreeView {
 public:
     explicit CCodeTreeView(QWidget* parent = nullptr);
@@ -18,15 +19,26 @@ public:
     std::function<void(const QModelIndex& current, const QModelIndex& previous)> currentItemChanged;
     std::function<void()> deleteRequested;
 
+    // Where the insertion line is drawn during a drag: across the top of the sibling the
+    // item would land before; empty when no drop is possible.
+    QRect insertionMark() const;
+
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
+    // The platform's drag loop, during which the drag events arrive.
+    virtual void runDrag(Qt::DropActions supportedActions);
     void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    void setDropTarget(const QModelIndex& target);
+
     CodeTreeModel* model_ = nullptr;
     QPersistentModelIndex dragged_;
+    QPersistentModelIndex dropTarget_;
 };

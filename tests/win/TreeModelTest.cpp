@@ -1,13 +1,18 @@
 #include "ActionHistory.h"
 #include "CodeTreeModel.h"
+#include "CodeTreeView.h"
 #include "QtPrinters.h"
 #include "TreeText.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QDrag>
+#include <QDragMoveEvent>
 #include <QIcon>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -157,4 +162,67 @@ TEST(TreeModelTest, FirstChildOfAParentNeverExpandedIsAnnounced)
     history.undo();
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(model.rowCount(model.indexOf(empty.get())), 0);
+}
+
+namespace {
+
+// A view whose drag loop is a script of drag events, as the platform would send them.
+struct ScriptedDragView : CCodeTreeView {
+    std::function<void()> duringDrag;
+    using CCodeTreeView::startDrag;
+
+protected:
+    void runDrag(Qt::DropActions) override { duringDrag(); }
+};
+
+} // namespace
+
+// While an item is dragged over a sibling, a line marks the top of that sibling (where the
+// item would land), not a box around it; over anything else there is no mark.
+TEST(TreeModelTest, DragOverASiblingDrawsAnInsertionLine)
+{
+    const Node::Ptr root = testing_support::treeFromOutline(Tree);
+    CodeTreeModel model;
+    ScriptedDragView view;
+    view.setCodeModel(&model);
+    model.setRoot(root);
+    view.expandAll();
+    view.resize(400, 300);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    EXPECT_FALSE(view.showDropIndicator());
+
+    const QModelIndex race = model.index(0, 0);
+    const QModelIndex jump = model.index(1, 0);
+    const QModelIndex version = model.index(0, 0, race);
+    view.setCurrentIndex(race);
+    auto moveOver = [&](const QModelIndex& index) {
+        std::unique_ptr<QMimeData> data(model.mimeData({race}));
+        QDragEnterEvent enter(view.visualRect(index).center(), Qt::MoveAction, data.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(view.viewport(), &enter);
+        QDragMoveEvent move(view.visualRect(index).center(), Qt::MoveAction, data.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(view.viewport(), &move);
+        return std::make_pair(view.insertionMark(), move.isAccepted());
+    };
+    std::pair<QRect, bool> overSibling;
+    std::pair<QRect, bool> overChild;
+    QColor drawn;
+    view.duringDrag = [&] {
+        overSibling = moveOver(jump);
+        drawn = view.viewport()->grab().toImage().pixelColor(overSibling.first.center());
+        overChild = moveOver(version);
+    };
+    view.startDrag(Qt::MoveAction);
+    const QRect row = view.visualRect(jump);
+    EXPECT_TRUE(overSibling.second);
+    EXPECT_EQ(overSibling.first.top(), row.top() - 1);
+    EXPECT_EQ(overSibling.first.height(), 2);
+    EXPECT_GE(overSibling.first.width(), row.width());
+    EXPECT_EQ(drawn, view.palette().color(QPalette::Text));
+    EXPECT_FALSE(overChild.second);
+    EXPECT_TRUE(overChild.first.isEmpty());
+    EXPECT_TRUE(view.insertionMark().isEmpty());
+
+    // Outside a drag of its own the view takes nothing dragged in.
+    EXPECT_FALSE(moveOver(jump).second);
 }
