@@ -16,11 +16,14 @@
 
 namespace {
 
-// A size given in the dialog units of the dialog's font, as these dialogs are laid out.
+// A size given in the dialog units of the dialog's font, as these dialogs are laid out: a
+// quarter of the average width of the Latin letters, an eighth of the line height.
 QSize dialogUnits(const QWidget& dialog, int width, int height)
 {
     const QFontMetrics metrics(dialog.font());
-    return {width * metrics.averageCharWidth() / 4, height * metrics.height() / 8};
+    const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    const double letterWidth = double(metrics.horizontalAdvance(letters)) / letters.size();
+    return {qRound(width * letterWidth / 4), height * metrics.height() / 8};
 }
 
 constexpr int CrcLimit = 8;
@@ -163,6 +166,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     inFrame->addWidget(icon);
     inFrame->addWidget(text);
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setFixedSize(dialogUnits(*this, 50, 14));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     auto* side = new QVBoxLayout;

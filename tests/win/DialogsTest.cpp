@@ -131,7 +131,9 @@ TEST(DialogsTest, AboutBoxHasItsProportionsAndFrame)
 {
     CAboutDlg about;
     const QFontMetrics metrics(about.font());
-    const auto units = [&](int x, int y) { return QSize(x * metrics.averageCharWidth() / 4, y * metrics.height() / 8); };
+    const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    const double letterWidth = double(metrics.horizontalAdvance(letters)) / letters.size();
+    const auto units = [&](int x, int y) { return QSize(qRound(x * letterWidth / 4), y * metrics.height() / 8); };
     EXPECT_EQ(about.size(), units(244, 102));
     auto* frame = about.findChild<QGroupBox*>();
     ASSERT_TRUE(frame);
