@@ -6,6 +6,7 @@
 #include "CodeGenerator.h"
 #include "GameDatabase.h"
 #include "Merger.h"
+#include "TreeWalk.h"
 
 #include <boost/filesystem/operations.hpp>
 
@@ -72,11 +73,7 @@ struct ScanMerger {
     {
         for (const Node::Ptr& game : imported->children()) {
             for (const Node::Ptr& version : game->children()) {
-                Node::Ptr found;
-                for (const Node::Ptr& targetGame : target->children()) {
-                    if ((found = targetGame->findByCrc(version->crc)))
-                        break;
-                }
+                const Node::Ptr found = model::findVersionWithCrc(*target, version->crc);
                 if (found) {
                     mergeVersion(found, version);
                 } else if (Node::Ptr targetGame = target->findByTitle(game->title)) {
@@ -112,10 +109,7 @@ int scanAddVersions(const model::GameDatabase& database, const Node::Ptr& root, 
 {
     int count = 0;
     for (const model::GameRecord& record : database.recordsFor(console)) {
-        bool known = false;
-        for (const Node::Ptr& game : root->children())
-            known = known || game->findByCrc(record.crc);
-        if (known)
+        if (model::findVersionWithCrc(*root, record.crc))
             continue;
         Node::Ptr game = root->findByTitle(record.title);
         if (!game) {

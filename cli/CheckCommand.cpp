@@ -1,6 +1,8 @@
 #include "Command.h"
 #include "Diagnostics.h"
 
+#include "TreeWalk.h"
+
 #include <limits>
 #include <ostream>
 
@@ -18,11 +20,10 @@ TreeCounts countTree(const model::Node& root)
 {
     TreeCounts counts;
     counts.games = root.children().size();
-    for (const model::Node::Ptr& game : root.children()) {
-        counts.versions += game->children().size();
-        for (const model::Node::Ptr& version : game->children())
-            counts.cheats += version->children().size();
-    }
+    model::forEachVersion(root, [&](const model::Node::Ptr& version) {
+        ++counts.versions;
+        counts.cheats += version->children().size();
+    });
     return counts;
 }
 
@@ -39,7 +40,7 @@ int runCheck(const CommandLine& line, Streams& io)
             continue;
         }
         const TreeCounts counts = countTree(*root);
-        const int duplicates = root->markDuplicates() + root->markDuplicateCrcs();
+        const int duplicates = model::markTreeDuplicates(*root);
         io.out << file << ": " << counts.games << " games, " << counts.versions << " versions, " << counts.cheats
                << " cheats, " << duplicates << " duplicates\n";
     }

@@ -1,6 +1,8 @@
 #include "Command.h"
 #include "Diagnostics.h"
 
+#include "TreeWalk.h"
+
 #include <ostream>
 
 namespace cli {
@@ -28,8 +30,7 @@ int runDups(const CommandLine& line, Streams& io)
     const model::Node::Ptr root = readCodeFileReporting(line.positional()[0], io.err);
     if (!root)
         return Problems;
-    root->markDuplicates();
-    root->markDuplicateCrcs();
+    model::markTreeDuplicates(*root);
     return listDuplicates(*root, io.out) > 0 ? Problems : Success;
 }
 

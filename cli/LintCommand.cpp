@@ -3,9 +3,10 @@
 #include "Diagnostics.h"
 
 #include "CodeFormat.h"
+#include "CodeText.h"
+#include "TreeWalk.h"
 #include "CodeValidator.h"
 
-#include <boost/algorithm/string/replace.hpp>
 
 #include <algorithm>
 #include <limits>
@@ -37,7 +38,7 @@ void lintCheat(const model::Node& cheat, model::Hardware console, const std::str
 {
     const auto validator = model::makeValidator(console);
     const std::string path = cheat.path(model::MessagePathPartBytes);
-    if (!validator->validate(boost::algorithm::replace_all_copy(cheat.code, ",", "\n"))) {
+    if (!validator->validate(model::codeLines(cheat.code))) {
         const auto [message, more] = firstMessage(validator->message);
         out << file << ": error: " << message;
         if (more > 0)
@@ -65,12 +66,7 @@ void lintFile(const std::string& file, const std::optional<std::string>& console
         ++findings.errors;
         return;
     }
-    for (const model::Node::Ptr& game : root->children()) {
-        for (const model::Node::Ptr& version : game->children()) {
-            for (const model::Node::Ptr& cheat : version->children())
-                lintCheat(*cheat, *console, file, io.out, findings);
-        }
-    }
+    model::forEachCheat(*root, [&](const model::Node::Ptr& cheat) { lintCheat(*cheat, *console, file, io.out, findings); });
 }
 
 } // namespace

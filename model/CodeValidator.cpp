@@ -1,5 +1,6 @@
 #include "CodeValidator.h"
 
+#include "CodeText.h"
 #include "ConsoleValidators.h"
 #include "Utf.h"
 
@@ -12,20 +13,6 @@ namespace {
 // A wrong line is quoted in its message up to this length: far longer than any code line.
 constexpr std::size_t MaxQuotedLineBytes = 64;
 
-bool isSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-std::string trimmed(const std::string& text, std::size_t begin, std::size_t end)
-{
-    while (begin < end && isSpace(text[begin]))
-        ++begin;
-    while (end > begin && isSpace(text[end - 1]))
-        --end;
-    return text.substr(begin, end - begin);
-}
-
 // The non-blank lines of a text, each without the whitespace around it; no more than
 // `most` of them, since a code of more lines is refused whatever they hold.
 std::vector<std::string> cleanLines(const std::string& code, std::size_t most)
@@ -36,7 +23,7 @@ std::vector<std::string> cleanLines(const std::string& code, std::size_t most)
         std::size_t end = code.find('\n', begin);
         if (end == std::string::npos)
             end = code.size();
-        std::string line = trimmed(code, begin, end);
+        std::string line(trimmedLine(std::string_view(code).substr(begin, end - begin)));
         if (!line.empty())
             lines.push_back(std::move(line));
         begin = end + 1;

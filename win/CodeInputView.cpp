@@ -1,12 +1,10 @@
 #include "CodeInputView.h"
 
 #include "CodeEdit.h"
+#include "CodeText.h"
 #include "CodeValidator.h"
 #include "QtText.h"
 
-#include <boost/algorithm/string/join.hpp>
-#include <boost/algorithm/string/split.hpp>
-#include <boost/algorithm/string/trim.hpp>
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -26,20 +24,6 @@ const QColor RejectedText(215, 55, 55);
 const QString ValidMessage = QStringLiteral("有効なコードです。");
 const QString DuplicateMessage = QStringLiteral("すでに同名のチートが存在しています。");
 const QString TooLongMessage = QStringLiteral("コードが長すぎるため（%1バイト）、ここでは編集できません。");
-
-// The stored form of a code: its non-blank lines, trimmed, joined by ",".
-std::string storedCode(const std::string& text)
-{
-    std::vector<std::string> pieces;
-    boost::algorithm::split(pieces, text, [](char c) { return c == '\r' || c == '\n'; });
-    std::vector<std::string> lines;
-    for (std::string& piece : pieces) {
-        boost::algorithm::trim(piece);
-        if (!piece.empty())
-            lines.push_back(std::move(piece));
-    }
-    return boost::algorithm::join(lines, ",");
-}
 
 } // namespace
 
@@ -109,9 +93,7 @@ void CCodeInputView::Reload()
         setFieldTexts(toQString(node_->hacker), toQString(node_->title), QString());
         setMessage(TooLongMessage.arg(node_->code.size()));
     } else if (cheat) {
-        QString code = toQString(node_->code);
-        code.replace(QLatin1Char(','), QLatin1Char('\n'));
-        setFieldTexts(toQString(node_->hacker), toQString(node_->title), code);
+        setFieldTexts(toQString(node_->hacker), toQString(node_->title), toQString(model::codeLines(node_->code)));
     } else {
         setFieldTexts(QString(), QString(), QString());
     }
@@ -165,7 +147,7 @@ ValidationResult CCodeInputView::Apply()
     if (!result.ok)
         return result;
     model::Node::Ptr edited = node_->shallowCopy();
-    edited->code = storedCode(toUtf8(codeEdit_->toPlainText()));
+    edited->code = model::storedCode(toUtf8(codeEdit_->toPlainText()));
     edited->format = lastFormat_;
     edited->hacker = toUtf8(authorEdit_->text());
     edited->title = toUtf8(nameEdit_->text());

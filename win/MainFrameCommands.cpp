@@ -9,6 +9,7 @@
 #include "Exceptions.h"
 #include "Prompter.h"
 #include "QtText.h"
+#include "TreeWalk.h"
 
 namespace {
 
@@ -26,13 +27,10 @@ int positionOf(const model::Node::Ptr& node)
 // A CRC names one version in the whole document: a second one is refused.
 bool CMainFrame::refuseExistingCrc(const std::string& crc)
 {
-    for (const model::Node::Ptr& game : currentDocument().root->children()) {
-        if (game->findByCrc(crc)) {
-            prompter_->message(QMessageBox::Critical, QString(), QStringLiteral("同じCRCがすでに存在しています。"));
-            return true;
-        }
-    }
-    return false;
+    if (!model::findVersionWithCrc(*currentDocument().root, crc))
+        return false;
+    prompter_->message(QMessageBox::Critical, QString(), QStringLiteral("同じCRCがすでに存在しています。"));
+    return true;
 }
 
 // Every edit is one action on the current history; the cheat limit is reported, not recorded.

@@ -12,6 +12,7 @@
 #include "Prompter.h"
 #include "QtText.h"
 #include "Texts.h"
+#include "TreeWalk.h"
 #include "WaitCursor.h"
 
 #include <QAction>
@@ -216,7 +217,7 @@ void CMainFrame::markModified()
 void CMainFrame::reportDuplicates(model::Hardware console)
 {
     model::Node& root = *documents[static_cast<std::size_t>(console)]->root;
-    const int duplicates = root.markDuplicates() + root.markDuplicateCrcs();
+    const int duplicates = model::markTreeDuplicates(root);
     if (duplicates > 0)
         prompter_->message(QMessageBox::Warning, QStringLiteral("重複チェック"),
                            QStringLiteral("%1個の重複アイテムがあります。").arg(duplicates));
@@ -262,8 +263,7 @@ void CMainFrame::onModelChanged(model::NotifyType type, const model::NotifyArg& 
 
 void CMainFrame::recheckDuplicates()
 {
-    currentDocument().root->markDuplicates();
-    currentDocument().root->markDuplicateCrcs();
+    model::markTreeDuplicates(*currentDocument().root);
     treeView_->viewport()->update();
 }
 
