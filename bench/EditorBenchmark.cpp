@@ -126,7 +126,7 @@ int main(int argc, char** argv)
 
     const double format = runCli({QStringLiteral("format"), workingText, QStringLiteral("-o"),
                                   QStringLiteral("bench/out/editor-format.xml")});
-    frame.modified[static_cast<std::size_t>(frame.current)] = true;
+    frame.workspace().setModified(frame.current(), true);
     report("save", seconds([&] { frame.save(); }), 1.5 * format, "1.5 x quillet-cli format");
 
     const double readBoth = seconds([&] {

@@ -43,11 +43,11 @@ static void initResources()
 }
 
 CMainFrame::CMainFrame(std::unique_ptr<Prompter> prompter)
-    : prompter_(prompter ? std::move(prompter) : std::make_unique<WidgetPrompter>(this))
+    : prompter_(prompter ? std::move(prompter) : std::make_unique<WidgetPrompter>(this)), workspace_(*prompter_)
 {
     initResources();
-    for (auto& document : documents)
-        document = std::make_unique<Document>();
+    workspace_.treeChanged = [this](model::NotifyType type, const model::NotifyArg& arg) { onModelChanged(type, arg); };
+    workspace_.documentReloaded = [this](model::Hardware console) { onDocumentReloaded(console); };
     createActions();
     createMenus();
     createToolBars();
@@ -61,7 +61,7 @@ CMainFrame::CMainFrame(std::unique_ptr<Prompter> prompter)
     qApp->installEventFilter(this);
     // The end of the session asks like closing the window does.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
-        if (manager.allowsInteraction() && !askToSaveChanges())
+        if (manager.allowsInteraction() && !workspace_.askToSaveChanges())
             manager.cancel();
     });
     setMinimumSize(MinimumWidth, MinimumHeight);
@@ -69,7 +69,7 @@ CMainFrame::CMainFrame(std::unique_ptr<Prompter> prompter)
     splitter_->setSizes({MinimumWidth - PaneWidth, PaneWidth});
     setWindowTitle(ApplicationTitle);
     setAcceptDrops(true);
-    showConsole(current);
+    showConsole(current_);
     updateConsoleMenu();
     updateCommandStates();
 }
@@ -179,7 +179,7 @@ void CMainFrame::createToolBars()
         if (!searchBox_->text().isEmpty())
             search(searchBox_->text());
     });
-    connect(searchBox_, &QLineEdit::textChanged, this, [this] { searchQuery.clear(); });
+    connect(searchBox_, &QLineEdit::textChanged, this, [this] { searchQuery_.clear(); });
 }
 
 void CMainFrame::createCentralWidgets()
@@ -214,7 +214,7 @@ void CMainFrame::runCommand(int id)
 {
     if (id >= CmdConsoleFirst && id < CmdConsoleFirst + model::HardwareCount) {
         switchConsole(id - CmdConsoleFirst);
-        showConsole(current);  // a click marked the item before the switch could be refused
+        showConsole(current_);  // a click marked the item before the switch could be refused
         return;
     }
     switch (id) {
@@ -260,23 +260,23 @@ model::Node::Ptr CMainFrame::targetNode() const
 {
     if (contextOnEmptySpace_)
         return nullptr;
-    return treeModel_->nodeOf(contextItem.isValid() ? QModelIndex(contextItem) : QModelIndex(selectedItem));
+    return treeModel_->nodeOf(contextItem_.isValid() ? QModelIndex(contextItem_) : QModelIndex(selectedItem_));
 }
 
 void CMainFrame::updateCommandStates()
 {
-    const bool anyModified = std::find(modified.begin(), modified.end(), true) != modified.end();
-    const bool currentLoaded = loaded[static_cast<std::size_t>(current)];
-    const model::ActionHistory& history = documents[static_cast<std::size_t>(current)]->history;
+    const bool anyModified = workspace_.anyModified();
+    const bool currentLoaded = workspace_.isLoaded(current_);
+    const model::ActionHistory& history = workspace_.document(current_).history;
     actions_[CmdSave]->setEnabled(anyModified);
     for (const int id : {CmdSaveAs, CmdImportCodeFile, CmdAddGame})
         actions_[id]->setEnabled(currentLoaded);
-    actions_[CmdImportCheatsFolder]->setEnabled(openMode == OpenMode::FolderOpen);
-    actions_[CmdAddDatabase]->setEnabled(openMode != OpenMode::NothingOpen);
+    actions_[CmdImportCheatsFolder]->setEnabled(workspace_.openMode() == OpenMode::FolderOpen);
+    actions_[CmdAddDatabase]->setEnabled(workspace_.openMode() != OpenMode::NothingOpen);
     actions_[CmdUndo]->setEnabled(history.canUndo());
     actions_[CmdRedo]->setEnabled(history.canRedo());
     for (int console = 0; console < model::HardwareCount; ++console)
-        actions_[CmdConsoleFirst + console]->setEnabled(openMode == OpenMode::FolderOpen);
+        actions_[CmdConsoleFirst + console]->setEnabled(workspace_.openMode() == OpenMode::FolderOpen);
     setItemCommandsEnabled(targetNode().get());
 }
 
@@ -309,7 +309,7 @@ void CMainFrame::showConsole(model::Hardware console)
 void CMainFrame::updateConsoleMenu()
 {
     for (int console = 0; console < model::HardwareCount; ++console) {
-        const bool marked = documents[static_cast<std::size_t>(console)]->root->testFlag(model::Node::Modified);
+        const bool marked = workspace_.document(console).root->testFlag(model::Node::Modified);
         actions_[CmdConsoleFirst + console]->setText(toQString(model::HardwareDisplayNames[console])
                                                      + (marked ? QStringLiteral(" *") : QString()));
     }
@@ -400,26 +400,9 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    if (!askToSaveChanges()) {
+    if (!workspace_.askToSaveChanges()) {
         event->ignore();
         return;
     }
     event->accept();
-}
-
-// One question for all modified consoles: Yes saves, No drops the changes.
-bool CMainFrame::askToSaveChanges()
-{
-    if (std::find(modified.begin(), modified.end(), true) == modified.end())
-        return true;
-    const auto answer = prompter_->message(QMessageBox::Question, QStringLiteral("ファイルの保存"),
-                                           QStringLiteral("現在のファイルは変更されています。保存しますか？"),
-                                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    if (answer == QMessageBox::Yes)
-        return save();
-    if (answer == QMessageBox::No) {
-        modified.fill(false);
-        return true;
-    }
-    return false;
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "ActionHistory.h"
-#include "FileStamp.h"
-#include "GameDatabase.h"
+#include "Document.h"
 #include "Hardware.h"
 #include "Node.h"
+#include "Notify.h"
+#include "Workspace.h"
 
 #include <QMainWindow>
 #include <QPersistentModelIndex>
@@ -12,10 +12,8 @@
 
 #include <boost/filesystem/path.hpp>
 
-#include <array>
 #include <map>
 #include <memory>
-#include <optional>
 #include <vector>
 
 class CCodeInputView;
@@ -23,26 +21,15 @@ class CCodeTreeView;
 class CodeTreeModel;
 class Prompter;
 class QAction;
+class QKeyEvent;
 class QLineEdit;
 class QMenu;
 class QSplitter;
 class QToolBar;
 class QToolButton;
 
-// One console's code file in memory and its undo history.
-struct Document {
-    model::Node::Ptr root = std::make_shared<model::Node>(model::NodeType::Root);
-    model::ActionHistory history;
-    // What the file on disk held when it was last read or written.
-    std::optional<model::FileStamp> diskStamp;
-    // The user chose to keep this document over a change made on disk; asked again at save.
-    bool keptOverDiskChange = false;
-};
-
-enum class OpenMode { NothingOpen = 0, FolderOpen = 1, FileOpen = 2 };
-
-// The editor's one window: the seven console documents, the tree on the left, the cheat
-// pane on the right, and every command.
+// The editor's one window: the tree of the current console's document on the left, the
+// cheat pane on the right, and every command. What is open lives in the workspace.
 class CMainFrame : public QMainWindow {
 public:
     static constexpr int DuplicateCheckDelayMs = 1000;
@@ -52,9 +39,6 @@ public:
     ~CMainFrame() override;
 
     // Documents and files.
-    void readDocument(Document& document, const boost::filesystem::path& path);
-    bool loadDocument(Document& document, const boost::filesystem::path& path);
-    bool loadConsole(model::Hardware console);
     bool closeAll();
     bool openFolder(const boost::filesystem::path& path);
     bool openFile(const boost::filesystem::path& path);
@@ -62,28 +46,17 @@ public:
     // Reloads the consoles whose files another program changed: silently where the user
     // changed nothing, after asking where they did. Runs whenever the window is activated.
     void checkFilesOnDisk();
-    void rebuildTree();
-    void markModified();
-    void updateConsoleMenu();
-    void showConsole(model::Hardware console);
-    void reportDuplicates(model::Hardware console);
-
-    // Pending input in the cheat pane.
-    bool applyPendingInput();
-    bool askPendingInput();
-
-    void onModelChanged(model::NotifyType type, const model::NotifyArg& arg);
     // What is dropped on the window: a code file or a folder opens.
     void openDropped(const QString& path);
-    void onCheatEdited(const model::Node::Ptr& shown, const model::Node::Ptr& edited);
 
     // Every command's enabled state from the frame's state.
     void updateCommandStates();
     void runCommand(int id);
     QAction* action(int id) const;
 
-    Document& currentDocument() { return *documents[static_cast<std::size_t>(current)]; }
-    model::Node::Ptr targetNode() const;
+    Workspace& workspace() { return workspace_; }
+    model::Hardware current() const { return current_; }
+    Document& currentDocument() { return workspace_.document(current_); }
     bool selectNode(const model::Node* node);
 
     CCodeTreeView* treeView() const { return treeView_; }
@@ -96,23 +69,6 @@ public:
     Prompter& prompter() const { return *prompter_; }
     QTimer& duplicateTimer() { return duplicateTimer_; }
 
-    std::array<std::unique_ptr<Document>, model::HardwareCount> documents;
-    model::Hardware current = 0;
-    model::GameDatabase gameDatabase;
-    std::array<bool, model::HardwareCount> modified{};
-    std::array<bool, model::HardwareCount> loaded{};
-    bool suppressSelectionEvents = false;
-    bool silentApply = false;
-    OpenMode openMode = OpenMode::NothingOpen;
-    QPersistentModelIndex selectedItem;
-    QPersistentModelIndex contextItem;
-    boost::filesystem::path folderPath;
-    boost::filesystem::path filePath;
-    std::weak_ptr<model::Node> copiedNode;
-    QString searchQuery;
-    std::vector<std::weak_ptr<model::Node>> searchResults;
-    int searchIndex = 0;
-
 protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -121,19 +77,23 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void onModelChanged(model::NotifyType type, const model::NotifyArg& arg);
+    void onDocumentReloaded(model::Hardware console);
+    void onCheatEdited(const model::Node::Ptr& shown, const model::Node::Ptr& edited);
+    model::Node::Ptr targetNode() const;
+    void rebuildTree();
+    void markModified();
+    void updateConsoleMenu();
+    void showConsole(model::Hardware console);
+    void reportDuplicates(model::Hardware console);
+    bool loadConsole(model::Hardware console);
+    bool applyPendingInput();
+    bool askPendingInput();
     void createActions();
     void createMenus();
     void createToolBars();
     void createCentralWidgets();
-    void resetDocuments();
-    void showLoadError(const boost::filesystem::path& path);
     void setWindowTitleFor(const QString& path);
-    bool askToSaveChanges();
-    boost::filesystem::path documentPath(model::Hardware console) const;
-    bool writeDocument(model::Hardware console);
-    bool isOpenConsole(model::Hardware console) const;
-    bool fileChangedOnDisk(model::Hardware console) const;
-    bool reloadConsole(model::Hardware console);
     bool handleKey(QObject* watched, QKeyEvent* event);
     static bool isAltCombination(const QKeyEvent& event);
     void focusInputPane();
@@ -168,6 +128,17 @@ private:
     void expandAll(bool expand);
 
     std::unique_ptr<Prompter> prompter_;
+    Workspace workspace_;
+    model::Hardware current_ = 0;
+    bool suppressSelectionEvents_ = false;
+    bool silentApply_ = false;
+    QPersistentModelIndex selectedItem_;
+    QPersistentModelIndex contextItem_;
+    bool contextOnEmptySpace_ = false;
+    std::weak_ptr<model::Node> copiedNode_;
+    QString searchQuery_;
+    std::vector<std::weak_ptr<model::Node>> searchResults_;
+    int searchIndex_ = 0;
     std::map<int, QAction*> actions_;
     std::map<int, QAction*> contextActions_;
     QMenu* consoleMenu_ = nullptr;
@@ -181,6 +152,4 @@ private:
     CCodeInputView* inputView_ = nullptr;
     CodeTreeModel* treeModel_ = nullptr;
     QTimer duplicateTimer_;
-    bool checkingDisk_ = false;
-    bool contextOnEmptySpace_ = false;
 };

@@ -117,7 +117,7 @@ void CMainFrame::editNode()
 
 void CMainFrame::deleteNode()
 {
-    const QModelIndex item = contextItem.isValid() ? QModelIndex(contextItem) : QModelIndex(selectedItem);
+    const QModelIndex item = contextItem_.isValid() ? QModelIndex(contextItem_) : QModelIndex(selectedItem_);
     const model::Node::Ptr target = treeModel_->nodeOf(item);
     if (!target)
         return;
@@ -184,15 +184,15 @@ void CMainFrame::duplicateNode(const model::Node::Ptr& parent, int index, const 
 
 void CMainFrame::copyNode()
 {
-    const model::Node::Ptr node = treeModel_->nodeOf(selectedItem);
+    const model::Node::Ptr node = treeModel_->nodeOf(selectedItem_);
     if (node && (node->type == model::NodeType::Game || node->type == model::NodeType::Cheat))
-        copiedNode = node;
+        copiedNode_ = node;
 }
 
 void CMainFrame::pasteNode()
 {
-    const model::Node::Ptr copied = copiedNode.lock();
-    const model::Node::Ptr selected = treeModel_->nodeOf(selectedItem);
+    const model::Node::Ptr copied = copiedNode_.lock();
+    const model::Node::Ptr selected = treeModel_->nodeOf(selectedItem_);
     if (!copied || !selected) {
         prompter_->beep();
         return;

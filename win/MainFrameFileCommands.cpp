@@ -33,8 +33,8 @@ void CMainFrame::openFileCommand()
 
 void CMainFrame::saveAs()
 {
-    const QString chosen = prompter_->chooseSaveFile(pathText(documentPath(current).parent_path()),
-                                                     toQString(model::HardwareCodeFileNames[current]),
+    const QString chosen = prompter_->chooseSaveFile(pathText(workspace_.documentPath(current_).parent_path()),
+                                                     toQString(model::HardwareCodeFileNames[current_]),
                                                      QStringLiteral("コードファイル(*.xml);;すべてのファイル(*)"));
     if (chosen.isEmpty())
         return;
@@ -51,7 +51,7 @@ void CMainFrame::saveAs()
 // Offers to create a console's missing code file in the open folder.
 bool CMainFrame::ensureConsoleFile(model::Hardware console)
 {
-    const fs::path path = folderPath / model::HardwareCodeFileNames[console];
+    const fs::path path = workspace_.folderPath() / model::HardwareCodeFileNames[console];
     boost::system::error_code error;
     if (fs::exists(fs::symlink_status(path, error)))
         return true;
@@ -77,16 +77,16 @@ void CMainFrame::switchConsole(model::Hardware console)
     if (inputView_->IsModified())
         inputView_->Reload();
     const auto index = static_cast<std::size_t>(console);
-    if (!loaded[index]) {
+    if (!workspace_.isLoaded(console)) {
         if (!ensureConsoleFile(console))
             return;
         if (loadConsole(console))
             reportDuplicates(console);
     }
-    current = console;
+    current_ = console;
     showConsole(console);
-    if (gameDatabase.addVersionsTo(documents[index]->root, console) > 0)
-        documents[index]->history.clear();
+    if (workspace_.gameDatabase().addVersionsTo(workspace_.document(console).root, console) > 0)
+        workspace_.document(console).history.clear();
     rebuildTree();
     updateCommandStates();
 }

@@ -40,11 +40,11 @@ void CMainFrame::importCodeFile()
         return;
     const WaitCursor wait;
     Document imported;
-    if (!loadDocument(imported, toPath(file)))
+    if (!workspace_.loadDocument(imported, toPath(file)))
         return;
     if (prompter_->message(QMessageBox::Question, QStringLiteral("インポートの確認"),
                            QStringLiteral("'%1'の内容を「%2」にインポートします。")
-                               .arg(file, toQString(model::HardwareDisplayNames[current])),
+                               .arg(file, toQString(model::HardwareDisplayNames[current_])),
                            QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;
     // A merge stopped by the cheat limit is taken back: the document stays as it was.
@@ -73,11 +73,11 @@ void CMainFrame::importCheatsFolder()
     const fs::path folder = model::cheatsFolderIn(toPath(chosen));
     const WaitCursor wait;
     for (int console = 0; console < model::HardwareCount; ++console) {
-        if (loaded[static_cast<std::size_t>(console)])
+        if (workspace_.isLoaded(console))
             continue;
         if (!loadConsole(console))
             return;
-        gameDatabase.addVersionsTo(documents[static_cast<std::size_t>(console)]->root, console);
+        workspace_.gameDatabase().addVersionsTo(workspace_.document(console).root, console);
     }
     // All seven files are read before anything is merged.
     model::ConsoleTrees targets;
@@ -87,16 +87,16 @@ void CMainFrame::importCheatsFolder()
         Document source;
         const fs::path file = folder / model::HardwareCodeFileNames[console];
         try {
-            readDocument(source, file);
+            workspace_.readDocument(source, file);
         } catch (const model::stream_error& error) {
             // A file that cannot be read is reported by the reader's own words.
             prompter_->message(QMessageBox::Critical, QString(), toQString(error.what()));
             return;
         } catch (...) {
-            showLoadError(file);
+            workspace_.showLoadError(file);
             return;
         }
-        targets[index] = documents[index]->root;
+        targets[index] = workspace_.document(console).root;
         sources[index] = source.root;
     }
     model::FolderMergeResult result;
@@ -121,14 +121,14 @@ void CMainFrame::addDatabaseCrcs()
         return;
     const WaitCursor wait;
     try {
-        gameDatabase.load(toPath(file));
+        workspace_.gameDatabase().load(toPath(file));
     } catch (const model::parse_error& error) {
         prompter_->message(QMessageBox::Critical, QString(),
                            texts::parseError(toQString(error.what()), file, error.line));
     } catch (const std::exception& error) {
         prompter_->message(QMessageBox::Critical, QString(), toQString(error.what()));
     }
-    if (gameDatabase.addVersionsTo(currentDocument().root, current) > 0) {
+    if (workspace_.gameDatabase().addVersionsTo(currentDocument().root, current_) > 0) {
         currentDocument().history.clear();
         markModified();
         rebuildTree();

@@ -38,26 +38,26 @@ void collectMatches(const model::Node& node, const QString& query, std::vector<s
 void CMainFrame::search(const QString& text)
 {
     const QString query = asciiLower(text);
-    if (query != searchQuery) {
-        searchQuery = query;
-        searchIndex = 0;
-        searchResults.clear();
-        collectMatches(*currentDocument().root, query, searchResults);
-        if (searchResults.empty())
+    if (query != searchQuery_) {
+        searchQuery_ = query;
+        searchIndex_ = 0;
+        searchResults_.clear();
+        collectMatches(*currentDocument().root, query, searchResults_);
+        if (searchResults_.empty())
             prompter_->beep();
         else
-            selectNode(searchResults.front().lock().get());
+            selectNode(searchResults_.front().lock().get());
         return;
     }
-    if (searchResults.empty()) {
+    if (searchResults_.empty()) {
         prompter_->beep();
         return;
     }
-    searchIndex = (searchIndex + 1) % static_cast<int>(searchResults.size());
-    const model::Node::Ptr next = searchResults[static_cast<std::size_t>(searchIndex)].lock();
+    searchIndex_ = (searchIndex_ + 1) % static_cast<int>(searchResults_.size());
+    const model::Node::Ptr next = searchResults_[static_cast<std::size_t>(searchIndex_)].lock();
     // The tree changed since the search: search again from the top.
     if (!next || !treeModel_->indexOf(next.get()).isValid() || !labelContains(*next, query)) {
-        searchQuery.clear();
+        searchQuery_.clear();
         search(text);
         return;
     }
@@ -66,8 +66,8 @@ void CMainFrame::search(const QString& text)
 
 void CMainFrame::findNext()
 {
-    if (!searchQuery.isEmpty())
-        search(searchQuery);
+    if (!searchQuery_.isEmpty())
+        search(searchQuery_);
     else if (!searchBox_->text().isEmpty())
         search(searchBox_->text());
 }

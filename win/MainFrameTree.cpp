@@ -23,30 +23,30 @@ bool CMainFrame::selectNode(const model::Node* node)
 // makes the first row current when it gets the focus) selects nothing.
 void CMainFrame::onCurrentItemChanged(const QModelIndex& now, const QModelIndex& before)
 {
-    if (suppressSelectionEvents || !treeView_->selectionModel()->isSelected(now))
+    if (suppressSelectionEvents_ || !treeView_->selectionModel()->isSelected(now))
         return;
     if (inputView_->IsModified()) {
-        suppressSelectionEvents = true;
+        suppressSelectionEvents_ = true;
         const bool proceed = askPendingInput();
         treeView_->setCurrentIndex(proceed ? now : before);
-        suppressSelectionEvents = false;
+        suppressSelectionEvents_ = false;
         if (!proceed)
             return;
     }
-    selectedItem = now;
+    selectedItem_ = now;
     updateCommandStates();
-    inputView_->SetNode(treeModel_->nodeOf(now), current);
+    inputView_->SetNode(treeModel_->nodeOf(now), current_);
 }
 
 // The menu acts on the clicked item, or on nothing when empty space was clicked; the
 // selection stays where it was.
 void CMainFrame::showContextMenu(const QPoint& position)
 {
-    contextItem = treeView_->indexAt(position);
-    contextOnEmptySpace_ = !contextItem.isValid();
+    contextItem_ = treeView_->indexAt(position);
+    contextOnEmptySpace_ = !contextItem_.isValid();
     updateCommandStates();
     contextMenu_->exec(treeView_->viewport()->mapToGlobal(position));
-    contextItem = QPersistentModelIndex();
+    contextItem_ = QPersistentModelIndex();
     contextOnEmptySpace_ = false;
     updateCommandStates();
 }

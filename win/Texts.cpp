@@ -8,9 +8,43 @@ QString parseError(const QString& parserMessage, const QString& file, int line)
         .arg(parserMessage, file, QString::number(line));
 }
 
+QString formatError(const QString& message, const QString& nodePath)
+{
+    return QStringLiteral("%1\n場所: %2").arg(message, nodePath);
+}
+
 QString importCounts(int added, int updated)
 {
     return QStringLiteral("%1個の項目を追加、%2個の項目を更新しました。").arg(QString::number(added), QString::number(updated));
+}
+
+QString cannotOpen(const QString& file)
+{
+    return QStringLiteral("ファイル: %1 を開くことができません。").arg(file);
+}
+
+QString cannotCreate(const QString& file)
+{
+    return QStringLiteral("ファイル:%1 を開くことができません。").arg(file);
+}
+
+QString cannotWrite(const QString& file)
+{
+    return QStringLiteral("'%1'に書き込むことができません。").arg(file);
+}
+
+QString overwriteChangedFile(const QString& file)
+{
+    return QStringLiteral("%1 は他のプログラムによって変更されています。\n上書きしますか？\n"
+                          "「いいえ」を選ぶとディスク上の内容を読み込み直します。")
+        .arg(file);
+}
+
+QString reloadChangedFile(const QString& file)
+{
+    return QStringLiteral("%1 は他のプログラムによって変更されています。\n"
+                          "読み込み直しますか？（このファイルへの保存されていない変更は失われます）")
+        .arg(file);
 }
 
 } // namespace texts

@@ -44,7 +44,7 @@ TEST_F(EditorTest, AddCodeNamesNewCheatsUniquely)
     EXPECT_EQ(frame->treeView()->currentIndex().data().toString(), QStringLiteral("新しいコード2 [User]"));
     EXPECT_EQ(frame->inputView()->nameEdit()->text(), QStringLiteral("新しいコード2"));
     EXPECT_TRUE(frame->inputView()->codeEdit()->isEnabled());
-    EXPECT_TRUE(frame->modified[0]);
+    EXPECT_TRUE(frame->workspace().isModified(0));
     EXPECT_TRUE(frame->action(CmdUndo)->isEnabled());
 }
 
@@ -98,7 +98,7 @@ TEST_F(EditorTest, DeleteAsksAndTheKeyDoesTheSame)
     prompter->answers = {QMessageBox::No};
     frame->runCommand(CmdDelete);
     EXPECT_EQ(prompter->messages, QStringList{QStringLiteral("削除の確認|「Lives [Bob]」を削除しますか？")});
-    EXPECT_FALSE(frame->modified[0]);
+    EXPECT_FALSE(frame->workspace().isModified(0));
 
     prompter->answers = {QMessageBox::Yes};
     QTest::keyClick(frame->treeView(), Qt::Key_Delete);
@@ -166,11 +166,11 @@ TEST_F(EditorTest, SaveWritesEveryLoadedConsoleAndSaveAsWritesACopy)
     frame->runCommand(CmdSaveAs);
     EXPECT_EQ(prompter->proposedNames, QStringList{QStringLiteral("codes-sfc.xml")});
     EXPECT_EQ(readBytes(folder / "copy.xml"), codeFileOf("S\nT\n"));
-    EXPECT_TRUE(frame->modified[1]);
+    EXPECT_TRUE(frame->workspace().isModified(1));
     EXPECT_EQ(frame->windowTitle(), pathText(folder.path()) + QStringLiteral(" - Quillet"));
 
     frame->runCommand(CmdSave);
-    EXPECT_FALSE(frame->modified[1]);
+    EXPECT_FALSE(frame->workspace().isModified(1));
     EXPECT_EQ(readBytes(folder / "codes-sfc.xml"), codeFileOf("S\nT\n"));
     EXPECT_EQ(readBytes(folder / "codes-fc.xml"), codeFileOf(RaceFile));
     EXPECT_FALSE(frame->action(CmdSave)->isEnabled());
@@ -184,14 +184,14 @@ TEST_F(EditorTest, SwitchingToAMissingConsoleFileOffersToCreateIt)
     frame->runCommand(CmdConsoleFirst + 2);
     EXPECT_EQ(prompter->messages.last(),
               QStringLiteral("確認|「PCエンジン/Turbo Grafx」コードファイルがありません。\n新しく作成しますか？"));
-    EXPECT_EQ(frame->current, 0);
+    EXPECT_EQ(frame->current(), 0);
     EXPECT_TRUE(frame->action(CmdConsoleFirst)->isChecked());
     EXPECT_FALSE(fs::exists(folder / "codes-pce.xml"));
 
     prompter->answers = {QMessageBox::Yes};
     frame->runCommand(CmdConsoleFirst + 2);
-    EXPECT_EQ(frame->current, 2);
-    EXPECT_TRUE(frame->loaded[2]);
+    EXPECT_EQ(frame->current(), 2);
+    EXPECT_TRUE(frame->workspace().isLoaded(2));
     EXPECT_EQ(readBytes(folder / "codes-pce.xml"),
               "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<database fmtver=\"1.0\"/>\r\n");
     EXPECT_EQ(frame->treeModel()->rowCount(), 0);
@@ -255,7 +255,7 @@ TEST_F(EditorTest, ImportThatWouldPassTheCheatLimitChangesNothing)
     frame->runCommand(CmdImportCodeFile);
     EXPECT_EQ(prompter->messages.last(), QStringLiteral("|コードの登録最大数を越えています。"));
     EXPECT_EQ(outline(true), before);
-    EXPECT_FALSE(frame->modified[0]);
+    EXPECT_FALSE(frame->workspace().isModified(0));
 }
 
 TEST_F(EditorTest, DatabaseAddsVersionsAndClearsTheHistory)
@@ -277,7 +277,7 @@ TEST_F(EditorTest, DatabaseAddsVersionsAndClearsTheHistory)
     EXPECT_EQ(prompter->messages.last(),
               QStringLiteral("|XMLフォーマットが正しくありません。\nexpected ' or \"\nファイル: %1\n場所: 2行目")
                   .arg(pathText(folder / "broken.xml")));
-    EXPECT_EQ(frame->gameDatabase.records.size(), 3u);
+    EXPECT_EQ(frame->workspace().gameDatabase().records.size(), 3u);
 }
 
 TEST_F(EditorTest, DroppedFilesOpenByExtension)
@@ -286,7 +286,7 @@ TEST_F(EditorTest, DroppedFilesOpenByExtension)
     testing_support::writeBytes(folder / "list.json", "{}");
     prompter->dialogs = {typeAndAccept({})};
     frame->openDropped(pathText(folder / "CODES-FC.XML"));
-    EXPECT_EQ(frame->openMode, OpenMode::FileOpen);
+    EXPECT_EQ(frame->workspace().openMode(), OpenMode::FileOpen);
     EXPECT_EQ(frame->treeModel()->rowCount(), 2);
 
     frame->openDropped(pathText(folder / "list.json"));
@@ -294,9 +294,9 @@ TEST_F(EditorTest, DroppedFilesOpenByExtension)
     EXPECT_EQ(prompter->icons.last(), QMessageBox::Warning);
 
     frame->openDropped(pathText(folder.path()));
-    EXPECT_EQ(frame->openMode, OpenMode::FolderOpen);
+    EXPECT_EQ(frame->workspace().openMode(), OpenMode::FolderOpen);
     frame->openDropped(QStringLiteral("/dev/null"));
-    EXPECT_EQ(frame->openMode, OpenMode::FolderOpen);
+    EXPECT_EQ(frame->workspace().openMode(), OpenMode::FolderOpen);
 }
 
 TEST_F(EditorTest, CopyAndPasteACheatIntoAnotherVersion)
@@ -320,12 +320,23 @@ TEST_F(EditorTest, ContextItemIsTheTargetWhileTheMenuIsOpen)
 {
     writeCodeFile("codes-fc.xml", RaceFile);
     openFolder();
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
     ASSERT_TRUE(select({"Puzzle"}));
-    frame->contextItem = frame->treeModel()->indexOf(nodeAt({"Race", "CRC:1A2B3C4D (J)"}).get());
-    frame->updateCommandStates();
-    EXPECT_TRUE(frame->action(CmdAddCode)->isEnabled());
-    frame->runCommand(CmdAddCode);
-    frame->contextItem = QPersistentModelIndex();
+    frame->treeView()->expandAll();
+    const QPoint at = frame->treeView()->visualRect(frame->treeModel()->indexOf(nodeAt({"Race", "CRC:1A2B3C4D (J)"}).get())).center();
+    bool addCodeEnabled = false;
+    QTimer::singleShot(0, frame.get(), [&] {
+        addCodeEnabled = frame->action(CmdAddCode)->isEnabled();
+        for (QAction* item : frame->treeContextMenu()->actions())
+            if (item->data().toInt() == CmdAddCode)
+                item->trigger();
+        frame->treeContextMenu()->close();
+    });
+    QWidget* viewport = frame->treeView()->viewport();
+    QContextMenuEvent request(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &request);
+    EXPECT_TRUE(addCodeEnabled);
     EXPECT_TRUE(nodeAt({"Race", "CRC:1A2B3C4D (J)", "新しいコード [User]"}));
     EXPECT_FALSE(frame->treeContextMenu()->actions().isEmpty());
     EXPECT_EQ(frame->treeContextMenu()->actions().front()->text(), QStringLiteral("ゲームの追加(&G)"));
@@ -377,9 +388,9 @@ TEST_F(EditorTest, FolderImportReadsAllSevenFilesOrChangesNothing)
     frame->runCommand(CmdImportCheatsFolder);
     EXPECT_EQ(prompter->messages.last(), QStringLiteral("インポート|1個の項目を追加、1個の項目を更新しました。"));
     EXPECT_EQ(nodeAt({"Race", "CRC:1A2B3C4D (J)", "Speed [Ann]"})->code, "1");
-    EXPECT_EQ(testing_support::outlineOf(*frame->documents[5]->root), "Gb game\n  1\n");
+    EXPECT_EQ(testing_support::outlineOf(*frame->workspace().document(5).root), "Gb game\n  1\n");
     EXPECT_TRUE(frame->action(CmdConsoleFirst + 5)->text().endsWith(QStringLiteral(" *")));
-    EXPECT_TRUE(frame->loaded[5]);
+    EXPECT_TRUE(frame->workspace().isLoaded(5));
 }
 
 TEST_F(EditorTest, FailedSaveIsReportedAndKeepsTheDocumentModified)
@@ -394,7 +405,7 @@ TEST_F(EditorTest, FailedSaveIsReportedAndKeepsTheDocumentModified)
     EXPECT_FALSE(frame->save());
     EXPECT_EQ(prompter->messages.last(),
               QStringLiteral("|'%1'に書き込むことができません。").arg(pathText(folder / "codes-fc.xml")));
-    EXPECT_TRUE(frame->modified[0]);
+    EXPECT_TRUE(frame->workspace().isModified(0));
     EXPECT_TRUE(frame->action(CmdSave)->isEnabled());
     EXPECT_TRUE(fs::is_directory(folder / "codes-fc.xml"));
 }
@@ -440,7 +451,7 @@ TEST_F(EditorTest, ConsoleMarkStaysOnTheCurrentConsoleAfterARefusedClick)
     frame->action(CmdConsoleFirst + 1)->trigger();
     EXPECT_EQ(prompter->messages.last(), QStringLiteral("確認|入力された値が保存されていません。保存しますか？"));
     EXPECT_EQ(checked(), QList<int>{0});
-    EXPECT_EQ(frame->current, 0);
+    EXPECT_EQ(frame->current(), 0);
 }
 
 // A right click opens the menu for the clicked row without selecting it (nor asking about
@@ -531,5 +542,5 @@ TEST_F(EditorTest, FolderImportReportsItsSourceErrors)
     frame->runCommand(CmdImportCheatsFolder);
     EXPECT_TRUE(prompter->messages.last().startsWith(QStringLiteral("|XMLフォーマットが正しくありません。")));
     EXPECT_EQ(outline(), "");
-    EXPECT_FALSE(frame->modified[0]);
+    EXPECT_FALSE(frame->workspace().isModified(0));
 }

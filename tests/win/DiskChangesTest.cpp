@@ -63,7 +63,7 @@ TEST_F(DiskChangesTest, SaveAsksBeforeOverwritingAChangedFile)
         EXPECT_EQ(prompter->messages, QStringList{changedQuestion(folder / "codes-fc.xml")}) << c.answer;
         EXPECT_EQ(readBytes(folder / "codes-fc.xml"), codeFileOf(c.onDisk)) << c.answer;
         EXPECT_EQ(outline(), c.shown) << c.answer;
-        EXPECT_EQ(frame->modified[0], !c.saved) << c.answer;
+        EXPECT_EQ(frame->workspace().isModified(0), !c.saved) << c.answer;
     }
 }
 
@@ -113,7 +113,7 @@ TEST_F(DiskChangesTest, ActivationReloadsUnchangedConsolesAndAsksForChangedOnes)
     prompter->answers = {QMessageBox::Yes};
     frame->checkFilesOnDisk();
     EXPECT_EQ(outline(), "Theirs\n");
-    EXPECT_FALSE(frame->modified[0]);
+    EXPECT_FALSE(frame->workspace().isModified(0));
 }
 
 // The update button writes the file; a file changed on disk meanwhile is asked about, and
@@ -133,5 +133,5 @@ TEST_F(DiskChangesTest, UpdatingACheatOfAChangedFileOffersTheReload)
     EXPECT_EQ(outline(), "Theirs\n");
     EXPECT_EQ(readBytes(folder / "codes-fc.xml"), codeFileOf("Theirs\n"));
     EXPECT_FALSE(frame->inputView()->IsModified());
-    EXPECT_FALSE(frame->modified[0]);
+    EXPECT_FALSE(frame->workspace().isModified(0));
 }

@@ -54,7 +54,7 @@ TEST_F(EditorTest, FolderWithMissingCurrentFileOpensEmpty)
     EXPECT_EQ(prompter->messages,
               QStringList{QStringLiteral("|ファイル: %1 を開くことができません。").arg(pathText(folder / "codes-fc.xml"))});
     EXPECT_EQ(frame->treeModel()->rowCount(), 0);
-    EXPECT_FALSE(frame->loaded[0]);
+    EXPECT_FALSE(frame->workspace().isLoaded(0));
     EXPECT_FALSE(enabled(*frame, CmdAddGame));
     EXPECT_FALSE(enabled(*frame, CmdSaveAs));
     EXPECT_TRUE(enabled(*frame, CmdImportCheatsFolder));
@@ -67,7 +67,7 @@ TEST_F(EditorTest, ParentOfCheatsOpensCheatsAndReportsDuplicates)
     fs::create_directory(folder / "cheats");
     model::writeCodeFile(folder / "cheats" / "codes-fc.xml", *testing_support::treeFromOutline(RaceFile + "Race\n"));
     openFolder();
-    EXPECT_EQ(frame->folderPath, folder / "cheats");
+    EXPECT_EQ(frame->workspace().folderPath(), folder / "cheats");
     EXPECT_EQ(prompter->messages, QStringList{QStringLiteral("重複チェック|1個の重複アイテムがあります。")});
     EXPECT_EQ(frame->treeModel()->rowCount(), 3);
     EXPECT_TRUE(enabled(*frame, CmdAddGame));
@@ -83,8 +83,8 @@ TEST_F(EditorTest, CodeFileOpensWithTheGuessedConsole)
     });
     ASSERT_TRUE(frame->openFile(folder / "my-list-gba.txt"));
     EXPECT_EQ(offered, 4);
-    EXPECT_EQ(frame->current, 4);
-    EXPECT_EQ(frame->openMode, OpenMode::FileOpen);
+    EXPECT_EQ(frame->current(), 4);
+    EXPECT_EQ(frame->workspace().openMode(), OpenMode::FileOpen);
     EXPECT_EQ(frame->consoleButton()->text(), QStringLiteral("ゲームボーイアドバンス"));
     EXPECT_FALSE(enabled(*frame, CmdConsoleFirst + 4));
     EXPECT_EQ(outline(), testing_support::outlineOf(*testing_support::treeFromOutline(RaceFile)));
@@ -92,7 +92,7 @@ TEST_F(EditorTest, CodeFileOpensWithTheGuessedConsole)
     writeCodeFile("plain.xml", "");
     prompter->dialogs.push_back(typeAndAccept({}));
     EXPECT_FALSE(frame->openFile(folder / "missing-fc.xml"));
-    EXPECT_EQ(frame->current, 4);
+    EXPECT_EQ(frame->current(), 4);
 }
 
 TEST_F(EditorTest, EditingACheatWritesTheFileAfterYes)
@@ -112,7 +112,7 @@ TEST_F(EditorTest, EditingACheatWritesTheFileAfterYes)
     prompter->answers = {QMessageBox::No};
     QTest::mouseClick(frame->inputView()->updateButton(), Qt::LeftButton);
     EXPECT_EQ(prompter->messages.last(), QStringLiteral("確認|ファイルが更新されます。よろしいですか？"));
-    EXPECT_TRUE(frame->modified[0]);
+    EXPECT_TRUE(frame->workspace().isModified(0));
     EXPECT_EQ(nodeAt({"Race", "CRC:1A2B3C4D (J)", "Speed [Ann]"})->code, "1234:57,ABCD:EF");
     EXPECT_EQ(readBytes(folder / "codes-fc.xml"), model::codeFileText(*testing_support::treeFromOutline(RaceFile)));
 
@@ -120,7 +120,7 @@ TEST_F(EditorTest, EditingACheatWritesTheFileAfterYes)
     emit frame->inputView()->nameEdit()->textEdited(QStringLiteral("Speed up"));
     prompter->answers = {QMessageBox::Yes};
     QTest::mouseClick(frame->inputView()->updateButton(), Qt::LeftButton);
-    EXPECT_FALSE(frame->modified[0]);
+    EXPECT_FALSE(frame->workspace().isModified(0));
     EXPECT_EQ(frame->treeView()->currentIndex().data().toString(), QStringLiteral("Speed up [Ann]"));
     std::string expected = RaceFile;
     expected.replace(expected.find("Speed [Ann] = 1234:56"), 21, "Speed up [Ann] = 1234:57,ABCD:EF");
@@ -144,7 +144,7 @@ TEST_F(EditorTest, PendingInputIsAskedBeforeTheSelectionMoves)
     EXPECT_TRUE(select({"Puzzle"}));
     EXPECT_EQ(frame->treeView()->currentIndex().data().toString(), QStringLiteral("Puzzle"));
     EXPECT_EQ(nodeAt({"Race", "CRC:1A2B3C4D (J)", "Speed [Ann]"})->code, "1234:99");
-    EXPECT_FALSE(frame->modified[0]);
+    EXPECT_FALSE(frame->workspace().isModified(0));
     EXPECT_EQ(prompter->messages.size(), 2);
 }
 
@@ -159,7 +159,7 @@ TEST_F(EditorTest, DragOntoSiblingAndUndoKeepExpansionAndSelection)
     std::unique_ptr<QMimeData> dragged(model.mimeData({model.index(0, 0)}));
     ASSERT_TRUE(model.dropMimeData(dragged.get(), Qt::MoveAction, -1, -1, model.index(2, 0)));
     EXPECT_EQ(outline(), "B\n  2\nA\n  1\nC\n  3\nD\n");
-    EXPECT_TRUE(frame->modified[0]);
+    EXPECT_TRUE(frame->workspace().isModified(0));
     EXPECT_TRUE(frame->treeView()->isExpanded(model.index(1, 0)));
     EXPECT_EQ(frame->treeView()->currentIndex(), model.index(1, 0));
 
@@ -199,7 +199,7 @@ TEST_F(EditorTest, ClosingAsksOnceAndSavesEveryLoadedConsole)
     frame->runCommand(CmdConsoleFirst + 3);
     prompter->dialogs.push_back(typeAndAccept({{QStringLiteral("title"), QStringLiteral("N")}}));
     frame->runCommand(CmdAddGame);
-    EXPECT_TRUE(frame->modified[0] && frame->modified[3]);
+    EXPECT_TRUE(frame->workspace().isModified(0) && frame->workspace().isModified(3));
 
     prompter->answers = {QMessageBox::Cancel};
     EXPECT_FALSE(frame->close());
@@ -270,7 +270,7 @@ TEST_F(EditorTest, LoadErrorsAreShownAndOddFilesStillOpen)
                            QStringLiteral("|XMLフォーマットが正しくありません。\nexpected ' or \"\nファイル: %1\n場所: 2行目")
                                .arg(pathText(folder / "syntax-fc.xml")),
                            QStringLiteral("フォーマットエラー|コードの登録最大数を越えています。")}));
-    EXPECT_EQ(frame->openMode, OpenMode::NothingOpen);
+    EXPECT_EQ(frame->workspace().openMode(), OpenMode::NothingOpen);
 
     prompter->dialogs.push_back(typeAndAccept({}));
     ASSERT_TRUE(frame->openFile(folder / "empty-fc.xml"));

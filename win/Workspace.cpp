@@ -1,0 +1,245 @@
+#include "Workspace.h"
+
+#include "CodeFileReader.h"
+#include "CodeFileWriter.h"
+#include "Exceptions.h"
+#include "Prompter.h"
+#include "QtText.h"
+#include "Texts.h"
+#include "WaitCursor.h"
+
+#include <boost/filesystem/operations.hpp>
+
+#include <QScopedValueRollback>
+
+#include <algorithm>
+
+namespace fs = boost::filesystem;
+
+Workspace::Workspace(Prompter& prompter) : prompter_(prompter)
+{
+    resetDocuments();
+}
+
+bool Workspace::anyModified() const
+{
+    return std::find(modified_.begin(), modified_.end(), true) != modified_.end();
+}
+
+void Workspace::resetDocuments()
+{
+    modified_.fill(false);
+    loaded_.fill(false);
+    for (auto& document : documents_)
+        document = std::make_unique<Document>();
+    gameDatabase_.records.clear();
+}
+
+void Workspace::openFolder(const fs::path& cheatsFolder)
+{
+    resetDocuments();
+    openMode_ = OpenMode::FolderOpen;
+    folderPath_ = cheatsFolder;
+    filePath_.clear();
+}
+
+bool Workspace::openFile(const fs::path& path, model::Hardware console)
+{
+    auto document = std::make_unique<Document>();
+    if (!loadDocument(*document, path))
+        return false;
+    resetDocuments();
+    openMode_ = OpenMode::FileOpen;
+    folderPath_.clear();
+    filePath_ = path;
+    fileConsole_ = console;
+    documents_[index(console)] = std::move(document);
+    loaded_[index(console)] = true;
+    return true;
+}
+
+void Workspace::close()
+{
+    resetDocuments();
+    openMode_ = OpenMode::NothingOpen;
+    folderPath_.clear();
+    filePath_.clear();
+}
+
+void Workspace::readDocument(Document& document, const fs::path& path)
+{
+    model::FileStamp stamp;
+    model::Node::Ptr root = model::readCodeFile(path, &stamp);
+    // A file without a "database" element opens as an empty document.
+    document.root = root ? root : std::make_shared<model::Node>(model::NodeType::Root);
+    document.diskStamp = stamp;
+    document.history.notifier = [this](model::NotifyType type, const model::NotifyArg& arg) {
+        if (treeChanged)
+            treeChanged(type, arg);
+    };
+}
+
+bool Workspace::loadDocument(Document& document, const fs::path& path)
+{
+    try {
+        readDocument(document, path);
+        return true;
+    } catch (...) {
+        showLoadError(path);
+        return false;
+    }
+}
+
+void Workspace::showLoadError(const fs::path& path)
+{
+    try {
+        throw;
+    } catch (const model::stream_error& error) {
+        prompter_.message(QMessageBox::Critical, QString(), texts::cannotOpen(toQString(error.file)));
+    } catch (const model::node_error& error) {
+        prompter_.message(QMessageBox::Critical, texts::FormatErrorCaption,
+                          texts::formatError(toQString(error.what()), toQString(error.path)));
+    } catch (const model::parse_error& error) {
+        prompter_.message(QMessageBox::Critical, QString(),
+                          texts::parseError(toQString(error.what()), pathText(path), error.line));
+    } catch (const model::code_error& error) {
+        // A version with more than 120 cheats is reported like a format error.
+        prompter_.message(QMessageBox::Critical, texts::FormatErrorCaption, toQString(error.what()));
+    }
+}
+
+bool Workspace::loadConsole(model::Hardware console)
+{
+    const WaitCursor wait;
+    const bool read = loadDocument(document(console), documentPath(console));
+    if (read)
+        loaded_[index(console)] = true;
+    return read;
+}
+
+fs::path Workspace::documentPath(model::Hardware console) const
+{
+    return openMode_ == OpenMode::FileOpen ? filePath_ : folderPath_ / model::HardwareCodeFileNames[console];
+}
+
+bool Workspace::consoleFileExists(model::Hardware console) const
+{
+    boost::system::error_code error;
+    return fs::exists(fs::symlink_status(documentPath(console), error));
+}
+
+bool Workspace::createConsoleFile(model::Hardware console)
+{
+    try {
+        model::writeEmptyCodeFile(documentPath(console));
+        return true;
+    } catch (const model::stream_error& error) {
+        prompter_.message(QMessageBox::Critical, QString(), texts::cannotCreate(toQString(error.file)));
+        return false;
+    }
+}
+
+// A failure is shown and leaves the file as it was. A file that another program changed
+// meanwhile is reloaded instead where the user changed nothing; otherwise the user
+// chooses: overwrite, reload, or stop (false).
+bool Workspace::writeDocument(model::Hardware console)
+{
+    Document& written = document(console);
+    if (fileChangedOnDisk(console)) {
+        const auto answer = isModified(console)
+            ? prompter_.message(QMessageBox::Question, texts::ConfirmCaption,
+                                texts::overwriteChangedFile(pathText(documentPath(console))),
+                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)
+            : QMessageBox::No;
+        if (answer == QMessageBox::No)
+            return reloadConsole(console);
+        if (answer != QMessageBox::Yes)
+            return false;
+        written.diskStamp.reset();  // the user's word: overwrite what is there
+    }
+    try {
+        written.diskStamp = model::writeCodeFile(documentPath(console), *written.root, written.diskStamp);
+    } catch (const model::stream_error& error) {
+        prompter_.message(QMessageBox::Critical, QString(), texts::cannotWrite(toQString(error.file)));
+        return false;
+    }
+    written.keptOverDiskChange = false;
+    setModified(console, false);
+    return true;
+}
+
+bool Workspace::saveAll()
+{
+    const WaitCursor wait;
+    for (int console = 0; console < model::HardwareCount; ++console) {
+        if (!isOpenConsole(console))
+            continue;
+        if (!writeDocument(console))
+            return false;
+        document(console).root->setFlag(model::Node::Modified, false);
+    }
+    return true;
+}
+
+bool Workspace::askToSaveChanges()
+{
+    if (!anyModified())
+        return true;
+    const auto answer = prompter_.message(QMessageBox::Question, texts::SaveChangesCaption, texts::SaveChangesQuestion,
+                                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (answer == QMessageBox::Yes)
+        return saveAll();
+    if (answer == QMessageBox::No) {
+        modified_.fill(false);
+        return true;
+    }
+    return false;
+}
+
+// A loaded console of the open folder, or the one open file.
+bool Workspace::isOpenConsole(model::Hardware console) const
+{
+    const bool belongsToTheOpenFile = openMode_ != OpenMode::FileOpen || console == fileConsole_;
+    return belongsToTheOpenFile && isLoaded(console);
+}
+
+bool Workspace::fileChangedOnDisk(model::Hardware console) const
+{
+    const Document& open = document(console);
+    return open.diskStamp && !model::fileMatchesStamp(documentPath(console), *open.diskStamp);
+}
+
+// Reads the console's file again in place of its document; a failed read is shown and
+// keeps the document.
+bool Workspace::reloadConsole(model::Hardware console)
+{
+    auto fresh = std::make_unique<Document>();
+    if (!loadDocument(*fresh, documentPath(console))) {
+        document(console).keptOverDiskChange = true;
+        return false;
+    }
+    documents_[index(console)] = std::move(fresh);
+    setModified(console, false);
+    if (documentReloaded)
+        documentReloaded(console);
+    return true;
+}
+
+void Workspace::checkFilesOnDisk()
+{
+    if (checkingDisk_)
+        return;
+    const QScopedValueRollback<bool> guard(checkingDisk_, true);
+    for (int console = 0; console < model::HardwareCount; ++console) {
+        if (!isOpenConsole(console) || document(console).keptOverDiskChange || !fileChangedOnDisk(console))
+            continue;
+        if (!isModified(console)
+            || prompter_.message(QMessageBox::Question, texts::ConfirmCaption,
+                                 texts::reloadChangedFile(pathText(documentPath(console))),
+                                 QMessageBox::Yes | QMessageBox::No)
+                == QMessageBox::Yes)
+            reloadConsole(console);
+        else
+            document(console).keptOverDiskChange = true;
+    }
+}

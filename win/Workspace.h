@@ -1,0 +1,88 @@
+#pragma once
+
+#include "Document.h"
+#include "GameDatabase.h"
+#include "Hardware.h"
+#include "Notify.h"
+
+#include <boost/filesystem/path.hpp>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class Prompter;
+
+// What is open: a "cheats" folder or one code file, the seven console documents with
+// what is loaded and modified, and the game database; reading and writing them, and
+// noticing files that other programs change. It talks to the user only through the
+// prompter and tells its owner of changes through the callbacks.
+class Workspace {
+public:
+    explicit Workspace(Prompter& prompter);
+
+    // Every change of any document's tree, as its history reports it.
+    std::function<void(model::NotifyType type, const model::NotifyArg& arg)> treeChanged;
+    // A console's document was replaced by its file read again.
+    std::function<void(model::Hardware console)> documentReloaded;
+
+    OpenMode openMode() const { return openMode_; }
+    const boost::filesystem::path& folderPath() const { return folderPath_; }
+    const boost::filesystem::path& filePath() const { return filePath_; }
+    Document& document(model::Hardware console) { return *documents_[index(console)]; }
+    const Document& document(model::Hardware console) const { return *documents_[index(console)]; }
+    bool isLoaded(model::Hardware console) const { return loaded_[index(console)]; }
+    bool isModified(model::Hardware console) const { return modified_[index(console)]; }
+    void setModified(model::Hardware console, bool modified) { modified_[index(console)] = modified; }
+    bool anyModified() const;
+    model::GameDatabase& gameDatabase() { return gameDatabase_; }
+
+    // Opening and closing: a folder's consoles are read one at a time (loadConsole); a
+    // code file is read at once, as `console`, and nothing changes when that fails.
+    void openFolder(const boost::filesystem::path& cheatsFolder);
+    bool openFile(const boost::filesystem::path& path, model::Hardware console);
+    void close();
+
+    // Reads a code file into `document`, letting the reader's exceptions pass on.
+    void readDocument(Document& document, const boost::filesystem::path& path);
+    // The same, showing a failure; false then.
+    bool loadDocument(Document& document, const boost::filesystem::path& path);
+    // Shows the reader's exception being handled, for the file at `path`.
+    void showLoadError(const boost::filesystem::path& path);
+    bool loadConsole(model::Hardware console);
+
+    // The open file, or the console's file in the open folder.
+    boost::filesystem::path documentPath(model::Hardware console) const;
+    bool consoleFileExists(model::Hardware console) const;
+    // Writes an empty code file for the console in the open folder; a failure is shown.
+    bool createConsoleFile(model::Hardware console);
+
+    // Writes one console's document; see writeDocument in the source for a file that
+    // changed on disk. False when it was not written and the caller should stop.
+    bool writeDocument(model::Hardware console);
+    // Every loaded console of a folder, or the one open file, with their marks cleared.
+    bool saveAll();
+    // One question for all modified consoles: Yes saves, No drops the changes.
+    bool askToSaveChanges();
+    // Reloads the consoles whose files another program changed: silently where the user
+    // changed nothing, after asking where they did.
+    void checkFilesOnDisk();
+
+private:
+    static std::size_t index(model::Hardware console) { return static_cast<std::size_t>(console); }
+    void resetDocuments();
+    bool isOpenConsole(model::Hardware console) const;
+    bool fileChangedOnDisk(model::Hardware console) const;
+    bool reloadConsole(model::Hardware console);
+
+    Prompter& prompter_;
+    std::array<std::unique_ptr<Document>, model::HardwareCount> documents_;
+    std::array<bool, model::HardwareCount> modified_{};
+    std::array<bool, model::HardwareCount> loaded_{};
+    OpenMode openMode_ = OpenMode::NothingOpen;
+    boost::filesystem::path folderPath_;
+    boost::filesystem::path filePath_;
+    model::Hardware fileConsole_ = 0;
+    model::GameDatabase gameDatabase_;
+    bool checkingDisk_ = false;
+};
