@@ -39,7 +39,7 @@ bool CMainFrame::executeAction(std::unique_ptr<model::Action> action)
     try {
         currentDocument().history.execute(std::move(action));
     } catch (const model::code_error& error) {
-        prompter_->message(QMessageBox::Critical, QString(), toQString(error.what()));
+        prompter_->showError(error);
         return false;
     }
     markModified();
@@ -163,7 +163,7 @@ void CMainFrame::duplicateNode(const model::Node::Ptr& parent, int index, const 
     try {
         copy = node->clone();
     } catch (const model::code_error& error) {
-        prompter_->message(QMessageBox::Critical, QString(), toQString(error.what()));
+        prompter_->showError(error);
         return;
     }
     if (node->type == model::NodeType::Version) {
@@ -219,7 +219,7 @@ void CMainFrame::undoOrRedo(bool undo)
         else
             currentDocument().history.redo();
     } catch (const model::code_error& error) {
-        prompter_->message(QMessageBox::Critical, QString(), toQString(error.what()));
+        prompter_->showError(error);
     }
     markModified();
 }

@@ -44,7 +44,7 @@ void CMainFrame::saveAs()
     try {
         model::writeCodeFile(toPath(file), *currentDocument().root);
     } catch (const std::runtime_error& error) {
-        prompter_->message(QMessageBox::Critical, QString(), toQString(error.what()));
+        prompter_->showError(error);
     }
 }
 

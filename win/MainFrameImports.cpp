@@ -53,7 +53,7 @@ void CMainFrame::importCodeFile()
         merger.merge(imported.root);
     } catch (const std::runtime_error& error) {
         merger.rollback();
-        prompter_->message(QMessageBox::Critical, QString(), toQString(error.what()));
+        prompter_->showError(error);
         return;
     }
     currentDocument().history.clear();
@@ -90,7 +90,7 @@ void CMainFrame::importCheatsFolder()
             workspace_.readDocument(source, file);
         } catch (const model::stream_error& error) {
             // A file that cannot be read is reported by the reader's own words.
-            prompter_->message(QMessageBox::Critical, QString(), toQString(error.what()));
+            prompter_->showError(error);
             return;
         } catch (...) {
             workspace_.showLoadError(file);
@@ -103,7 +103,7 @@ void CMainFrame::importCheatsFolder()
     try {
         result = model::mergeConsoleTrees(targets, sources);
     } catch (const std::runtime_error& error) {
-        prompter_->message(QMessageBox::Critical, QString(), toQString(error.what()));
+        prompter_->showError(error);
         return;
     }
     prompter_->message(QMessageBox::Information, QStringLiteral("インポート"),
@@ -126,7 +126,7 @@ void CMainFrame::addDatabaseCrcs()
         prompter_->message(QMessageBox::Critical, QString(),
                            texts::parseError(toQString(error.what()), file, error.line));
     } catch (const std::exception& error) {
-        prompter_->message(QMessageBox::Critical, QString(), toQString(error.what()));
+        prompter_->showError(error);
     }
     if (workspace_.gameDatabase().addVersionsTo(currentDocument().root, current_) > 0) {
         currentDocument().history.clear();

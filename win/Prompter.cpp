@@ -1,11 +1,17 @@
 #include "Prompter.h"
 
+#include "QtText.h"
 #include "WaitCursor.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+
+void Prompter::showError(const std::exception& error)
+{
+    message(QMessageBox::Critical, QString(), toQString(error.what()));
+}
 
 QMessageBox::StandardButton WidgetPrompter::message(QMessageBox::Icon icon, const QString& caption, const QString& text,
                                                     QMessageBox::StandardButtons buttons, const QString& details)

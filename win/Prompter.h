@@ -3,6 +3,8 @@
 #include <QMessageBox>
 #include <QString>
 
+#include <exception>
+
 class QDialog;
 
 // Every question, message and dialog of the editor goes through this, so that tests can
@@ -24,6 +26,9 @@ public:
     // Runs a modal dialog; returns QDialog::Accepted or QDialog::Rejected.
     virtual int runDialog(QDialog& dialog) = 0;
     virtual void beep() = 0;
+
+    // An exception's text as an error box without a caption.
+    void showError(const std::exception& error);
 };
 
 // The real thing: message boxes, file dialogs and modal dialogs on screen.
