@@ -4,6 +4,7 @@
 #include "CodeText.h"
 #include "CodeValidator.h"
 #include "QtText.h"
+#include "Texts.h"
 
 
 #include <QFontDatabase>
@@ -21,9 +22,6 @@ namespace {
 const QColor MessageBackground(254, 251, 236);
 const QColor AcceptedText(96, 172, 57);
 const QColor RejectedText(215, 55, 55);
-const QString ValidMessage = QStringLiteral("有効なコードです。");
-const QString DuplicateMessage = QStringLiteral("すでに同名のチートが存在しています。");
-const QString TooLongMessage = QStringLiteral("コードが長すぎるため（%1バイト）、ここでは編集できません。");
 
 } // namespace
 
@@ -91,7 +89,7 @@ void CCodeInputView::Reload()
     const bool tooLong = cheat && node_->code.size() > static_cast<std::size_t>(CodeLimit);
     if (tooLong) {
         setFieldTexts(toQString(node_->hacker), toQString(node_->title), QString());
-        setMessage(TooLongMessage.arg(node_->code.size()));
+        setMessage(texts::codeTooLong(node_->code.size()));
     } else if (cheat) {
         setFieldTexts(toQString(node_->hacker), toQString(node_->title), toQString(model::codeLines(node_->code)));
     } else {
@@ -131,12 +129,12 @@ ValidationResult CCodeInputView::Validate()
     if (name != node_->title || author != node_->hacker) {
         const model::Node::Ptr version = node_->parent().lock();
         if (version && version->findCheat(name, author))
-            return {false, DuplicateMessage};
+            return {false, texts::DuplicateCheat};
     }
     const auto validator = model::makeValidator(console_);
     if (validator->validate(toUtf8(codeEdit_->toPlainText()))) {
         lastFormat_ = validator->format;
-        return {true, ValidMessage};
+        return {true, texts::ValidCode};
     }
     return {false, toQString(validator->message)};
 }

@@ -9,6 +9,7 @@
 #include "Exceptions.h"
 #include "Prompter.h"
 #include "QtText.h"
+#include "Texts.h"
 #include "TreeWalk.h"
 
 namespace {
@@ -29,7 +30,7 @@ bool CMainFrame::refuseExistingCrc(const std::string& crc)
 {
     if (!model::findVersionWithCrc(*currentDocument().root, crc))
         return false;
-    prompter_->message(QMessageBox::Critical, QString(), QStringLiteral("同じCRCがすでに存在しています。"));
+    prompter_->message(QMessageBox::Critical, QString(), texts::SameCrcExists);
     return true;
 }
 
@@ -48,12 +49,12 @@ bool CMainFrame::executeAction(std::unique_ptr<model::Action> action)
 
 void CMainFrame::addGame()
 {
-    CEditGameDlg dialog(*prompter_, QStringLiteral("ゲームの追加"), {}, this);
+    CEditGameDlg dialog(*prompter_, texts::AddGameTitle, {}, this);
     if (prompter_->runDialog(dialog) != QDialog::Accepted)
         return;
     const model::Node::Ptr& root = currentDocument().root;
     if (root->findByTitle(dialog.title)) {
-        prompter_->message(QMessageBox::Critical, QString(), QStringLiteral("同じ名前がすでに存在しています。"));
+        prompter_->message(QMessageBox::Critical, QString(), texts::SameNameExists);
         return;
     }
     executeAction(std::make_unique<model::AddAction>(root, static_cast<int>(root->children().size()),
@@ -66,7 +67,7 @@ void CMainFrame::addCrc()
     if (!target || (target->type != model::NodeType::Game && target->type != model::NodeType::Version))
         return;
     const model::Node::Ptr game = target->type == model::NodeType::Game ? target : target->parent().lock();
-    CEditVersionDlg dialog(*prompter_, QStringLiteral("CRCを追加"), nullptr, this);
+    CEditVersionDlg dialog(*prompter_, texts::AddCrcTitle, nullptr, this);
     if (prompter_->runDialog(dialog) != QDialog::Accepted)
         return;
     if (refuseExistingCrc(dialog.crc))
@@ -95,16 +96,16 @@ void CMainFrame::editNode()
     model::Node::Ptr values = target->shallowCopy();
     const model::Node& root = *currentDocument().root;
     if (target->type == model::NodeType::Game) {
-        CEditGameDlg dialog(*prompter_, QStringLiteral("ゲームの編集"), target->title, this);
+        CEditGameDlg dialog(*prompter_, texts::EditGameTitle, target->title, this);
         if (prompter_->runDialog(dialog) != QDialog::Accepted)
             return;
         if (root.findByTitle(dialog.title)) {
-            prompter_->message(QMessageBox::Critical, QString(), QStringLiteral("同じゲームタイトルがすでに存在しています。"));
+            prompter_->message(QMessageBox::Critical, QString(), texts::SameTitleExists);
             return;
         }
         values->title = dialog.title;
     } else {
-        CEditVersionDlg dialog(*prompter_, QStringLiteral("CRCを編集"), target, this);
+        CEditVersionDlg dialog(*prompter_, texts::EditCrcTitle, target, this);
         if (prompter_->runDialog(dialog) != QDialog::Accepted)
             return;
         if (dialog.crc != target->crc && refuseExistingCrc(dialog.crc))
@@ -121,8 +122,8 @@ void CMainFrame::deleteNode()
     const model::Node::Ptr target = treeModel_->nodeOf(item);
     if (!target)
         return;
-    if (prompter_->message(QMessageBox::Question, QStringLiteral("削除の確認"),
-                           QStringLiteral("「%1」を削除しますか？").arg(item.data().toString()),
+    if (prompter_->message(QMessageBox::Question, texts::DeleteCaption,
+                           texts::deleteQuestion(item.data().toString()),
                            QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
     if (inputView_->IsModified() && !askPendingInput())
@@ -151,7 +152,7 @@ void CMainFrame::duplicateNode(const model::Node::Ptr& parent, int index, const 
     std::string crc;
     std::string region;
     if (node->type == model::NodeType::Version) {
-        CEditVersionDlg dialog(*prompter_, QStringLiteral("CRCを複製"), node, this);
+        CEditVersionDlg dialog(*prompter_, texts::DuplicateCrcTitle, node, this);
         if (prompter_->runDialog(dialog) != QDialog::Accepted)
             return;
         if (refuseExistingCrc(dialog.crc))
@@ -175,8 +176,8 @@ void CMainFrame::duplicateNode(const model::Node::Ptr& parent, int index, const 
     if (node->type == model::NodeType::Game) {
         for (const model::Node::Ptr& version : copy->children())
             version->crc = "00000000";
-        prompter_->message(QMessageBox::Information, QStringLiteral("通知"),
-                           QStringLiteral("複製したCRCは「00000000」に設定されます。"));
+        prompter_->message(QMessageBox::Information, texts::NoticeCaption,
+                           texts::DuplicatedCrcNotice);
     }
     const int position = index < 0 ? static_cast<int>(parent->children().size()) : index;
     executeAction(std::make_unique<model::AddAction>(parent, position, copy));

@@ -122,8 +122,8 @@ void CMainFrame::reportDuplicates(model::Hardware console)
     model::Node& root = *workspace_.document(console).root;
     const int duplicates = model::markTreeDuplicates(root);
     if (duplicates > 0)
-        prompter_->message(QMessageBox::Warning, QStringLiteral("重複チェック"),
-                           QStringLiteral("%1個の重複アイテムがあります。").arg(duplicates));
+        prompter_->message(QMessageBox::Warning, texts::DuplicateCheckCaption,
+                           texts::duplicateCount(duplicates));
 }
 
 bool CMainFrame::applyPendingInput()
@@ -175,7 +175,7 @@ void CMainFrame::onCheatEdited(const model::Node::Ptr& shown, const model::Node:
     markModified();
     if (!silentApply_
         && prompter_->message(QMessageBox::Question, texts::ConfirmCaption,
-                              QStringLiteral("ファイルが更新されます。よろしいですか？"),
+                              texts::WriteFileQuestion,
                               QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
     workspace_.writeDocument(current_);

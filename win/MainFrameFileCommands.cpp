@@ -6,6 +6,7 @@
 #include "Exceptions.h"
 #include "Prompter.h"
 #include "QtText.h"
+#include "Texts.h"
 #include "WaitCursor.h"
 
 #include <boost/filesystem/operations.hpp>
@@ -19,14 +20,14 @@ namespace fs = boost::filesystem;
 
 void CMainFrame::openFolderCommand()
 {
-    const QString folder = prompter_->chooseFolder(QStringLiteral("「cheats」フォルダを選択してください。"));
+    const QString folder = prompter_->chooseFolder(texts::ChooseCheatsFolder);
     if (!folder.isEmpty() && closeAll())
         openFolder(toPath(folder));
 }
 
 void CMainFrame::openFileCommand()
 {
-    const QString file = prompter_->chooseOpenFile(QStringLiteral("コードファイル(*.xml *.txt);;すべてのファイル(*)"));
+    const QString file = prompter_->chooseOpenFile(texts::OpenCodeFileFilter);
     if (!file.isEmpty() && closeAll())
         openFile(toPath(file));
 }
@@ -35,7 +36,7 @@ void CMainFrame::saveAs()
 {
     const QString chosen = prompter_->chooseSaveFile(pathText(workspace_.documentPath(current_).parent_path()),
                                                      toQString(model::HardwareCodeFileNames[current_]),
-                                                     QStringLiteral("コードファイル(*.xml);;すべてのファイル(*)"));
+                                                     texts::SaveCodeFileFilter);
     if (chosen.isEmpty())
         return;
     // A name without an extension gets ".xml".
@@ -51,23 +52,13 @@ void CMainFrame::saveAs()
 // Offers to create a console's missing code file in the open folder.
 bool CMainFrame::ensureConsoleFile(model::Hardware console)
 {
-    const fs::path path = workspace_.folderPath() / model::HardwareCodeFileNames[console];
-    boost::system::error_code error;
-    if (fs::exists(fs::symlink_status(path, error)))
+    if (workspace_.consoleFileExists(console))
         return true;
-    if (prompter_->message(QMessageBox::Question, QStringLiteral("確認"),
-                           QStringLiteral("「%1」コードファイルがありません。\n新しく作成しますか？")
-                               .arg(toQString(model::HardwareDisplayNames[console])),
+    if (prompter_->message(QMessageBox::Question, texts::ConfirmCaption,
+                           texts::createMissingFile(toQString(model::HardwareDisplayNames[console])),
                            QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return false;
-    try {
-        model::writeEmptyCodeFile(path);
-        return true;
-    } catch (const model::stream_error& error) {
-        prompter_->message(QMessageBox::Critical, QString(),
-                           QStringLiteral("ファイル:%1 を開くことができません。").arg(toQString(error.file)));
-        return false;
-    }
+    return workspace_.createConsoleFile(console);
 }
 
 void CMainFrame::switchConsole(model::Hardware console)
@@ -115,7 +106,7 @@ void CMainFrame::openDropped(const QString& path)
         const QString extension = info.suffix().toLower();
         if (extension != QLatin1String("xml") && extension != QLatin1String("txt")) {
             prompter_->message(QMessageBox::Warning, QString(),
-                               QStringLiteral("%1を開くことはできません。").arg(info.fileName()));
+                               texts::cannotOpenDropped(info.fileName()));
             return;
         }
         if (closeAll())

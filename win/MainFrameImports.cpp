@@ -27,7 +27,7 @@ QString mergeLogDetails(const model::MergeLog& log)
     for (std::size_t i = 0; i < std::min(log.size(), MaxDetailLines); ++i)
         lines << toQString(model::mergeLogLine(log[i], model::MessagePathPartBytes));
     if (log.size() > MaxDetailLines)
-        lines << QStringLiteral("…ほか%1行").arg(log.size() - MaxDetailLines);
+        lines << texts::moreLines(log.size() - MaxDetailLines);
     return lines.isEmpty() ? QString() : lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
@@ -35,16 +35,15 @@ QString mergeLogDetails(const model::MergeLog& log)
 
 void CMainFrame::importCodeFile()
 {
-    const QString file = prompter_->chooseOpenFile(QStringLiteral("コードファイル(*.xml *.txt);;すべてのファイル(*)"));
+    const QString file = prompter_->chooseOpenFile(texts::OpenCodeFileFilter);
     if (file.isEmpty())
         return;
     const WaitCursor wait;
     Document imported;
     if (!workspace_.loadDocument(imported, toPath(file)))
         return;
-    if (prompter_->message(QMessageBox::Question, QStringLiteral("インポートの確認"),
-                           QStringLiteral("'%1'の内容を「%2」にインポートします。")
-                               .arg(file, toQString(model::HardwareDisplayNames[current_])),
+    if (prompter_->message(QMessageBox::Question, texts::ImportConfirmCaption,
+                           texts::importQuestion(file, toQString(model::HardwareDisplayNames[current_])),
                            QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;
     // A merge stopped by the cheat limit is taken back: the document stays as it was.
@@ -57,7 +56,7 @@ void CMainFrame::importCodeFile()
         return;
     }
     currentDocument().history.clear();
-    prompter_->message(QMessageBox::Information, QStringLiteral("インポート"),
+    prompter_->message(QMessageBox::Information, texts::ImportCaption,
                        texts::importCounts(merger.added(), merger.updated()), QMessageBox::Ok,
                        mergeLogDetails(merger.log()));
     rebuildTree();
@@ -67,7 +66,7 @@ void CMainFrame::importCodeFile()
 
 void CMainFrame::importCheatsFolder()
 {
-    const QString chosen = prompter_->chooseFolder(QStringLiteral("インポートする「cheats」フォルダを選択してください。"));
+    const QString chosen = prompter_->chooseFolder(texts::ChooseImportFolder);
     if (chosen.isEmpty())
         return;
     const fs::path folder = model::cheatsFolderIn(toPath(chosen));
@@ -106,7 +105,7 @@ void CMainFrame::importCheatsFolder()
         prompter_->showError(error);
         return;
     }
-    prompter_->message(QMessageBox::Information, QStringLiteral("インポート"),
+    prompter_->message(QMessageBox::Information, texts::ImportCaption,
                        texts::importCounts(result.added, result.updated), QMessageBox::Ok, mergeLogDetails(result.log));
     rebuildTree();
     markModified();
@@ -116,7 +115,7 @@ void CMainFrame::importCheatsFolder()
 void CMainFrame::addDatabaseCrcs()
 {
     const QString file = prompter_->chooseOpenFile(
-        QStringLiteral("ゲームデータベース(game_database.xml);;XMLファイル(*.xml);;すべてのファイル(*)"));
+        texts::DatabaseFilter);
     if (file.isEmpty())
         return;
     const WaitCursor wait;

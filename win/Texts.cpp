@@ -47,4 +47,39 @@ QString reloadChangedFile(const QString& file)
         .arg(file);
 }
 
+QString createMissingFile(const QString& console)
+{
+    return QStringLiteral("「%1」コードファイルがありません。\n新しく作成しますか？").arg(console);
+}
+
+QString deleteQuestion(const QString& item)
+{
+    return QStringLiteral("「%1」を削除しますか？").arg(item);
+}
+
+QString duplicateCount(int count)
+{
+    return QStringLiteral("%1個の重複アイテムがあります。").arg(count);
+}
+
+QString cannotOpenDropped(const QString& fileName)
+{
+    return QStringLiteral("%1を開くことはできません。").arg(fileName);
+}
+
+QString moreLines(std::size_t count)
+{
+    return QStringLiteral("…ほか%1行").arg(count);
+}
+
+QString importQuestion(const QString& file, const QString& console)
+{
+    return QStringLiteral("'%1'の内容を「%2」にインポートします。").arg(file, console);
+}
+
+QString codeTooLong(std::size_t bytes)
+{
+    return QStringLiteral("コードが長すぎるため（%1バイト）、ここでは編集できません。").arg(bytes);
+}
+
 } // namespace texts

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <cstddef>
+
 // The editor's words. Messages that take values are filled in one step, so that a value
 // holding "%1" (a folder name, a parser's text) is shown as it is.
 namespace texts {
@@ -13,6 +15,27 @@ inline const QString SaveChangesQuestion = QStringLiteral("現在のファイル
 inline const QString PendingInputQuestion = QStringLiteral("入力された値が保存されていません。保存しますか？");
 inline const QString InputErrorCaption = QStringLiteral("入力エラー");
 inline const QString ImportCaption = QStringLiteral("インポート");
+inline const QString SameCrcExists = QStringLiteral("同じCRCがすでに存在しています。");
+inline const QString SameNameExists = QStringLiteral("同じ名前がすでに存在しています。");
+inline const QString SameTitleExists = QStringLiteral("同じゲームタイトルがすでに存在しています。");
+inline const QString AddGameTitle = QStringLiteral("ゲームの追加");
+inline const QString EditGameTitle = QStringLiteral("ゲームの編集");
+inline const QString AddCrcTitle = QStringLiteral("CRCを追加");
+inline const QString EditCrcTitle = QStringLiteral("CRCを編集");
+inline const QString DuplicateCrcTitle = QStringLiteral("CRCを複製");
+inline const QString DeleteCaption = QStringLiteral("削除の確認");
+inline const QString NoticeCaption = QStringLiteral("通知");
+inline const QString DuplicatedCrcNotice = QStringLiteral("複製したCRCは「00000000」に設定されます。");
+inline const QString DuplicateCheckCaption = QStringLiteral("重複チェック");
+inline const QString WriteFileQuestion = QStringLiteral("ファイルが更新されます。よろしいですか？");
+inline const QString ChooseCheatsFolder = QStringLiteral("「cheats」フォルダを選択してください。");
+inline const QString ChooseImportFolder = QStringLiteral("インポートする「cheats」フォルダを選択してください。");
+inline const QString OpenCodeFileFilter = QStringLiteral("コードファイル(*.xml *.txt);;すべてのファイル(*)");
+inline const QString SaveCodeFileFilter = QStringLiteral("コードファイル(*.xml);;すべてのファイル(*)");
+inline const QString DatabaseFilter = QStringLiteral("ゲームデータベース(game_database.xml);;XMLファイル(*.xml);;すべてのファイル(*)");
+inline const QString ImportConfirmCaption = QStringLiteral("インポートの確認");
+inline const QString ValidCode = QStringLiteral("有効なコードです。");
+inline const QString DuplicateCheat = QStringLiteral("すでに同名のチートが存在しています。");
 
 QString parseError(const QString& parserMessage, const QString& file, int line);
 QString formatError(const QString& message, const QString& nodePath);
@@ -22,5 +45,12 @@ QString cannotCreate(const QString& file);
 QString cannotWrite(const QString& file);
 QString overwriteChangedFile(const QString& file);
 QString reloadChangedFile(const QString& file);
+QString createMissingFile(const QString& console);
+QString deleteQuestion(const QString& item);
+QString duplicateCount(int count);
+QString cannotOpenDropped(const QString& fileName);
+QString moreLines(std::size_t count);
+QString importQuestion(const QString& file, const QString& console);
+QString codeTooLong(std::size_t bytes);
 
 } // namespace texts
