@@ -2,8 +2,14 @@
 
 #include "CodeFormat.h"
 #include "Exceptions.h"
+#include "HexCode.h"
+#include "XmlLexer.h"
 
+#include <utf8.h>
+
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -15,62 +21,20 @@ namespace {
 // Thrown inside the reader when the file leaves the common shape.
 struct NotCommon {};
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-// Characters that end an element name or an attribute name for the XML parser.
-struct CharacterClasses {
-    bool endsElementName[256] = {};
-    bool endsAttributeName[256] = {};
-
-    CharacterClasses()
-    {
-        for (unsigned char c : std::string_view(" \t\n\r/>?\0", 8))
-            endsElementName[c] = true;
-        for (unsigned char c : std::string_view(" \t\n\r\0!\"'/<=>?", 14))
-            endsAttributeName[c] = true;
-    }
-};
-
-const CharacterClasses classes;
-
-bool endsElementName(char c) { return classes.endsElementName[static_cast<unsigned char>(c)]; }
-bool endsAttributeName(char c) { return classes.endsAttributeName[static_cast<unsigned char>(c)]; }
-
-void appendUtf8(std::string& out, unsigned long code)
-{
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
 class CommonShapeReader {
 public:
-    CommonShapeReader(const char* text, std::size_t size) : at_(text), end_(text + size) {}
+    CommonShapeReader(const char* text, std::size_t size) : at_(text, size) {}
 
     Node::Ptr read()
     {
-        if (end_ - at_ >= 3 && std::memcmp(at_, "\xEF\xBB\xBF", 3) == 0)
-            at_ += 3;
-        skipSpace();
-        while (startsWith("<?")) {
-            at_ += 2;  // "<?>" does not end itself
-            const char* close = static_cast<const char*>(memmem(at_, static_cast<std::size_t>(end_ - at_), "?>", 2));
-            if (!close)
+        if (at_.startsWith("\xEF\xBB\xBF"))
+            at_.advance(3);
+        at_.skipSpace();
+        while (at_.startsWith("<?")) {
+            at_.advance(2);  // "<?>" does not end itself
+            if (!at_.skipPast("?>"))
                 throw NotCommon();
-            at_ = close + 2;
-            skipSpace();
+            at_.skipSpace();
         }
         auto root = std::make_shared<Node>(NodeType::Root);
         Attributes database = startTag("database");
@@ -80,8 +44,8 @@ public:
             while (!closingTagFollows())
                 readGame(*root);
         }
-        skipSpace();
-        if (at_ != end_)
+        at_.skipSpace();
+        if (!at_.atEnd())
             throw NotCommon();
         return root;
     }
@@ -132,8 +96,8 @@ private:
             }
         }
         if (cheat.hasContent) {
-            skipSpace();
-            if (at_ != end_ && *at_ != '<') {
+            at_.skipSpace();
+            if (!at_.atEnd() && at_.peek() != '<') {
                 node->code = decoded('<');
                 trimTrailingSpace(node->code);
                 if (node->code.empty())
@@ -152,21 +116,20 @@ private:
     // "<name attributes>" or "<name attributes/>", after optional whitespace.
     Attributes startTag(const char* name)
     {
-        skipSpace();
-        if (!startsWith("<"))
+        at_.skipSpace();
+        if (!at_.startsWith("<"))
             throw NotCommon();
-        ++at_;
-        const char* nameStart = at_;
-        while (at_ != end_ && !endsElementName(*at_))
-            ++at_;
-        if (std::string_view(nameStart, static_cast<std::size_t>(at_ - nameStart)) != name)
+        at_.advance();
+        const char* nameStart = at_.position();
+        at_.skipName(xml::endsElementName);
+        if (std::string_view(nameStart, static_cast<std::size_t>(at_.position() - nameStart)) != name)
             throw NotCommon();
         Attributes attributes;
         readAttributes(attributes);
-        if (startsWith("/>")) {
-            at_ += 2;
-        } else if (startsWith(">")) {
-            ++at_;
+        if (at_.startsWith("/>")) {
+            at_.advance(2);
+        } else if (at_.startsWith(">")) {
+            at_.advance();
             attributes.hasContent = true;
         } else {
             throw NotCommon();
@@ -177,22 +140,22 @@ private:
     void readAttributes(Attributes& attributes)
     {
         bool seenTitle = false, seenCrc = false, seenHacker = false, seenName = false, seenFmtver = false;
-        skipSpace();
-        while (at_ != end_ && !endsAttributeName(*at_)) {
-            const char* nameStart = at_;
-            while (at_ != end_ && !endsAttributeName(*at_))
-                ++at_;
-            const std::string_view name(nameStart, static_cast<std::size_t>(at_ - nameStart));
-            skipSpace();
-            if (!startsWith("="))
+        at_.skipSpace();
+        while (!at_.atEnd() && !xml::endsAttributeName(at_.peek())) {
+            const char* nameStart = at_.position();
+            at_.skipName(xml::endsAttributeName);
+            const std::string_view name(nameStart, static_cast<std::size_t>(at_.position() - nameStart));
+            at_.skipSpace();
+            if (!at_.startsWith("="))
                 throw NotCommon();
-            ++at_;
-            skipSpace();
-            if (at_ == end_ || (*at_ != '"' && *at_ != '\''))
+            at_.advance();
+            at_.skipSpace();
+            const char quote = at_.peek();
+            if (quote != '"' && quote != '\'')
                 throw NotCommon();
-            const char quote = *at_++;
+            at_.advance();
             std::string value = decoded(quote);
-            ++at_;
+            at_.advance();
             // The first attribute of a name counts.
             auto keepFirst = [&](bool& seen, std::string& field) {
                 if (!seen)
@@ -205,23 +168,22 @@ private:
             else if (name == "name") keepFirst(seenName, attributes.name);
             else if (name == "format") keepFirst(attributes.hasFormat, attributes.format);
             else if (name == "fmtver") keepFirst(seenFmtver, attributes.fmtver);
-            skipSpace();
+            at_.skipSpace();
         }
     }
 
     // "</anything>" ends the current element (closing names are not compared).
     bool closingTagFollows()
     {
-        skipSpace();
-        if (!startsWith("</"))
+        at_.skipSpace();
+        if (!at_.startsWith("</"))
             return false;
-        at_ += 2;
-        while (at_ != end_ && !endsElementName(*at_))
-            ++at_;
-        skipSpace();
-        if (!startsWith(">"))
+        at_.advance(2);
+        at_.skipName(xml::endsElementName);
+        at_.skipSpace();
+        if (!at_.startsWith(">"))
             throw NotCommon();
-        ++at_;
+        at_.advance();
         return true;
     }
 
@@ -229,22 +191,16 @@ private:
     std::string decoded(char stop)
     {
         std::string out;
-        const char* runStart = at_;
-        while (at_ != end_ && *at_ != stop) {
-            if (*at_ == '\0')
+        for (;;) {
+            const char* runStart = at_.position();
+            at_.skipWhile([stop](char c) { return c != stop && c != '&' && c != '\0'; });
+            out.append(runStart, at_.position());
+            if (at_.atEnd() || at_.peek() == '\0')
                 throw NotCommon();
-            if (*at_ != '&') {
-                ++at_;
-                continue;
-            }
-            out.append(runStart, at_);
+            if (at_.peek() == stop)
+                return out;
             decodeReference(out);
-            runStart = at_;
         }
-        if (at_ == end_)
-            throw NotCommon();
-        out.append(runStart, at_);
-        return out;
     }
 
     void decodeReference(std::string& out)
@@ -253,63 +209,47 @@ private:
             {"&amp;", '&'}, {"&apos;", '\''}, {"&quot;", '"'}, {"&gt;", '>'}, {"&lt;", '<'},
         };
         for (const auto& [entity, character] : named) {
-            if (startsWith(entity)) {
+            if (at_.startsWith(entity)) {
                 out += character;
-                at_ += std::strlen(entity);
+                at_.advance(std::strlen(entity));
                 return;
             }
         }
-        if (!startsWith("&#"))
+        if (!at_.startsWith("&#"))
             throw NotCommon();
-        at_ += 2;
-        const bool hex = startsWith("x");
+        at_.advance(2);
+        const bool hex = at_.startsWith("x");
         if (hex)
-            ++at_;
-        unsigned long code = 0;
+            at_.advance();
+        std::uint32_t code = 0;
         int digits = 0;
-        for (; at_ != end_ && digits <= 7; ++at_, ++digits) {
-            const int digit = digitValue(*at_, hex);
+        for (; !at_.atEnd() && digits <= 7; at_.advance(), ++digits) {
+            const int digit = digitValue(at_.peek(), hex);
             if (digit < 0)
                 break;
-            code = code * (hex ? 16 : 10) + static_cast<unsigned long>(digit);
+            code = code * (hex ? 16 : 10) + static_cast<std::uint32_t>(digit);
         }
         const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
-        if (digits == 0 || digits > 7 || code == 0 || code >= 0x110000 || surrogate || !startsWith(";"))
+        if (digits == 0 || digits > 7 || code == 0 || code >= 0x110000 || surrogate || !at_.startsWith(";"))
             throw NotCommon();
-        ++at_;
-        appendUtf8(out, code);
+        at_.advance();
+        utf8::append(code, std::back_inserter(out));
     }
 
     static int digitValue(char c, bool hex)
     {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (hex && c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (hex && c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
+        if (hex)
+            return hexDigitValue(c);
+        return c >= '0' && c <= '9' ? c - '0' : -1;
     }
 
     static void trimTrailingSpace(std::string& text)
     {
-        while (!text.empty() && isSpace(text.back()))
+        while (!text.empty() && xml::isSpace(text.back()))
             text.pop_back();
     }
 
-    void skipSpace()
-    {
-        while (at_ != end_ && isSpace(*at_))
-            ++at_;
-    }
-
-    bool startsWith(std::string_view prefix) const
-    {
-        return static_cast<std::size_t>(end_ - at_) >= prefix.size() && std::memcmp(at_, prefix.data(), prefix.size()) == 0;
-    }
-
-    const char* at_;
-    const char* end_;
+    xml::Cursor at_;
 };
 
 } // namespace

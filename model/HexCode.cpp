@@ -4,9 +4,7 @@
 
 namespace model {
 
-namespace {
-
-int digitValue(char c)
+int hexDigitValue(char c)
 {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -17,11 +15,9 @@ int digitValue(char c)
     return -1;
 }
 
-} // namespace
-
 bool isHexDigits(std::string_view text)
 {
-    return std::all_of(text.begin(), text.end(), [](char c) { return digitValue(c) >= 0; });
+    return std::all_of(text.begin(), text.end(), [](char c) { return hexDigitValue(c) >= 0; });
 }
 
 bool isHexCode(std::string_view line, std::size_t addressDigits, std::size_t valueDigits)
@@ -36,7 +32,7 @@ std::uint32_t hexValue(std::string_view digits)
 {
     std::uint32_t value = 0;
     for (const char c : digits)
-        value = value * 16 + static_cast<std::uint32_t>(digitValue(c));
+        value = value * 16 + static_cast<std::uint32_t>(hexDigitValue(c));
     return value;
 }
 

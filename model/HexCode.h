@@ -11,6 +11,9 @@ bool isHexCode(std::string_view line, std::size_t addressDigits, std::size_t val
 
 bool isHexDigits(std::string_view text);
 
+// The value of one hexadecimal digit (either case), or -1 for any other character.
+int hexDigitValue(char c);
+
 // The value of up to eight hexadecimal digits (the caller checked them).
 std::uint32_t hexValue(std::string_view digits);
 

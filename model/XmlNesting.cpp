@@ -1,6 +1,7 @@
 #include "XmlNesting.h"
 
-#include <cstring>
+#include "XmlLexer.h"
+
 #include <string_view>
 
 namespace model {
@@ -8,11 +9,6 @@ namespace model {
 const char* const TooDeepMessage = "elements nested too deeply";
 
 namespace {
-
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-bool endsName(char c) { return isSpace(c) || c == '\0' || std::strchr("/>?", c) != nullptr; }
-// Quotation marks may stand inside an attribute name, as far as the parser is concerned.
-bool endsAttributeName(char c) { return isSpace(c) || c == '\0' || std::strchr("!/<=>?", c) != nullptr; }
 
 // Markup whose content is skipped up to its closer.
 struct Section {
@@ -23,26 +19,26 @@ constexpr Section Sections[] = {{"<!--", "-->"}, {"<![CDATA[", "]]>"}};
 
 class NestingWalk {
 public:
-    NestingWalk(const char* text, std::size_t size) : text_(text), at_(0), size_(size) {}
+    NestingWalk(const char* text, std::size_t size) : text_(text), size_(size), at_(text, size) {}
 
     std::size_t run(std::size_t limit)
     {
         std::size_t depth = 0;
-        while (at_ < size_) {
-            if (text_[at_] != '<') {
-                ++at_;
+        while (!at_.atEnd()) {
+            if (at_.peek() != '<') {
+                at_.advance();
                 continue;
             }
-            const std::size_t tagStart = at_;
-            if (startsWith("</")) {
+            const std::size_t tagStart = static_cast<std::size_t>(at_.position() - text_);
+            if (at_.startsWith("</")) {
                 if (!skipClosingTag())
                     break;
                 depth = depth > 0 ? depth - 1 : 0;
-            } else if (startsWith("<?")) {
-                at_ += 2;  // "<?>" does not end itself
-                if (!skipPast("?>"))
+            } else if (at_.startsWith("<?")) {
+                at_.advance(2);  // "<?>" does not end itself
+                if (!at_.skipPast("?>"))
                     break;
-            } else if (startsWith("<!")) {
+            } else if (at_.startsWith("<!")) {
                 if (!skipMarkup())
                     break;
             } else {
@@ -59,35 +55,20 @@ public:
     }
 
 private:
-    bool startsWith(std::string_view prefix) const
+    bool expect(char c)
     {
-        return size_ - at_ >= prefix.size() && std::memcmp(text_ + at_, prefix.data(), prefix.size()) == 0;
-    }
-
-    bool skipPast(std::string_view end)
-    {
-        const void* found = memmem(text_ + at_, size_ - at_, end.data(), end.size());
-        if (!found)
+        if (at_.peek() != c)
             return false;
-        at_ = static_cast<std::size_t>(static_cast<const char*>(found) - text_) + end.size();
+        at_.advance();
         return true;
-    }
-
-    void skipWhile(bool (*predicate)(char))
-    {
-        while (at_ < size_ && predicate(text_[at_]))
-            ++at_;
     }
 
     bool skipClosingTag()
     {
-        at_ += 2;
-        skipWhile([](char c) { return !endsName(c); });
-        skipWhile(isSpace);
-        if (at_ >= size_ || text_[at_] != '>')
-            return false;
-        ++at_;
-        return true;
+        at_.advance(2);
+        at_.skipName(xml::endsElementName);
+        at_.skipSpace();
+        return expect('>');
     }
 
     // Comments, CDATA, DOCTYPE (with its bracketed internal subset) and other "<!" markup;
@@ -96,67 +77,60 @@ private:
     bool skipMarkup()
     {
         for (const Section& section : Sections) {
-            if (startsWith(section.opener)) {
-                at_ += section.opener.size();
-                return skipPast(section.closer);
+            if (at_.startsWith(section.opener)) {
+                at_.advance(section.opener.size());
+                return at_.skipPast(section.closer);
             }
         }
-        const bool doctype = startsWith("<!DOCTYPE") && at_ + 9 < size_ && isSpace(text_[at_ + 9]);
-        at_ += 2;
-        while (at_ < size_ && text_[at_] != '>') {
-            if (doctype && text_[at_] == '[') {
-                int brackets = 1;
-                for (++at_; at_ < size_ && brackets > 0; ++at_)
-                    brackets += text_[at_] == '[' ? 1 : text_[at_] == ']' ? -1 : 0;
-            } else {
-                ++at_;
-            }
+        const bool doctype = at_.startsWith("<!DOCTYPE") && xml::isSpace(at_.peek(9));
+        at_.advance(2);
+        while (!at_.atEnd() && at_.peek() != '>') {
+            if (doctype && at_.peek() == '[')
+                skipBrackets();
+            else
+                at_.advance();
         }
-        if (at_ >= size_)
-            return false;
-        ++at_;
-        return true;
+        return expect('>');
+    }
+
+    void skipBrackets()
+    {
+        int brackets = 1;
+        for (at_.advance(); !at_.atEnd() && brackets > 0; at_.advance())
+            brackets += at_.peek() == '[' ? 1 : at_.peek() == ']' ? -1 : 0;
     }
 
     // 1 for an element that has content, 0 for a self-closing one, -1 where parsing stops.
     int startTag()
     {
-        ++at_;
-        const std::size_t nameStart = at_;
-        skipWhile([](char c) { return !endsName(c); });
-        if (at_ == nameStart)
+        at_.advance();
+        if (!at_.skipName(xml::endsElementName))
             return -1;
-        skipWhile(isSpace);
-        while (at_ < size_ && !endsAttributeName(text_[at_])) {
-            skipWhile([](char c) { return !endsAttributeName(c); });
-            skipWhile(isSpace);
-            if (at_ >= size_ || text_[at_] != '=')
+        at_.skipSpace();
+        while (!at_.atEnd() && !xml::endsAttributeName(at_.peek())) {
+            at_.skipName(xml::endsAttributeName);
+            at_.skipSpace();
+            if (!expect('='))
                 return -1;
-            ++at_;
-            skipWhile(isSpace);
-            if (at_ >= size_ || (text_[at_] != '"' && text_[at_] != '\''))
+            at_.skipSpace();
+            const char quote = at_.peek();
+            if (quote != '"' && quote != '\'')
                 return -1;
-            const char quote = text_[at_++];
-            const void* close = std::memchr(text_ + at_, quote, size_ - at_);
-            if (!close)
+            at_.advance();
+            if (!at_.skipPast(std::string_view(&quote, 1)))
                 return -1;
-            at_ = static_cast<std::size_t>(static_cast<const char*>(close) - text_) + 1;
-            skipWhile(isSpace);
+            at_.skipSpace();
         }
-        if (startsWith("/>")) {
-            at_ += 2;
+        if (at_.startsWith("/>")) {
+            at_.advance(2);
             return 0;
         }
-        if (startsWith(">")) {
-            ++at_;
-            return 1;
-        }
-        return -1;
+        return expect('>') ? 1 : -1;
     }
 
     const char* text_;
-    std::size_t at_;
     std::size_t size_;
+    xml::Cursor at_;
 };
 
 } // namespace

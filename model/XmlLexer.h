@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <string_view>
+
+namespace model::xml {
+
+// How the XML parser splits text; the nesting scan and the fast reader of common files
+// both tokenise with these, so that neither sees a text differently from the parser.
+// Everything is inline: these run once per byte of every file read.
+
+// White space between tokens: blank, tab, line feed, carriage return.
+inline bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+namespace detail {
+
+struct CharacterClasses {
+    bool endsElementName[256] = {};
+    bool endsAttributeName[256] = {};
+};
+
+constexpr CharacterClasses makeCharacterClasses()
+{
+    CharacterClasses classes;
+    for (const char c : std::string_view(" \t\n\r/>?\0", 8))
+        classes.endsElementName[static_cast<unsigned char>(c)] = true;
+    for (const char c : std::string_view(" \t\n\r/>?\0!<=", 11))
+        classes.endsAttributeName[static_cast<unsigned char>(c)] = true;
+    return classes;
+}
+
+inline constexpr CharacterClasses Classes = makeCharacterClasses();
+
+} // namespace detail
+
+// An element name ends at white space, "/", ">", "?" or a zero byte.
+inline bool endsElementName(char c)
+{
+    return detail::Classes.endsElementName[static_cast<unsigned char>(c)];
+}
+
+// An attribute name ends at white space, "!", "/", "<", "=", ">", "?" or a zero byte;
+// quotation marks may stand inside one.
+inline bool endsAttributeName(char c)
+{
+    return detail::Classes.endsAttributeName[static_cast<unsigned char>(c)];
+}
+
+// A position in a text, with the parser's steps over it.
+class Cursor {
+public:
+    Cursor(const char* text, std::size_t size) : at_(text), end_(text + size) {}
+
+    const char* position() const { return at_; }
+    bool atEnd() const { return at_ == end_; }
+    // The character `ahead` places on, or a zero byte past the end.
+    char peek(std::size_t ahead = 0) const { return static_cast<std::size_t>(end_ - at_) > ahead ? at_[ahead] : '\0'; }
+    void advance(std::size_t count = 1) { at_ += count; }
+
+    bool startsWith(std::string_view prefix) const
+    {
+        return static_cast<std::size_t>(end_ - at_) >= prefix.size()
+            && std::memcmp(at_, prefix.data(), prefix.size()) == 0;
+    }
+
+    // Moves just past the next `closer`; false (and stays) when there is none.
+    bool skipPast(std::string_view closer)
+    {
+        const void* found = memmem(at_, static_cast<std::size_t>(end_ - at_), closer.data(), closer.size());
+        if (!found)
+            return false;
+        at_ = static_cast<const char*>(found) + closer.size();
+        return true;
+    }
+
+    template <typename Predicate>
+    void skipWhile(Predicate predicate)
+    {
+        while (at_ != end_ && predicate(*at_))
+            ++at_;
+    }
+
+    void skipSpace() { skipWhile(isSpace); }
+
+    // Skips a name (element or attribute, by `endsName`); false when it is empty.
+    template <typename EndsName>
+    bool skipName(EndsName endsName)
+    {
+        const char* start = at_;
+        skipWhile([endsName](char c) { return !endsName(c); });
+        return at_ != start;
+    }
+
+private:
+    const char* at_;
+    const char* end_;
+};
+
+} // namespace model::xml
