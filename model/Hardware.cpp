@@ -40,7 +40,6 @@ const char16_t* const HardwareDisplayNamesW[HardwareCount] = {
     u"ゲームギア/セガ・マークIII/SG-1000",
 };
 
-const int HardwareCommandIds[HardwareCount] = {32792, 32793, 32794, 32795, 32796, 32797, 32798};
 
 namespace {
 

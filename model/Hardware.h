@@ -16,7 +16,7 @@ extern const char* const HardwareCodeFileNames[HardwareCount];
 extern const char16_t* const HardwareCodeFileNamesW[HardwareCount];
 extern const char* const HardwareDisplayNames[HardwareCount];
 extern const char16_t* const HardwareDisplayNamesW[HardwareCount];
-extern const int HardwareCommandIds[HardwareCount];
+inline constexpr int HardwareCommandIds[HardwareCount] = {32792, 32793, 32794, 32795, 32796, 32797, 32798};
 
 // The console of a code file named like "codes-fc.xml" or "my-list-sfc.txt".
 std::optional<Hardware> hardwareFromFileName(const boost::filesystem::path& path);

@@ -1,5 +1,7 @@
 #include "Merger.h"
 
+#include <boost/container_hash/hash.hpp>
+
 #include <functional>
 #include <string_view>
 #include <unordered_map>
@@ -14,8 +16,9 @@ using CheatKey = std::pair<std::string_view, std::string_view>;  // (name, autho
 struct CheatKeyHash {
     std::size_t operator()(const CheatKey& key) const
     {
-        const std::hash<std::string_view> hash;
-        return hash(key.first) * 31 + hash(key.second);
+        std::size_t seed = std::hash<std::string_view>()(key.first);
+        boost::hash_combine(seed, std::hash<std::string_view>()(key.second));
+        return seed;
     }
 };
 

@@ -4,9 +4,11 @@
 #include "Utf.h"
 
 #include <boost/algorithm/string/join.hpp>
+#include <boost/container_hash/hash.hpp>
 #include <boost/range/adaptor/reversed.hpp>
 
-#include <climits>
+#include <charconv>
+#include <cstdint>
 #include <algorithm>
 #include <functional>
 #include <string_view>
@@ -181,7 +183,9 @@ namespace {
 std::size_t hashOf(std::string_view key) { return std::hash<std::string_view>()(key); }
 std::size_t hashOf(const std::pair<std::string_view, std::string_view>& key)
 {
-    return hashOf(key.first) * 31 + hashOf(key.second);
+    std::size_t seed = hashOf(key.first);
+    boost::hash_combine(seed, hashOf(key.second));
+    return seed;
 }
 
 // Marks every member of a group of equal keys as Duplicate and clears the bit on the
@@ -309,11 +313,9 @@ std::string nextNumberedName(const std::string& text)
         while (digitsBegin > 0 && isDigit(text[digitsBegin - 1]))
             --digitsBegin;
         if (digitsBegin < digitsEnd && digitsBegin > 0 && text[digitsBegin - 1] == '(') {
-            long long number = 0;
-            std::size_t i = digitsBegin;
-            while (i < digitsEnd && number < INT_MAX)
-                number = number * 10 + (text[i++] - '0');
-            if (i == digitsEnd && number < INT_MAX)
+            std::int32_t number = 0;
+            const auto [end, error] = std::from_chars(text.data() + digitsBegin, text.data() + digitsEnd, number);
+            if (error == std::errc() && number < INT32_MAX)
                 return text.substr(0, digitsBegin) + std::to_string(number + 1) + ")";
         }
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Hardware.h"
+
 // The editor's commands; the numbers identify them in menus, the toolbar and tests.
 enum CommandId : int {
     CmdOpen = 57601,
@@ -26,5 +28,14 @@ enum CommandId : int {
     CmdToggleToolBar = 59392,
     CmdToggleStatusBar = 59393,
     CmdAbout = 57664,
-    CmdConsoleDropDown = 32830,
 };
+
+// The console commands are the consoles' own command numbers, in console order.
+constexpr bool consoleCommandsFollowTheConsoles()
+{
+    for (int console = 0; console < model::HardwareCount; ++console)
+        if (model::HardwareCommandIds[console] != CmdConsoleFirst + console)
+            return false;
+    return true;
+}
+static_assert(consoleCommandsFollowTheConsoles());

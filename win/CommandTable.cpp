@@ -1,8 +1,5 @@
 #include "CommandTable.h"
 
-#include <algorithm>
-#include <stdexcept>
-
 const std::vector<CommandInfo>& commandTable()
 {
     static const std::vector<CommandInfo> table = {
@@ -33,15 +30,6 @@ const std::vector<CommandInfo>& commandTable()
         {CmdAbout, "バージョン情報(&A)...", {}, "プログラム情報、バージョン、著作権を表示\nバージョン情報"},
     };
     return table;
-}
-
-const CommandInfo& commandInfo(CommandId id)
-{
-    const auto& table = commandTable();
-    const auto found = std::find_if(table.begin(), table.end(), [id](const CommandInfo& info) { return info.id == id; });
-    if (found == table.end())
-        throw std::out_of_range("no such command");
-    return *found;
 }
 
 const std::vector<int> FileMenu = {CmdOpen, CmdOpenCodeFile, CmdSave, CmdSaveAs, 0, CmdImportCodeFile,

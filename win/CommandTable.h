@@ -17,7 +17,6 @@ struct CommandInfo {
 };
 
 const std::vector<CommandInfo>& commandTable();
-const CommandInfo& commandInfo(CommandId id);
 
 // The commands of each menu, 0 for a separator.
 extern const std::vector<int> FileMenu;

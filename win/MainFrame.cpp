@@ -374,8 +374,12 @@ bool CMainFrame::handleKey(QObject* watched, QKeyEvent* event)
         focusInputPane();
         return true;
     }
-    if (control && (event->key() == Qt::Key_C || event->key() == Qt::Key_V)) {
-        event->key() == Qt::Key_C ? copyNode() : pasteNode();
+    if (event->matches(QKeySequence::Copy)) {
+        copyNode();
+        return true;
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        pasteNode();
         return true;
     }
     return false;

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QScopedValueRollback>
 
 namespace fs = boost::filesystem;
 
@@ -102,10 +103,10 @@ void CMainFrame::rebuildTree()
 {
     if (inputView_->IsModified())
         askPendingInput();
-    const bool wasSuppressed = suppressSelectionEvents_;
-    suppressSelectionEvents_ = true;
-    treeModel_->setRoot(currentDocument().root);
-    suppressSelectionEvents_ = wasSuppressed;
+    {
+        const QScopedValueRollback<bool> quiet(suppressSelectionEvents_, true);
+        treeModel_->setRoot(currentDocument().root);
+    }
     selectedItem_ = QPersistentModelIndex();
     if (!inputView_->IsModified())
         inputView_->SetNode(nullptr, current_);
@@ -128,9 +129,10 @@ void CMainFrame::reportDuplicates(model::Hardware console)
 
 bool CMainFrame::applyPendingInput()
 {
-    silentApply_ = true;
-    const ValidationResult result = inputView_->Apply();
-    silentApply_ = false;
+    const ValidationResult result = [this] {
+        const QScopedValueRollback<bool> silent(silentApply_, true);
+        return inputView_->Apply();
+    }();
     if (!result.ok)
         prompter_->message(QMessageBox::Critical, texts::InputErrorCaption, result.message);
     return result.ok;

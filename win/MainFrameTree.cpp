@@ -6,6 +6,7 @@
 #include "CodeTreeView.h"
 #include "Prompter.h"
 
+#include <QScopedValueRollback>
 #include <QMenu>
 
 bool CMainFrame::selectNode(const model::Node* node)
@@ -26,10 +27,9 @@ void CMainFrame::onCurrentItemChanged(const QModelIndex& now, const QModelIndex&
     if (suppressSelectionEvents_ || !treeView_->selectionModel()->isSelected(now))
         return;
     if (inputView_->IsModified()) {
-        suppressSelectionEvents_ = true;
+        const QScopedValueRollback<bool> quiet(suppressSelectionEvents_, true);
         const bool proceed = askPendingInput();
         treeView_->setCurrentIndex(proceed ? now : before);
-        suppressSelectionEvents_ = false;
         if (!proceed)
             return;
     }

@@ -4,13 +4,13 @@
 #include "CodeTreeModel.h"
 #include "CodeTreeView.h"
 #include "CommandId.h"
+#include "ApplicationStyle.h"
 #include "MainFrame.h"
 #include "Prompter.h"
 #include "QtText.h"
 
 #include <QApplication>
 #include <QDialog>
-#include <QFont>
 #include <QTest>
 
 #include <iostream>
@@ -41,8 +41,7 @@ int main(int argc, char** argv)
         std::cerr << "usage: quillet-screenshot FOLDER OUT.png\n";
         return 2;
     }
-    QApplication::setApplicationName(QStringLiteral("Quillet"));
-    QApplication::setFont(QFont(QStringList{QStringLiteral("Meiryo"), QStringLiteral("Noto Sans CJK JP")}, 9));
+    applyApplicationStyle();
     CMainFrame frame(std::make_unique<PrintingPrompter>());
     frame.resize(960, 640);
     frame.show();
