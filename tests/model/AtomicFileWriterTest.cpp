@@ -1,4 +1,5 @@
 #include "CodeFileWriter.h"
+#include "Thrown.h"
 #include "ChildProcess.h"
 #include "Exceptions.h"
 #include "TestFiles.h"
@@ -96,12 +97,11 @@ TEST(AtomicFileWriterTest, MissingFolderOrFolderTargetIsRefused)
     TempDir dir;
     fs::create_directory(dir / "codes-gb.xml");
     for (const fs::path& target : {dir / "missing" / "codes-fc.xml", dir / "codes-gb.xml"}) {
-        try {
-            model::writeEmptyCodeFile(target);
+        if (const auto error = testing_support::thrown<model::stream_error>([&] { model::writeEmptyCodeFile(target); })) {
+            EXPECT_STREQ(error->what(), "ファイルを開けません。");
+            EXPECT_EQ(error->file, model::pathToUtf16(target));
+        } else {
             ADD_FAILURE() << target;
-        } catch (const model::stream_error& error) {
-            EXPECT_STREQ(error.what(), "ファイルを開けません。");
-            EXPECT_EQ(error.file, model::pathToUtf16(target));
         }
     }
     EXPECT_FALSE(fs::exists(dir / "missing"));

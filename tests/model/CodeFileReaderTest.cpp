@@ -1,4 +1,6 @@
 #include "CodeFileReader.h"
+#include "Thrown.h"
+#include "CommonCodeFileReader.h"
 #include "Exceptions.h"
 #include "TestFiles.h"
 #include "TreeText.h"
@@ -90,12 +92,11 @@ TEST(CodeFileReaderTest, FormatErrorsNameTheNode)
             EXPECT_NO_THROW(parseText(c.text)) << c.text;
             continue;
         }
-        try {
-            parseText(c.text);
+        if (const auto error = testing_support::thrown<model::node_error>([&] { parseText(c.text); })) {
+            EXPECT_EQ(error->what(), c.message) << c.text;
+            EXPECT_EQ(error->path, c.path) << c.text;
+        } else {
             ADD_FAILURE() << "accepted: " << c.text;
-        } catch (const model::node_error& error) {
-            EXPECT_EQ(error.what(), c.message) << c.text;
-            EXPECT_EQ(error.path, c.path) << c.text;
         }
     }
 }
@@ -116,13 +117,12 @@ TEST(CodeFileReaderTest, SyntaxErrorsCarryTheirLine)
         {"<database fmtver=\"1.0\">\n<game title=\"A\" title/>\n</database>", "expected =", 2},
     };
     for (const Case& c : cases) {
-        try {
-            parseText(c.text);
+        if (const auto error = testing_support::thrown<model::parse_error>([&] { parseText(c.text); })) {
+            EXPECT_EQ(error->what(), c.message) << c.text;
+            EXPECT_EQ(error->line, c.line) << c.text;
+            EXPECT_TRUE(error->file.empty());
+        } else {
             ADD_FAILURE() << "accepted: " << c.text;
-        } catch (const model::parse_error& error) {
-            EXPECT_EQ(error.what(), c.message) << c.text;
-            EXPECT_EQ(error.line, c.line) << c.text;
-            EXPECT_TRUE(error.file.empty());
         }
     }
 }
@@ -137,11 +137,10 @@ TEST(CodeFileReaderTest, VersionHoldsAtMostOneHundredTwentyCheats)
     };
     const Node::Ptr root = parseText(versionWith(120));
     EXPECT_EQ(root->children()[0]->children()[0]->children().size(), 120u);
-    try {
-        parseText(versionWith(121));
-        FAIL() << "121 cheats accepted";
-    } catch (const model::code_error& error) {
-        EXPECT_STREQ(error.what(), "コードの登録最大数を越えています。");
+    if (const auto error = testing_support::thrown<model::code_error>([&] { parseText(versionWith(121)); })) {
+        EXPECT_STREQ(error->what(), "コードの登録最大数を越えています。");
+    } else {
+        ADD_FAILURE() << "121 cheats accepted";
     }
 }
 
@@ -181,20 +180,18 @@ TEST(CodeFileReaderTest, FileErrorsNameTheFile)
     };
     for (const Case& c : cases) {
         const auto path = c.name.empty() ? dir.path() : dir / c.name;
-        try {
-            model::readCodeFile(path);
+        if (const auto error = testing_support::thrown<model::stream_error>([&] { model::readCodeFile(path); })) {
+            EXPECT_EQ(error->what(), c.message) << c.name;
+            EXPECT_EQ(error->file, model::pathToUtf16(path));
+        } else {
             ADD_FAILURE() << "read " << c.name;
-        } catch (const model::stream_error& error) {
-            EXPECT_EQ(error.what(), c.message) << c.name;
-            EXPECT_EQ(error.file, model::pathToUtf16(path));
         }
     }
-    try {
-        model::readCodeFile(dir / "broken.xml");
-        FAIL() << "broken file read";
-    } catch (const model::parse_error& error) {
-        EXPECT_EQ(error.line, 3);
-        EXPECT_EQ(error.file, model::pathToUtf16(dir / "broken.xml"));
+    if (const auto error = testing_support::thrown<model::parse_error>([&] { model::readCodeFile(dir / "broken.xml"); })) {
+        EXPECT_EQ(error->line, 3);
+        EXPECT_EQ(error->file, model::pathToUtf16(dir / "broken.xml"));
+    } else {
+        ADD_FAILURE() << "broken file read";
     }
 }
 
@@ -202,37 +199,45 @@ TEST(CodeFileReaderTest, FileErrorsNameTheFile)
 // "database" makes the XML parser read the same text. Both must give the same tree.
 TEST(CodeFileReaderTest, CommonShapeReadsLikeTheXmlParser)
 {
-    const std::string bodies[] = {
-        "<game title=\"A &amp; B &lt;&gt; &apos;&quot; &#65;&#x3042;&#x41;\"/>",
-        "<game title='single \"quoted\"'><version CRC=\"1\" CRC=\"2\" title=\"\"/></game>",
-        "<game\n title = \"spaced\" ><version\tCRC=\"1\"/></game >",
-        "<game title=\"a\"b=\"c\"/>",
-        "<game title=\"&unknown; &amp\"/>",
-        "<game title=\"&#1a; &#0065;\"/>",
-        "<game><version CRC=\"1\"><cheat name=\"n\">  code &#32; </cheat></version></game>",
-        "<game><version CRC=\"1\"><cheat> &#32;</cheat><cheat>\n\t</cheat></version></game>",
-        "<game><version CRC=\"1\"><cheat>first<x/>second</cheat></version></game>",
-        "<game><version CRC=\"1\"><cheat format=\"CB\" hacker=\"h\">1234</cheat ></version></game>",
-        "<game title=\"\xEF\xBC\xA1\xFF\"></wrong>",
+    // Whether the fast reader takes the text, and then the tree it builds must be the
+    // parser's; what it leaves (odd references, a code of white space only, markup inside
+    // a code) goes to the parser.
+    struct Case {
+        std::string body;
+        bool fast;
     };
-    for (const std::string& body : bodies) {
-        const std::string common = "<?xml version=\"1.0\"?><?other pi?>\n<database fmtver=\"1.0\">" + body + "</database>\n";
-        const std::string viaParser = "<!-- c --><database fmtver=\"1.0\">" + body + "</database>\n";
+    const Case cases[] = {
+        {"<game title=\"A &amp; B &lt;&gt; &apos;&quot; &#65;&#x3042;&#x41;\"/>", true},
+        {"<game title='single \"quoted\"'><version CRC=\"1\" CRC=\"2\" title=\"\"/></game>", true},
+        {"<game\n title = \"spaced\" ><version\tCRC=\"1\"/></game >", true},
+        {"<game title=\"a\"b=\"c\"/>", true},
+        {"<game title=\"&unknown; &amp\"/>", false},
+        {"<game title=\"&#1a; &#0065;\"/>", false},
+        {"<game><version CRC=\"1\"><cheat name=\"n\">  code &#32; </cheat></version></game>", true},
+        {"<game><version CRC=\"1\"><cheat> &#32;</cheat><cheat>\n\t</cheat></version></game>", false},
+        {"<game><version CRC=\"1\"><cheat>first<x/>second</cheat></version></game>", false},
+        {"<game><version CRC=\"1\"><cheat format=\"CB\" hacker=\"h\">1234</cheat ></version></game>", true},
+        {"<game title=\"\xEF\xBC\xA1\xFF\"></wrong>", true},
+    };
+    for (const Case& c : cases) {
+        const std::string common = "<?xml version=\"1.0\"?><?other pi?>\n<database fmtver=\"1.0\">" + c.body + "</database>\n";
+        const std::string viaParser = "<!-- c --><database fmtver=\"1.0\">" + c.body + "</database>\n";
+        EXPECT_EQ(model::readCommonCodeFile(common.c_str(), common.size()) != nullptr, c.fast) << c.body;
+        EXPECT_EQ(model::readCommonCodeFile(viaParser.c_str(), viaParser.size()), nullptr) << c.body;
         const Node::Ptr fast = parseText(common);
         const Node::Ptr full = parseText(viaParser);
-        ASSERT_TRUE(fast && full) << body;
-        EXPECT_EQ(outlineOf(*fast), outlineOf(*full)) << body;
-        EXPECT_TRUE(*fast == *full) << body;
+        ASSERT_TRUE(fast && full) << c.body;
+        EXPECT_EQ(outlineOf(*fast), outlineOf(*full)) << c.body;
+        EXPECT_TRUE(*fast == *full) << c.body;
     }
     EXPECT_EQ(outlineOf(*parseText(wrap("<game title=\"&#0065;&#x3042;\"/>"))), "Aあ\n");
     EXPECT_EQ(parseText(wrap("<game><version CRC=\"1\"><cheat> &#32;</cheat></version></game>"))
                   ->children()[0]->children()[0]->children()[0]->code, "");
     // "<?>" opens a processing instruction that it does not close.
-    try {
-        parseText("<?><database fmtver=\"1.0\"/>\n");
+    if (const auto error = testing_support::thrown<model::parse_error>([&] { parseText("<?><database fmtver=\"1.0\"/>\n"); })) {
+        EXPECT_STREQ(error->what(), "unexpected end of data");
+    } else {
         ADD_FAILURE() << "read an unclosed processing instruction";
-    } catch (const model::parse_error& error) {
-        EXPECT_STREQ(error.what(), "unexpected end of data");
     }
 }
 

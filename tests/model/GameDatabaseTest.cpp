@@ -1,4 +1,5 @@
 #include "Exceptions.h"
+#include "Thrown.h"
 #include "GameDatabase.h"
 #include "TestFiles.h"
 #include "TreeText.h"
@@ -88,11 +89,10 @@ TEST(GameDatabaseTest, FailedLoadKeepsTheRecords)
     GameDatabase database;
     database.load(dir / "good.xml");
 
-    try {
-        database.load(dir / "broken.xml");
-        FAIL() << "broken file loaded";
-    } catch (const model::parse_error& error) {
-        EXPECT_EQ(error.line, 3);
+    if (const auto error = testing_support::thrown<model::parse_error>([&] { database.load(dir / "broken.xml"); })) {
+        EXPECT_EQ(error->line, 3);
+    } else {
+        ADD_FAILURE() << "broken file loaded";
     }
     EXPECT_THROW(database.load(dir / "empty.xml"), model::node_error);
     EXPECT_THROW(database.load(dir / "missing.xml"), model::stream_error);

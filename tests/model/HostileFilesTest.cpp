@@ -1,4 +1,5 @@
 #include "CodeFileReader.h"
+#include "Thrown.h"
 #include "CodeFileWriter.h"
 #include "Exceptions.h"
 #include "GameDatabase.h"
@@ -33,12 +34,11 @@ std::string nested(std::size_t levels)
 
 TEST(HostileFilesTest, DeepNestingIsAnErrorNotACrash)
 {
-    try {
-        parseText(nested(1000000));
-        FAIL() << "a million levels read";
-    } catch (const model::parse_error& error) {
-        EXPECT_STREQ(error.what(), "elements nested too deeply");
-        EXPECT_EQ(error.line, 4);
+    if (const auto error = testing_support::thrown<model::parse_error>([&] { parseText(nested(1000000)); })) {
+        EXPECT_STREQ(error->what(), "elements nested too deeply");
+        EXPECT_EQ(error->line, 4);
+    } else {
+        ADD_FAILURE() << "a million levels read";
     }
     // Deep but reasonable nesting inside a cheat is still read (and ignored).
     EXPECT_TRUE(parseText(nested(1000)));
@@ -64,12 +64,11 @@ TEST(HostileFilesTest, MarkupThatTheScanMustSplitLikeTheParser)
         "<!x [>",            // a bracket in "<!" markup that is no DOCTYPE
     };
     for (const std::string& shape : seenByTheParser) {
-        try {
-            parseText("<database fmtver=\"1.0\">\n" + shape + "\n" + million);
+        if (const auto error = testing_support::thrown<model::parse_error>([&] { parseText("<database fmtver=\"1.0\">\n" + shape + "\n" + million); })) {
+            EXPECT_STREQ(error->what(), "elements nested too deeply") << shape;
+            EXPECT_EQ(error->line, 3) << shape;
+        } else {
             ADD_FAILURE() << shape;
-        } catch (const model::parse_error& error) {
-            EXPECT_STREQ(error.what(), "elements nested too deeply") << shape;
-            EXPECT_EQ(error.line, 3) << shape;
         }
     }
     // Markup that its own opener does not end hides what follows from the parser.
@@ -123,11 +122,10 @@ TEST(HostileFilesTest, CharacterReferencesOutsideUnicode)
     EXPECT_EQ(model::toUtf16(surrogate->children()[0]->title), u"\uFFFD");
 
     for (const char* reference : {"&#x110000;", "&#1114112;", "&#xFFFFFFFFFF;"}) {
-        try {
-            parseText(std::string("<database fmtver=\"1.0\"><game title=\"") + reference + "\"/></database>");
+        if (const auto error = testing_support::thrown<model::parse_error>([&] { parseText(std::string("<database fmtver=\"1.0\"><game title=\"") + reference + "\"/></database>"); })) {
+            EXPECT_STREQ(error->what(), "invalid numeric character entity") << reference;
+        } else {
             ADD_FAILURE() << reference;
-        } catch (const model::parse_error& error) {
-            EXPECT_STREQ(error.what(), "invalid numeric character entity") << reference;
         }
     }
 }
@@ -155,11 +153,10 @@ TEST(HostileFilesTest, NulBytesEndTheDocumentAndSurviveAsReferences)
 TEST(HostileFilesTest, DevicesAreNotRead)
 {
     for (const char* device : {"/dev/zero", "/dev/null", "/dev/urandom"}) {
-        try {
-            model::readCodeFile(device);
+        if (const auto error = testing_support::thrown<model::stream_error>([&] { model::readCodeFile(device); })) {
+            EXPECT_STREQ(error->what(), "ファイルを開けません。") << device;
+        } else {
             ADD_FAILURE() << device;
-        } catch (const model::stream_error& error) {
-            EXPECT_STREQ(error.what(), "ファイルを開けません。") << device;
         }
     }
 }

@@ -1,4 +1,5 @@
 #include "CheatsFolder.h"
+#include "Thrown.h"
 #include "Exceptions.h"
 #include "Merger.h"
 #include "TreeText.h"
@@ -103,11 +104,10 @@ TEST(MergerTest, CheatLimitStopsTheMerge)
         full += "    c" + std::to_string(i) + " [x]\n";
     const Node::Ptr target = treeFromOutline(full + "H\n");
     Merger merger(target);
-    try {
-        merger.merge(treeFromOutline("H\n  2\nG\n  1\n    new [x]\n"));
-        FAIL() << "121st cheat accepted";
-    } catch (const model::code_error& error) {
-        EXPECT_STREQ(error.what(), "コードの登録最大数を越えています。");
+    if (const auto error = testing_support::thrown<model::code_error>([&] { merger.merge(treeFromOutline("H\n  2\nG\n  1\n    new [x]\n")); })) {
+        EXPECT_STREQ(error->what(), "コードの登録最大数を越えています。");
+    } else {
+        ADD_FAILURE() << "121st cheat accepted";
     }
     EXPECT_EQ(target->children()[0]->children()[0]->children().size(), 120u);
     EXPECT_EQ(outlineOf(*target->children()[1]), "H\n  2\n");

@@ -1,4 +1,5 @@
 #include "Exceptions.h"
+#include "Thrown.h"
 #include "Node.h"
 #include "TreeText.h"
 
@@ -30,11 +31,10 @@ TEST(NodeTest, VersionAcceptsCheatsUpToTheLimitByAppendAndInsert)
     ASSERT_EQ(version->children().size(), 120u);
 
     const std::string before = outlineOf(*version);
-    try {
-        version->appendChild(model::makeCheat("x", ""));
-        FAIL() << "append past the limit";
-    } catch (const model::code_error& error) {
-        EXPECT_STREQ(error.what(), "コードの登録最大数を越えています。");
+    if (const auto error = testing_support::thrown<model::code_error>([&] { version->appendChild(model::makeCheat("x", "")); })) {
+        EXPECT_STREQ(error->what(), "コードの登録最大数を越えています。");
+    } else {
+        ADD_FAILURE() << "append past the limit";
     }
     EXPECT_THROW(version->insertChild(3, model::makeCheat("y", "")), model::code_error);
     EXPECT_EQ(version->children().size(), 120u);

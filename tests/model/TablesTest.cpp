@@ -1,4 +1,5 @@
 #include "CodeFormat.h"
+#include "Thrown.h"
 #include "Hardware.h"
 #include "Utf.h"
 
@@ -50,11 +51,10 @@ TEST(CodeFormatTest, NamesAndIndices)
     EXPECT_EQ(model::formatFromName("PAR"), 6);
     EXPECT_STREQ(model::formatName(5), "CB");
     for (const char* bad : {"game genie", "Raw ", "", "GameShark\n"}) {
-        try {
-            model::formatFromName(bad);
+        if (const auto error = testing_support::thrown<std::runtime_error>([&] { model::formatFromName(bad); })) {
+            EXPECT_STREQ(error->what(), "Unknown code format type.");
+        } else {
             ADD_FAILURE() << bad;
-        } catch (const std::runtime_error& error) {
-            EXPECT_STREQ(error.what(), "Unknown code format type.");
         }
     }
 }
