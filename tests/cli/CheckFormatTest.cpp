@@ -1,5 +1,6 @@
 #include "CliRunner.h"
 #include "TestFiles.h"
+#include "TreeText.h"
 
 #include <boost/filesystem/operations.hpp>
 
@@ -73,10 +74,8 @@ TEST(CheckCommandTest, CountsEachReadableFileAndReportsTheOthers)
 TEST(CheckCommandTest, ReportsTheCheatLimit)
 {
     TempDir dir;
-    std::string text = "<database fmtver=\"1.0\"><game title=\"G\"><version CRC=\"1\">";
-    for (int i = 0; i < 121; ++i)
-        text += "<cheat name=\"c" + std::to_string(i) + "\"/>";
-    writeBytes(dir / "full.xml", text + "</version></game></database>");
+    writeBytes(dir / "full.xml", "<database fmtver=\"1.0\">"
+                                      + testing_support::versionXml(model::MaxCheatsPerVersion + 1) + "</database>");
     const CliResult result = runCli({"check", (dir / "full.xml").string()});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, (dir / "full.xml").string() + ": error: コードの登録最大数を越えています。\n");

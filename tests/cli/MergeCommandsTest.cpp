@@ -25,10 +25,7 @@ std::string codeFile(const std::string& outline)
 
 std::string fullVersion()
 {
-    std::string outline = "G\n  1\n";
-    for (int i = 0; i < 120; ++i)
-        outline += "    c" + std::to_string(i) + " [x]\n";
-    return outline;
+    return testing_support::versionOutline(model::MaxCheatsPerVersion);
 }
 
 // A cheats folder with the seven files, `outlines` giving some of them content.

@@ -192,10 +192,7 @@ TEST(ActionHistoryTest, PositionAndRedoTail)
 
 TEST(ActionHistoryTest, CheatLimitIsNotRecorded)
 {
-    std::string outline = "A\n  1\n";
-    for (int i = 0; i < 120; ++i)
-        outline += "    c" + std::to_string(i) + " [x]\n";
-    const Node::Ptr root = treeFromOutline(outline);
+    const Node::Ptr root = treeFromOutline(testing_support::versionOutline(model::MaxCheatsPerVersion));
     ActionHistory history;
     history.execute(std::make_unique<model::RemoveAction>(versionOf(root), 0));
     history.execute(std::make_unique<model::AddAction>(versionOf(root), 0, model::makeCheat("new", "")));
@@ -227,10 +224,7 @@ TEST(ActionHistoryTest, WorksWithoutNotifier)
 // does an undo of a group whose first member cannot be undone.
 TEST(ActionHistoryTest, GroupWithAFailingMemberIsAllOrNothing)
 {
-    std::string outline = "A\n  1\n";
-    for (int i = 0; i < model::MaxCheatsPerVersion - 1; ++i)
-        outline += "    c" + std::to_string(i) + " [x]\n";
-    const Node::Ptr root = treeFromOutline(outline);
+    const Node::Ptr root = treeFromOutline(testing_support::versionOutline(model::MaxCheatsPerVersion - 1));
     const std::string before = testing_support::outlineOf(*root);
     ActionHistory history;
     auto group = std::make_unique<model::ActionGroup>();

@@ -129,15 +129,10 @@ TEST(CodeFileReaderTest, SyntaxErrorsCarryTheirLine)
 
 TEST(CodeFileReaderTest, VersionHoldsAtMostOneHundredTwentyCheats)
 {
-    auto versionWith = [](int cheats) {
-        std::string body = "<game title=\"A\"><version CRC=\"1\">";
-        for (int i = 0; i < cheats; ++i)
-            body += "<cheat name=\"c" + std::to_string(i) + "\">1234:56</cheat>\n";
-        return wrap(body + "</version></game>");
-    };
-    const Node::Ptr root = parseText(versionWith(120));
+    const Node::Ptr root = parseText(wrap(testing_support::versionXml(model::MaxCheatsPerVersion)));
     EXPECT_EQ(root->children()[0]->children()[0]->children().size(), 120u);
-    if (const auto error = testing_support::thrown<model::code_error>([&] { parseText(versionWith(121)); })) {
+    if (const auto error = testing_support::thrown<model::code_error>(
+            [&] { parseText(wrap(testing_support::versionXml(model::MaxCheatsPerVersion + 1))); })) {
         EXPECT_STREQ(error->what(), "コードの登録最大数を越えています。");
     } else {
         ADD_FAILURE() << "121 cheats accepted";
@@ -243,9 +238,6 @@ TEST(CodeFileReaderTest, CommonShapeReadsLikeTheXmlParser)
 
 TEST(CodeFileReaderTest, SyntaxErrorAfterTheCheatLimitIsReportedAsSyntaxError)
 {
-    std::string body = "<game title=\"A\"><version CRC=\"1\">";
-    for (int i = 0; i < 121; ++i)
-        body += "<cheat/>";
-    body += "</version></game>\n<game title=1/>";
+    const std::string body = testing_support::versionXml(model::MaxCheatsPerVersion + 1) + "\n<game title=1/>";
     EXPECT_THROW(parseText(wrap(body)), model::parse_error);
 }

@@ -99,9 +99,7 @@ TEST(MergerTest, AddedItemsAreCopies)
 
 TEST(MergerTest, CheatLimitStopsTheMerge)
 {
-    std::string full = "G\n  1\n";
-    for (int i = 0; i < 120; ++i)
-        full += "    c" + std::to_string(i) + " [x]\n";
+    const std::string full = testing_support::versionOutline(model::MaxCheatsPerVersion);
     const Node::Ptr target = treeFromOutline(full + "H\n");
     Merger merger(target);
     if (const auto error = testing_support::thrown<model::code_error>([&] { merger.merge(treeFromOutline("H\n  2\nG\n  1\n    new [x]\n")); })) {
@@ -147,9 +145,7 @@ TEST(MergerTest, ConsoleTreesMergeByConsole)
     EXPECT_EQ(outlineOf(*targets[0]), "G\n  1\n");
 
     // A console that would pass the cheat limit takes every console's merge back.
-    std::string full = "G\n  1\n";
-    for (int i = 0; i < 120; ++i)
-        full += "    c" + std::to_string(i) + " [x]\n";
+    const std::string full = testing_support::versionOutline(model::MaxCheatsPerVersion);
     targets[6] = treeFromOutline(full);
     imported[0] = treeFromOutline("New\n  9\n");
     imported[6] = treeFromOutline("G\n  1\n    one too many [x]\n");

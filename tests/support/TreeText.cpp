@@ -96,4 +96,20 @@ std::string outlineOf(const Node& root, bool withFlags)
     return out;
 }
 
+std::string versionOutline(int cheats)
+{
+    std::string outline = "G\n  1\n";
+    for (int i = 0; i < cheats; ++i)
+        outline += "    c" + std::to_string(i) + " [x]\n";
+    return outline;
+}
+
+std::string versionXml(int cheats)
+{
+    std::string xml = "<game title=\"G\"><version CRC=\"1\">";
+    for (int i = 0; i < cheats; ++i)
+        xml += "<cheat hacker=\"x\" name=\"c" + std::to_string(i) + "\"/>";
+    return xml + "</version></game>";
+}
+
 } // namespace testing_support

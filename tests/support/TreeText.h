@@ -15,6 +15,11 @@ model::Node::Ptr treeFromOutline(const std::string& outline);
 // A tree read from the text of a code file (empty when it has no "database" element).
 model::Node::Ptr parseText(std::string text);
 
+// A game "G" with one version "1" holding `cheats` cheats "c0 [x]", "c1 [x]" …: as an
+// outline, and as the XML of that game (to be put inside "database").
+std::string versionOutline(int cheats);
+std::string versionXml(int cheats);
+
 // The same outline of a tree, with flags: "+" Modified, "!" Duplicate after the label.
 std::string outlineOf(const model::Node& root, bool withFlags = false);
 

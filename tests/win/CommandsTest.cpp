@@ -243,9 +243,7 @@ TEST_F(EditorTest, ImportDetailsAreBounded)
 
 TEST_F(EditorTest, ImportThatWouldPassTheCheatLimitChangesNothing)
 {
-    std::string full = "G\n  1\n";
-    for (int i = 0; i < 120; ++i)
-        full += "    c" + std::to_string(i) + " [x]\n";
+    const std::string full = testing_support::versionOutline(model::MaxCheatsPerVersion);
     writeCodeFile("codes-fc.xml", full);
     writeCodeFile("more.xml", "H\n  2\nG\n  1\n    new [x]\n");
     openFolder();

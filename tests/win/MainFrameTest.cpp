@@ -254,10 +254,8 @@ TEST_F(EditorTest, LoadErrorsAreShownAndOddFilesStillOpen)
 {
     testing_support::writeBytes(folder / "format-fc.xml", "<database fmtver=\"1.0\"><game title=\"G\"><cheat/></game></database>");
     testing_support::writeBytes(folder / "syntax-fc.xml", "<database fmtver=\"1.0\">\n<game title=1/>");
-    std::string tooMany = "<database fmtver=\"1.0\"><game><version>";
-    for (int i = 0; i < 121; ++i)
-        tooMany += "<cheat name=\"c" + std::to_string(i) + "\"/>";
-    testing_support::writeBytes(folder / "full-fc.xml", tooMany + "</version></game></database>");
+    testing_support::writeBytes(folder / "full-fc.xml", "<database fmtver=\"1.0\">"
+                                + testing_support::versionXml(model::MaxCheatsPerVersion + 1) + "</database>");
     testing_support::writeBytes(folder / "empty-fc.xml", "");
     testing_support::writeBytes(folder / "odd-fc.xml", "<database fmtver=\"1.0\"><game title=\"Bad \xFF byte\"/></database>");
 
