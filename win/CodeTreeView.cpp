@@ -45,6 +45,14 @@ void CCodeTreeView::keyPressEvent(QKeyEvent* event)
         deleteRequested();
 }
 
+// Getting the focus makes no row current (the item views' habit): after a rebuild
+// nothing is chosen until the user chooses, and the first row stays selectable by a click.
+void CCodeTreeView::focusInEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
 // A right click opens the context menu on the clicked item without selecting it.
 void CCodeTreeView::mousePressEvent(QMouseEvent* event)
 {

@@ -20,8 +20,8 @@ bool CMainFrame::selectNode(const model::Node* node)
 }
 
 // Input the pane has not applied is asked about before another item is shown; a refusal
-// puts the selection back where it was. A current item that is not selected (the view
-// makes the first row current when it gets the focus) selects nothing.
+// puts the selection back where it was. A current item that is not selected (Ctrl with
+// an arrow key moves it so) selects nothing.
 void CMainFrame::onCurrentItemChanged(const QModelIndex& now, const QModelIndex& before)
 {
     if (suppressSelectionEvents_ || !treeView_->selectionModel()->isSelected(now))

@@ -542,3 +542,59 @@ TEST_F(EditorTest, FolderImportReportsItsSourceErrors)
     EXPECT_EQ(outline(), "");
     EXPECT_FALSE(frame->workspace().isModified(0));
 }
+
+// Find next after the tree changed under the search starts again from the top instead
+// of stepping to a match that is gone.
+TEST_F(EditorTest, FindNextAfterTheTreeChangedSearchesAgain)
+{
+    writeCodeFile("codes-fc.xml", "Alpha\n  1\n    abc one [x]\n    abc two [x]\nBeta abc\n");
+    openFolder();
+    frame->searchBox()->setText(QStringLiteral("abc"));
+    QTest::keyClick(frame->searchBox(), Qt::Key_Return);
+    EXPECT_EQ(frame->treeView()->currentIndex().data().toString(), QStringLiteral("abc one [x]"));
+    prompter->answers = {QMessageBox::Yes};
+    frame->runCommand(CmdDelete);
+    ASSERT_FALSE(nodeAt({"Alpha", "CRC:1", "abc one [x]"}));
+    frame->runCommand(CmdFindNext);
+    EXPECT_EQ(frame->treeView()->currentIndex().data().toString(), QStringLiteral("abc two [x]"));
+    frame->runCommand(CmdFindNext);
+    EXPECT_EQ(frame->treeView()->currentIndex().data().toString(), QStringLiteral("Beta abc"));
+    EXPECT_EQ(prompter->beeps, 0);
+}
+
+// Ctrl+V in the tree: a game after a selected game, a cheat at the end of a selected
+// version or after a selected cheat; another pairing does nothing; nothing copied (or
+// the copy deleted) beeps.
+TEST_F(EditorTest, PasteOfEachKind)
+{
+    writeCodeFile("codes-fc.xml", "A\n  1\n    x [a]\n  2\nB\n");
+    openFolder();
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    frame->treeView()->setFocus();
+    auto key = [this](Qt::Key letter) { QTest::keyClick(frame->treeView(), letter, Qt::ControlModifier); };
+
+    ASSERT_TRUE(select({"A"}));
+    key(Qt::Key_V);
+    EXPECT_EQ(prompter->beeps, 1);  // nothing copied yet
+    key(Qt::Key_C);
+    ASSERT_TRUE(select({"B"}));
+    key(Qt::Key_V);
+    ASSERT_TRUE(select({"A", "CRC:1", "x [a]"}));
+    key(Qt::Key_C);
+    key(Qt::Key_V);
+    ASSERT_TRUE(select({"A", "CRC:2"}));
+    key(Qt::Key_V);
+    ASSERT_TRUE(select({"B"}));
+    key(Qt::Key_V);  // a cheat onto a game: nothing
+    EXPECT_EQ(outline(), "A\n  1\n    x [a]\n    x (1) [a]\n  2\n    x [a]\nB\nA (1)\n  00000000\n    x [a]\n  00000000\n");
+    EXPECT_EQ(prompter->beeps, 1);
+
+    ASSERT_TRUE(select({"A", "CRC:1", "x [a]"}));
+    prompter->answers = {QMessageBox::Yes};
+    frame->runCommand(CmdDelete);
+    frame->currentDocument().history.clear();  // the deleted cheat is gone for good
+    ASSERT_TRUE(select({"A", "CRC:2"}));
+    key(Qt::Key_V);
+    EXPECT_EQ(prompter->beeps, 2);
+}

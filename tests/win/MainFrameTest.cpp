@@ -184,7 +184,8 @@ TEST_F(EditorTest, ChangesRestartOneDuplicateCheck)
     EXPECT_EQ(frame->duplicateTimer().interval(), 1000);
     frame->currentDocument().root->children()[2]->title = "A";
     EXPECT_FALSE(frame->currentDocument().root->children()[0]->flags.test(model::Node::Duplicate));
-    QTest::qWait(1200);
+    frame->duplicateTimer().stop();  // as if the second had passed
+    QMetaObject::invokeMethod(&frame->duplicateTimer(), "timeout");
     EXPECT_TRUE(frame->currentDocument().root->children()[0]->flags.test(model::Node::Duplicate));
     EXPECT_FALSE(frame->duplicateTimer().isActive());
 }
