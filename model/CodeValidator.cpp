@@ -61,9 +61,24 @@ std::vector<CodeFormat> CodeValidator::classifyLines(const std::vector<std::stri
         if (const std::optional<CodeFormat> candidate = classify(line))
             candidates.push_back(*candidate);
         else
-            report("'" + cutText(line, MaxQuotedLineBytes) + "' コードが間違っています。");
+            reportWrongLine(line);
     }
     return candidates;
+}
+
+bool CodeValidator::acceptOneShape(const std::vector<std::string>& lines, LineTest test, CodeFormat only)
+{
+    message.clear();
+    for (const std::string& line : lines)
+        if (!test(line))
+            reportWrongLine(line);
+    format = only;
+    return finish();
+}
+
+void CodeValidator::reportWrongLine(const std::string& line)
+{
+    report("'" + cutText(line, MaxQuotedLineBytes) + "' コードが間違っています。");
 }
 
 void CodeValidator::decideFormat(const std::vector<CodeFormat>& candidates, std::initializer_list<CodeFormat> order,

@@ -45,8 +45,14 @@ protected:
     // Ends a check: valid exactly when nothing was reported.
     bool finish();
 
+    using LineTest = bool (*)(const std::string& line);
+    // A whole check for consoles of one code shape: every line must pass `test`, and the
+    // code is always of format `only`.
+    bool acceptOneShape(const std::vector<std::string>& lines, LineTest test, CodeFormat only);
+
 private:
     void report(const std::string& text);
+    void reportWrongLine(const std::string& line);
 };
 
 // The validator of a console, or an empty pointer for anything but the seven consoles.

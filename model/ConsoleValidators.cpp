@@ -10,9 +10,15 @@ const char* const MixedTypesMessage = "複数のコードタイプが混在し�
 const char* const MixedFormatsMessage = "複数のコード形式が混在しています。";
 
 // "AAAAAA:VV", the one shape of SFC, PCE and MK3 codes.
-std::optional<CodeFormat> sixTwoAs(const std::string& line, CodeFormat format)
+bool isSixTwo(const std::string& line)
 {
-    return isHexCode(line, 6, 2) ? std::optional<CodeFormat>(format) : std::nullopt;
+    return isHexCode(line, 6, 2);
+}
+
+// "AAAAAAAA", the one shape of Game Boy codes.
+bool isEightDigits(const std::string& line)
+{
+    return isHexCode(line, 8);
 }
 
 } // namespace
@@ -32,16 +38,12 @@ bool CodeValidatorFC::validateLines(std::vector<std::string> lines)
 
 bool CodeValidatorSFC::validateLines(std::vector<std::string> lines)
 {
-    classifyLines(lines, [](const std::string& line) { return sixTwoAs(line, Formats::Raw); });
-    format = Formats::Raw;
-    return finish();
+    return acceptOneShape(lines, isSixTwo, Formats::Raw);
 }
 
 bool CodeValidatorPce::validateLines(std::vector<std::string> lines)
 {
-    classifyLines(lines, [](const std::string& line) { return sixTwoAs(line, Formats::Raw); });
-    format = Formats::Raw;
-    return finish();
+    return acceptOneShape(lines, isSixTwo, Formats::Raw);
 }
 
 bool CodeValidatorMD::validateLines(std::vector<std::string> lines)
@@ -71,18 +73,12 @@ bool CodeValidatorGba::validateLines(std::vector<std::string> lines)
 
 bool CodeValidatorGB::validateLines(std::vector<std::string> lines)
 {
-    classifyLines(lines, [](const std::string& line) -> std::optional<CodeFormat> {
-        return isHexCode(line, 8) ? std::optional<CodeFormat>(Formats::GameShark) : std::nullopt;
-    });
-    format = Formats::GameShark;
-    return finish();
+    return acceptOneShape(lines, isEightDigits, Formats::GameShark);
 }
 
 bool CodeValidatorMk3::validateLines(std::vector<std::string> lines)
 {
-    classifyLines(lines, [](const std::string& line) { return sixTwoAs(line, Formats::ActionReplay); });
-    format = Formats::ActionReplay;
-    return finish();
+    return acceptOneShape(lines, isSixTwo, Formats::ActionReplay);
 }
 
 bool isAr12Code(const std::string& line)
