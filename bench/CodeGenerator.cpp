@@ -24,10 +24,10 @@ private:
     std::uint64_t state_ = 0x9E3779B97F4A7C15ULL;
 };
 
-const char* const Words[] = {"スーパー", "冒険", "Quest", "Racer", "伝説", "Rock & Roll", "<Ultra>", "\"Mega\"",
-                             "It's", "ドラゴン", "Kart", "忍者", "Puzzle", "星", "Island"};
-const char* const CheatNames[] = {"無限ライフ", "Infinite lives", "Max money", "全アイテム", "Moon jump",
-                                  "Level select", "タイム停止", "Invincible & fast"};
+const char* const Words[] = {"スーパー", "冒険",     "Quest", "Racer", "伝説",   "Rock & Roll", "<Ultra>", "\"Mega\"",
+                             "It's",     "ドラゴン", "Kart",  "忍者",  "Puzzle", "星",          "Island"};
+const char* const CheatNames[] = {"無限ライフ", "Infinite lives", "Max money",  "全アイテム",
+                                  "Moon jump",  "Level select",   "タイム停止", "Invincible & fast"};
 const char* const Hackers[] = {"Ann", "Bob", "ちゃん", "K&R", "", "Zed"};
 
 std::string hex(std::uint32_t value, int digits)
@@ -57,8 +57,8 @@ model::Node::Ptr generateCodes(const GeneratorOptions& options)
     auto root = std::make_shared<model::Node>(model::NodeType::Root);
     long cheatNumber = 0;
     for (long g = 0; g < options.games; ++g) {
-        const std::string title = std::string(Words[random.below(15)]) + " " + Words[random.below(15)] + " "
-            + std::to_string(g);
+        const std::string title =
+            std::string(Words[random.below(15)]) + " " + Words[random.below(15)] + " " + std::to_string(g);
         model::Node::Ptr game = model::makeGame(title);
         root->appendChild(game);
         for (long v = 0; v < options.versions; ++v) {

@@ -124,8 +124,8 @@ int main(int argc, char** argv)
     report("search for \"racer\"", seconds([&] { frame.runCommand(CmdFindNext); }), 1.0, "one second");
     frame.runCommand(CmdCollapseAll);
 
-    const double format = runCli({QStringLiteral("format"), workingText, QStringLiteral("-o"),
-                                  QStringLiteral("bench/out/editor-format.xml")});
+    const double format = runCli(
+        {QStringLiteral("format"), workingText, QStringLiteral("-o"), QStringLiteral("bench/out/editor-format.xml")});
     frame.workspace().setModified(frame.current(), true);
     report("save", seconds([&] { frame.save(); }), 1.5 * format, "1.5 x quillet-cli format");
 

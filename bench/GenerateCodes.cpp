@@ -20,12 +20,12 @@ bool parseOptions(int argc, char** argv, Options& options)
 {
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
-        long* target = argument == "--games" ? &options.tree.games
-            : argument == "--versions"       ? &options.tree.versions
-            : argument == "--cheats"         ? &options.tree.cheats
-            : argument == "--crc-base"       ? &options.tree.crcBase
-            : argument == "--change-every"   ? &options.tree.changeEvery
-                                             : nullptr;
+        long* target = argument == "--games"          ? &options.tree.games
+                       : argument == "--versions"     ? &options.tree.versions
+                       : argument == "--cheats"       ? &options.tree.cheats
+                       : argument == "--crc-base"     ? &options.tree.crcBase
+                       : argument == "--change-every" ? &options.tree.changeEvery
+                                                      : nullptr;
         if (target && i + 1 < argc)
             *target = std::stol(argv[++i], nullptr, 0);
         else if (!target && options.out.empty() && argument[0] != '-')

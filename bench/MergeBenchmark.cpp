@@ -22,7 +22,7 @@ using model::Node;
 namespace {
 
 constexpr long Games = 5000;
-constexpr long VersionsPerGame = 4;  // 20,000 versions a file
+constexpr long VersionsPerGame = 4; // 20,000 versions a file
 constexpr long CheatsPerVersion = 30;
 constexpr int DatabaseRecords = 50000;
 constexpr int GbaConsole = 4;
@@ -55,9 +55,10 @@ fs::path generatedDatabase(const fs::path& folder)
     for (int i = 0; i < DatabaseRecords; ++i) {
         const long crc = (i % 2 == 0 ? 0x10000000 : 0x30000000) + i;
         char line[200];
-        std::snprintf(line, sizeof line,
-                      "  <game system=\"%s\" title=\"Database game %d\" save-name=\"save%d\" CRC=\"%08lX\" inDB=\"true\"/>\r\n",
-                      i % 10 == 9 ? "SFC" : "GBA", i / 3, i, crc);
+        std::snprintf(
+            line, sizeof line,
+            "  <game system=\"%s\" title=\"Database game %d\" save-name=\"save%d\" CRC=\"%08lX\" inDB=\"true\"/>\r\n",
+            i % 10 == 9 ? "SFC" : "GBA", i / 3, i, crc);
         out << line;
     }
     out << "</database>\r\n";
@@ -145,7 +146,8 @@ int main()
     });
     std::printf("reading two files of 20,000 versions: %.3f s (the budget of each merge)\n", readTwo);
 
-    for (const auto& [name, source] : {std::pair{"merge, all CRCs new", allNew}, std::pair{"merge, all CRCs shared, every 10th cheat changed", changed}}) {
+    for (const auto& [name, source] : {std::pair{"merge, all CRCs new", allNew},
+                                       std::pair{"merge, all CRCs shared, every 10th cheat changed", changed}}) {
         const Node::Ptr target = model::readCodeFile(base);
         const Node::Ptr imported = model::readCodeFile(source);
         model::Merger merger(target);

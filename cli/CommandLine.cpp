@@ -30,7 +30,8 @@ CommandLine::CommandLine(const std::vector<std::string>& arguments, const std::s
 
 std::optional<std::string> CommandLine::value(const std::string& option) const
 {
-    const auto found = std::find_if(values_.begin(), values_.end(), [&](const auto& entry) { return entry.first == option; });
+    const auto found =
+        std::find_if(values_.begin(), values_.end(), [&](const auto& entry) { return entry.first == option; });
     if (found == values_.end())
         return std::nullopt;
     return found->second;

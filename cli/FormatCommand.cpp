@@ -9,8 +9,7 @@ int runFormat(const CommandLine& line, Streams& io)
     const EditedCodeFile file(line.positional()[0], io.err);
     if (!file.root())
         return Problems;
-    return writeCodeFilesReporting({file.writeTo(line.value("-o"), line.flag("--force"))}, io.err) ? Success
-                                                                                                    : Problems;
+    return writeCodeFilesReporting({file.writeTo(line.value("-o"), line.flag("--force"))}, io.err) ? Success : Problems;
 }
 
 } // namespace cli

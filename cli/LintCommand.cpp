@@ -7,7 +7,6 @@
 #include "TreeWalk.h"
 #include "CodeValidator.h"
 
-
 #include <algorithm>
 #include <limits>
 #include <ostream>
@@ -52,8 +51,7 @@ void lintCheat(const model::Node& cheat, model::Hardware console, const std::str
     }
 }
 
-void lintFile(const std::string& file, const std::optional<std::string>& consoleOption, Streams& io,
-              Findings& findings)
+void lintFile(const std::string& file, const std::optional<std::string>& consoleOption, Streams& io, Findings& findings)
 {
     const std::optional<model::Hardware> console = consoleOf(file, consoleOption);
     if (!console) {
@@ -66,7 +64,8 @@ void lintFile(const std::string& file, const std::optional<std::string>& console
         ++findings.errors;
         return;
     }
-    model::forEachCheat(*root, [&](const model::Node::Ptr& cheat) { lintCheat(*cheat, *console, file, io.out, findings); });
+    model::forEachCheat(*root,
+                        [&](const model::Node::Ptr& cheat) { lintCheat(*cheat, *console, file, io.out, findings); });
 }
 
 } // namespace

@@ -24,8 +24,7 @@ void printMergeSummary(const CommandLine& line, Streams& io, const model::MergeL
 
 // Locks and reads the seven code files of the target folder, all before anything is
 // merged; empty when one of them cannot be read.
-std::vector<std::unique_ptr<EditedCodeFile>> readTargetFolder(const boost::filesystem::path& folder,
-                                                              std::ostream& err)
+std::vector<std::unique_ptr<EditedCodeFile>> readTargetFolder(const boost::filesystem::path& folder, std::ostream& err)
 {
     std::vector<std::unique_ptr<EditedCodeFile>> files;
     for (int console = 0; console < model::HardwareCount; ++console) {

@@ -37,7 +37,7 @@ std::size_t elementDepth(const rapidxml::xml_node<char>& document)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     std::string text(reinterpret_cast<const char*>(data), size);
-    const std::size_t length = std::strlen(text.c_str());  // the parser stops at a NUL byte
+    const std::size_t length = std::strlen(text.c_str()); // the parser stops at a NUL byte
     const std::string original = text.substr(0, length);
     rapidxml::xml_document<char> document;
     try {

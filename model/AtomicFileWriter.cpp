@@ -21,7 +21,7 @@ const char* const ChangedOnDiskMessage = "ファイルは読み込まれた後�
 namespace {
 
 constexpr mode_t PrivateMode = 0600;
-constexpr mode_t NewFileMode = 0666;  // less the umask, as for any new file
+constexpr mode_t NewFileMode = 0666; // less the umask, as for any new file
 
 } // namespace
 

@@ -60,7 +60,8 @@ void readCheat(const XmlNode& element, Node& version)
         try {
             cheat->format = formatFromName(name);
         } catch (const std::runtime_error&) {
-            throw node_error(cutText(name, MessagePathPartBytes) + UnsupportedFormatSuffix, version.path(MessagePathPartBytes));
+            throw node_error(cutText(name, MessagePathPartBytes) + UnsupportedFormatSuffix,
+                             version.path(MessagePathPartBytes));
         }
     }
     cheat->code = elementText(element);

@@ -85,7 +85,8 @@ void CodeValidator::decideFormat(const std::vector<CodeFormat>& candidates, std:
                                  const char* mixedMessage)
 {
     for (const CodeFormat choice : order) {
-        if (std::all_of(candidates.begin(), candidates.end(), [&](CodeFormat candidate) { return candidate == choice; })) {
+        if (std::all_of(candidates.begin(), candidates.end(),
+                        [&](CodeFormat candidate) { return candidate == choice; })) {
             format = choice;
             return;
         }

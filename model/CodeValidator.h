@@ -29,7 +29,7 @@ public:
     virtual bool validateLines(std::vector<std::string> lines) = 0;
 
     bool valid = false;
-    std::string message;  // UTF-8; every per-line and mixed-code message ends in "\n"
+    std::string message; // UTF-8; every per-line and mixed-code message ends in "\n"
     CodeFormat format = Formats::Raw;
 
 protected:

@@ -31,7 +31,7 @@ public:
             at_.advance(3);
         at_.skipSpace();
         while (at_.startsWith("<?")) {
-            at_.advance(2);  // "<?>" does not end itself
+            at_.advance(2); // "<?>" does not end itself
             if (!at_.skipPast("?>"))
                 throw NotCommon();
             at_.skipSpace();
@@ -109,7 +109,7 @@ private:
         try {
             version.appendChild(std::move(node));
         } catch (const code_error&) {
-            throw NotCommon();  // the parser decides between this and a later syntax error
+            throw NotCommon(); // the parser decides between this and a later syntax error
         }
     }
 
@@ -162,12 +162,18 @@ private:
                     field = std::move(value);
                 seen = true;
             };
-            if (name == "title") keepFirst(seenTitle, attributes.title);
-            else if (name == "CRC") keepFirst(seenCrc, attributes.crc);
-            else if (name == "hacker") keepFirst(seenHacker, attributes.hacker);
-            else if (name == "name") keepFirst(seenName, attributes.name);
-            else if (name == "format") keepFirst(attributes.hasFormat, attributes.format);
-            else if (name == "fmtver") keepFirst(seenFmtver, attributes.fmtver);
+            if (name == "title")
+                keepFirst(seenTitle, attributes.title);
+            else if (name == "CRC")
+                keepFirst(seenCrc, attributes.crc);
+            else if (name == "hacker")
+                keepFirst(seenHacker, attributes.hacker);
+            else if (name == "name")
+                keepFirst(seenName, attributes.name);
+            else if (name == "format")
+                keepFirst(attributes.hasFormat, attributes.format);
+            else if (name == "fmtver")
+                keepFirst(seenFmtver, attributes.fmtver);
             at_.skipSpace();
         }
     }

@@ -14,8 +14,7 @@ public:
 // A code file holds something the format does not allow; `path` names the node where.
 class node_error : public std::runtime_error {
 public:
-    node_error(const std::string& message, std::string path)
-        : std::runtime_error(message), path(std::move(path)) {}
+    node_error(const std::string& message, std::string path) : std::runtime_error(message), path(std::move(path)) {}
 
     std::string path;
 };
@@ -24,7 +23,9 @@ public:
 class parse_error : public std::runtime_error {
 public:
     parse_error(const std::string& message, int line, std::u16string file = {})
-        : std::runtime_error(message), line(line), file(std::move(file)) {}
+        : std::runtime_error(message), line(line), file(std::move(file))
+    {
+    }
 
     int line;
     std::u16string file;
@@ -33,8 +34,9 @@ public:
 // A file could not be opened, read or written.
 class stream_error : public std::runtime_error {
 public:
-    stream_error(const std::string& message, std::u16string file)
-        : std::runtime_error(message), file(std::move(file)) {}
+    stream_error(const std::string& message, std::u16string file) : std::runtime_error(message), file(std::move(file))
+    {
+    }
 
     std::u16string file;
 };

@@ -26,8 +26,7 @@ std::set<std::string> splitNames(const std::vector<char>& list)
 
 // Calls `list` (listxattr or flistxattr with a buffer) until the buffer fits; false when
 // attributes are not readable. A file system without them has none.
-template <typename List>
-bool attributeNames(List list, std::set<std::string>& names)
+template <typename List> bool attributeNames(List list, std::set<std::string>& names)
 {
     for (;;) {
         const ssize_t size = list(nullptr, 0);

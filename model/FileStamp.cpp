@@ -10,7 +10,7 @@ namespace model {
 bool FileStamp::operator==(const FileStamp& other) const
 {
     return device == other.device && inode == other.inode && size == other.size && modifiedNs == other.modifiedNs
-        && hash == other.hash;
+           && hash == other.hash;
 }
 
 ContentHash::ContentHash() : state_(XXH3_createState())

@@ -11,13 +11,12 @@ const char* const HardwareShortNames[HardwareCount] = {"FC", "SFC", "PCE", "MD",
 const char* const HardwareFileKeys[HardwareCount] = {"fc", "sfc", "pce", "md", "gba", "gb", "mk3"};
 
 const char* const HardwareCodeFileNames[HardwareCount] = {
-    "codes-fc.xml", "codes-sfc.xml", "codes-pce.xml", "codes-md.xml",
-    "codes-gba.xml", "codes-gb.xml", "codes-mk3.xml",
+    "codes-fc.xml", "codes-sfc.xml", "codes-pce.xml", "codes-md.xml", "codes-gba.xml", "codes-gb.xml", "codes-mk3.xml",
 };
 
 const char16_t* const HardwareCodeFileNamesW[HardwareCount] = {
-    u"codes-fc.xml", u"codes-sfc.xml", u"codes-pce.xml", u"codes-md.xml",
-    u"codes-gba.xml", u"codes-gb.xml", u"codes-mk3.xml",
+    u"codes-fc.xml",  u"codes-sfc.xml", u"codes-pce.xml", u"codes-md.xml",
+    u"codes-gba.xml", u"codes-gb.xml",  u"codes-mk3.xml",
 };
 
 const char* const HardwareDisplayNames[HardwareCount] = {
@@ -39,7 +38,6 @@ const char16_t* const HardwareDisplayNamesW[HardwareCount] = {
     u"ゲームボーイ",
     u"ゲームギア/セガ・マークIII/SG-1000",
 };
-
 
 namespace {
 

@@ -25,7 +25,7 @@ bool isHexCode(std::string_view line, std::size_t addressDigits, std::size_t val
     if (valueDigits == 0)
         return line.size() == addressDigits && isHexDigits(line);
     return line.size() == addressDigits + 1 + valueDigits && line[addressDigits] == ':'
-        && isHexDigits(line.substr(0, addressDigits)) && isHexDigits(line.substr(addressDigits + 1));
+           && isHexDigits(line.substr(0, addressDigits)) && isHexDigits(line.substr(addressDigits + 1));
 }
 
 std::uint32_t hexValue(std::string_view digits)

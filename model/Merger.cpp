@@ -11,7 +11,7 @@ namespace model {
 
 namespace {
 
-using CheatKey = std::pair<std::string_view, std::string_view>;  // (name, author)
+using CheatKey = std::pair<std::string_view, std::string_view>; // (name, author)
 
 struct CheatKeyHash {
     std::size_t operator()(const CheatKey& key) const
@@ -22,7 +22,10 @@ struct CheatKeyHash {
     }
 };
 
-CheatKey keyOf(const Node& cheat) { return {cheat.title, cheat.hacker}; }
+CheatKey keyOf(const Node& cheat)
+{
+    return {cheat.title, cheat.hacker};
+}
 
 } // namespace
 

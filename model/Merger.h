@@ -48,7 +48,6 @@ private:
 
     void append(const Node::Ptr& parent, const Node::Ptr& child);
 
-
     std::vector<Change> journal_;
     MergeLog log_;
     int added_ = 0;

@@ -21,14 +21,8 @@ const char* const CheatLimitMessage = "コードの登録最大数を越えて�
 Node::Node(NodeType type) : type(type) {}
 
 Node::Node(const Node& other)
-    : std::enable_shared_from_this<Node>(),
-      type(other.type),
-      flags(other.flags),
-      title(other.title),
-      crc(other.crc),
-      hacker(other.hacker),
-      code(other.code),
-      format(other.format)
+    : std::enable_shared_from_this<Node>(), type(other.type), flags(other.flags), title(other.title), crc(other.crc),
+      hacker(other.hacker), code(other.code), format(other.format)
 {
 }
 
@@ -95,8 +89,7 @@ int Node::indexOf(const Node* child) const
 
 namespace {
 
-template <typename Predicate>
-Node::Ptr findFirst(const std::vector<Node::Ptr>& children, Predicate matches)
+template <typename Predicate> Node::Ptr findFirst(const std::vector<Node::Ptr>& children, Predicate matches)
 {
     for (const Node::Ptr& child : children) {
         if (matches(*child))
@@ -130,14 +123,10 @@ Node::Ptr Node::findByDisplayText(const std::string& text) const
 std::string Node::displayText() const
 {
     switch (type) {
-    case NodeType::Root:
-        return {};
-    case NodeType::Game:
-        return title;
-    case NodeType::Version:
-        return title.empty() ? "CRC:" + crc : "CRC:" + crc + " " + title;
-    case NodeType::Cheat:
-        return title + " [" + hacker + "]";
+    case NodeType::Root: return {};
+    case NodeType::Game: return title;
+    case NodeType::Version: return title.empty() ? "CRC:" + crc : "CRC:" + crc + " " + title;
+    case NodeType::Cheat: return title + " [" + hacker + "]";
     }
     return {};
 }
@@ -180,7 +169,10 @@ bool Node::testFlag(std::size_t bit) const
 
 namespace {
 
-std::size_t hashOf(std::string_view key) { return std::hash<std::string_view>()(key); }
+std::size_t hashOf(std::string_view key)
+{
+    return std::hash<std::string_view>()(key);
+}
 std::size_t hashOf(const std::pair<std::string_view, std::string_view>& key)
 {
     std::size_t seed = hashOf(key.first);
@@ -190,10 +182,9 @@ std::size_t hashOf(const std::pair<std::string_view, std::string_view>& key)
 
 // Marks every member of a group of equal keys as Duplicate and clears the bit on the
 // rest; a group of k equal keys counts k - 1.
-template <typename Nodes, typename KeyOf>
-int markEqualKeys(const Nodes& nodes, KeyOf keyOf)
+template <typename Nodes, typename KeyOf> int markEqualKeys(const Nodes& nodes, KeyOf keyOf)
 {
-    std::vector<std::pair<std::size_t, std::size_t>> hashes;  // (hash of the key, position)
+    std::vector<std::pair<std::size_t, std::size_t>> hashes; // (hash of the key, position)
     hashes.reserve(nodes.size());
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         hashes.emplace_back(hashOf(keyOf(*nodes[i])), i);
@@ -223,9 +214,18 @@ int markEqualKeys(const Nodes& nodes, KeyOf keyOf)
     return count;
 }
 
-std::string_view titleOf(const Node& node) { return node.title; }
-std::string_view crcOf(const Node& node) { return node.crc; }
-std::pair<std::string_view, std::string_view> cheatKeyOf(const Node& node) { return {node.title, node.hacker}; }
+std::string_view titleOf(const Node& node)
+{
+    return node.title;
+}
+std::string_view crcOf(const Node& node)
+{
+    return node.crc;
+}
+std::pair<std::string_view, std::string_view> cheatKeyOf(const Node& node)
+{
+    return {node.title, node.hacker};
+}
 
 } // namespace
 
@@ -239,10 +239,8 @@ int Node::markDuplicates()
             count += child->markDuplicates();
         return count;
     }
-    case NodeType::Version:
-        return markEqualKeys(children_, cheatKeyOf);
-    case NodeType::Cheat:
-        return 0;
+    case NodeType::Version: return markEqualKeys(children_, cheatKeyOf);
+    case NodeType::Cheat: return 0;
     }
     return 0;
 }
@@ -260,7 +258,7 @@ int Node::markDuplicateCrcs()
 bool Node::sameFields(const Node& other) const
 {
     return type == other.type && title == other.title && crc == other.crc && hacker == other.hacker
-        && code == other.code && format == other.format;
+           && code == other.code && format == other.format;
 }
 
 bool Node::operator==(const Node& other) const
@@ -299,7 +297,10 @@ Node::Ptr makeCheat(const std::string& name, const std::string& hacker)
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 } // namespace
 

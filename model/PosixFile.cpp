@@ -31,8 +31,7 @@ bool FileDescriptor::reset()
 namespace {
 
 // Runs `step` (one read or write of what is left at `done`) until `size` bytes are done.
-template <typename Step>
-bool transferAll(std::size_t size, Step step)
+template <typename Step> bool transferAll(std::size_t size, Step step)
 {
     std::size_t done = 0;
     while (done < size) {

@@ -44,7 +44,7 @@ bool sameFile(int fd, const fs::path& path)
     struct stat opened {};
     struct stat named {};
     return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev
-        && opened.st_ino == named.st_ino;
+           && opened.st_ino == named.st_ino;
 }
 
 } // namespace

@@ -20,7 +20,7 @@ bool syncFolderOf(const boost::filesystem::path& file);
 struct TemporaryFile {
     boost::filesystem::path path;
     FileDescriptor fd;
-    int error = 0;  // why it could not be created (an errno value), when fd is not valid
+    int error = 0; // why it could not be created (an errno value), when fd is not valid
 };
 
 // Creates one with `mode`.

@@ -5,8 +5,7 @@
 namespace model {
 
 // Calls `visit` with every version of the tree under `root`, in file order.
-template <typename Visit>
-void forEachVersion(const Node& root, Visit&& visit)
+template <typename Visit> void forEachVersion(const Node& root, Visit&& visit)
 {
     for (const Node::Ptr& game : root.children())
         for (const Node::Ptr& version : game->children())
@@ -14,8 +13,7 @@ void forEachVersion(const Node& root, Visit&& visit)
 }
 
 // Calls `visit` with every cheat of the tree under `root`, in file order.
-template <typename Visit>
-void forEachCheat(const Node& root, Visit&& visit)
+template <typename Visit> void forEachCheat(const Node& root, Visit&& visit)
 {
     forEachVersion(root, [&](const Node::Ptr& version) {
         for (const Node::Ptr& cheat : version->children())

@@ -64,7 +64,7 @@ public:
     bool startsWith(std::string_view prefix) const
     {
         return static_cast<std::size_t>(end_ - at_) >= prefix.size()
-            && std::memcmp(at_, prefix.data(), prefix.size()) == 0;
+               && std::memcmp(at_, prefix.data(), prefix.size()) == 0;
     }
 
     // Moves just past the next `closer`; false (and stays) when there is none.
@@ -77,8 +77,7 @@ public:
         return true;
     }
 
-    template <typename Predicate>
-    void skipWhile(Predicate predicate)
+    template <typename Predicate> void skipWhile(Predicate predicate)
     {
         while (at_ != end_ && predicate(*at_))
             ++at_;
@@ -87,8 +86,7 @@ public:
     void skipSpace() { skipWhile(isSpace); }
 
     // Skips a name (element or attribute, by `endsName`); false when it is empty.
-    template <typename EndsName>
-    bool skipName(EndsName endsName)
+    template <typename EndsName> bool skipName(EndsName endsName)
     {
         const char* start = at_;
         skipWhile([endsName](char c) { return !endsName(c); });

@@ -35,7 +35,7 @@ public:
                     break;
                 depth = depth > 0 ? depth - 1 : 0;
             } else if (at_.startsWith("<?")) {
-                at_.advance(2);  // "<?>" does not end itself
+                at_.advance(2); // "<?>" does not end itself
                 if (!at_.skipPast("?>"))
                     break;
             } else if (at_.startsWith("<!")) {

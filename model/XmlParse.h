@@ -18,10 +18,9 @@ constexpr std::size_t MaxXmlNesting = 5000;
 // error, or nesting deeper than MaxXmlNesting, becomes model::parse_error with the
 // parser's text and the 1-based line of the error. The parser overwrites bytes (line
 // feeds included) as it goes, so where the line feeds were is noted before it runs.
-template <int Flags>
-void parseXmlInPlace(rapidxml::xml_document<char>& document, char* text, std::size_t size)
+template <int Flags> void parseXmlInPlace(rapidxml::xml_document<char>& document, char* text, std::size_t size)
 {
-    size = strnlen(text, size);  // the parser stops at the first NUL byte
+    size = strnlen(text, size); // the parser stops at the first NUL byte
     const std::size_t tooDeep = findTooDeepElement(text, size, MaxXmlNesting);
     if (tooDeep != size)
         throw parse_error(TooDeepMessage, LineFeedMap(text, size).lineAt(tooDeep));

@@ -6,7 +6,6 @@
 #include "QtText.h"
 #include "Texts.h"
 
-
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -95,8 +94,8 @@ void CCodeInputView::Reload()
     } else {
         setFieldTexts(QString(), QString(), QString());
     }
-    for (QWidget* field : {static_cast<QWidget*>(authorEdit_), static_cast<QWidget*>(nameEdit_),
-                           static_cast<QWidget*>(codeEdit_)})
+    for (QWidget* field :
+         {static_cast<QWidget*>(authorEdit_), static_cast<QWidget*>(nameEdit_), static_cast<QWidget*>(codeEdit_)})
         field->setEnabled(cheat && !tooLong);
 }
 

@@ -160,11 +160,10 @@ QVariant CodeTreeModel::data(const QModelIndex& index, int role) const
     const Item* item = itemOf(index);
     const model::Node& node = *item->node;
     switch (role) {
-    case Qt::DisplayRole:
-        return toQString(node.displayText());
+    case Qt::DisplayRole: return toQString(node.displayText());
     case Qt::DecorationRole: {
         static const QIcon icons[] = {
-            QIcon(QStringLiteral(":/icons/game.svg")), QIcon(QStringLiteral(":/icons/game-open.svg")),
+            QIcon(QStringLiteral(":/icons/game.svg")),    QIcon(QStringLiteral(":/icons/game-open.svg")),
             QIcon(QStringLiteral(":/icons/version.svg")), QIcon(QStringLiteral(":/icons/version-open.svg")),
             QIcon(QStringLiteral(":/icons/cheat.svg")),
         };
@@ -181,8 +180,7 @@ QVariant CodeTreeModel::data(const QModelIndex& index, int role) const
         if (node.testFlag(model::Node::Duplicate))
             return DuplicateBackground;
         return {};
-    default:
-        return {};
+    default: return {};
     }
 }
 
@@ -321,7 +319,8 @@ Qt::DropActions CodeTreeModel::supportedDropActions() const
 }
 
 // Drops land on an item (row and column are -1), never between items.
-bool CodeTreeModel::canDropMimeData(const QMimeData* data, Qt::DropAction, int row, int, const QModelIndex& parent) const
+bool CodeTreeModel::canDropMimeData(const QMimeData* data, Qt::DropAction, int row, int,
+                                    const QModelIndex& parent) const
 {
     return row == -1 && isDropTarget(draggedIndex(data), parent);
 }

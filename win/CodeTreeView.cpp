@@ -17,7 +17,7 @@ CCodeTreeView::CCodeTreeView(QWidget* parent) : QTreeView(parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setDragEnabled(true);
     setAcceptDrops(true);
-    setDropIndicatorShown(false);  // the box Qt draws reads as "drop into"; we draw a line
+    setDropIndicatorShown(false); // the box Qt draws reads as "drop into"; we draw a line
     setDragDropMode(QAbstractItemView::DragDrop);
     setDefaultDropAction(Qt::MoveAction);
     setContextMenuPolicy(Qt::CustomContextMenu);

@@ -22,7 +22,7 @@ enum CommandId : int {
     CmdDelete = 4098,
     CmdFind = 57636,
     CmdFindNext = 57640,
-    CmdConsoleFirst = 32792,  // 32792 + console index, up to 32798
+    CmdConsoleFirst = 32792, // 32792 + console index, up to 32798
     CmdExpandAll = 4352,
     CmdCollapseAll = 4353,
     CmdToggleToolBar = 59392,

@@ -11,9 +11,9 @@
 // One row of the command table: what the menus, the toolbar and the shortcuts are built from.
 struct CommandInfo {
     CommandId id;
-    const char* label;       // menu label, UTF-8
-    QKeySequence shortcut;   // empty when none
-    const char* statusText;  // status bar text, then "\n" and the tooltip; may be empty
+    const char* label; // menu label, UTF-8
+    QKeySequence shortcut; // empty when none
+    const char* statusText; // status bar text, then "\n" and the tooltip; may be empty
 };
 
 const std::vector<CommandInfo>& commandTable();

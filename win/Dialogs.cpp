@@ -61,8 +61,7 @@ std::string trimmedInput(const QString& text)
     return bytes.substr(first, bytes.find_last_not_of(space) - first + 1);
 }
 
-CEditGameDlg::CEditGameDlg(Prompter& prompter, const QString& caption, const std::string& initialTitle,
-                           QWidget* parent)
+CEditGameDlg::CEditGameDlg(Prompter& prompter, const QString& caption, const std::string& initialTitle, QWidget* parent)
     : QDialog(parent), title(initialTitle), prompter_(prompter), titleEdit_(new QLineEdit(this))
 {
     setWindowTitle(caption);

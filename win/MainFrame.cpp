@@ -155,7 +155,7 @@ void CMainFrame::createToolBars()
             toolBar_->addAction(actions_.at(id));
     }
     static const std::map<int, const char*> icons = {
-        {CmdOpen, "open"}, {CmdSave, "save"}, {CmdImportCodeFile, "import"}, {CmdAddGame, "add-game"},
+        {CmdOpen, "open"},      {CmdSave, "save"},        {CmdImportCodeFile, "import"}, {CmdAddGame, "add-game"},
         {CmdAddCrc, "add-crc"}, {CmdAddCode, "add-code"}, {CmdDelete, "delete"},
     };
     for (const auto& [id, name] : icons)
@@ -207,14 +207,16 @@ void CMainFrame::createCentralWidgets()
     };
     treeView_->deleteRequested = [this] { runCommand(CmdDelete); };
     connect(treeView_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { showContextMenu(at); });
-    treeModel_->moveRequested = [this](const model::Node::Ptr& parent, int from, int to) { moveNode(parent, from, to); };
+    treeModel_->moveRequested = [this](const model::Node::Ptr& parent, int from, int to) {
+        moveNode(parent, from, to);
+    };
 }
 
 void CMainFrame::runCommand(int id)
 {
     if (id >= CmdConsoleFirst && id < CmdConsoleFirst + model::HardwareCount) {
         switchConsole(id - CmdConsoleFirst);
-        showConsole(current_);  // a click marked the item before the switch could be refused
+        showConsole(current_); // a click marked the item before the switch could be refused
         return;
     }
     switch (id) {
@@ -289,7 +291,7 @@ void CMainFrame::setItemCommandsEnabled(const model::Node* node)
     const bool version = type == NodeType::Version;
     const bool cheat = type == NodeType::Cheat;
     const std::pair<int, bool> states[] = {
-        {CmdAddCode, version || cheat}, {CmdAddCrc, game || version}, {CmdDelete, game || version || cheat},
+        {CmdAddCode, version || cheat},           {CmdAddCrc, game || version}, {CmdDelete, game || version || cheat},
         {CmdDuplicate, game || version || cheat}, {CmdEdit, game || version},
     };
     for (const auto& [id, enabled] : states) {

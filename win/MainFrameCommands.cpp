@@ -122,9 +122,9 @@ void CMainFrame::deleteNode()
     const model::Node::Ptr target = treeModel_->nodeOf(item);
     if (!target)
         return;
-    if (prompter_->message(QMessageBox::Question, texts::DeleteCaption,
-                           texts::deleteQuestion(item.data().toString()),
-                           QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+    if (prompter_->message(QMessageBox::Question, texts::DeleteCaption, texts::deleteQuestion(item.data().toString()),
+                           QMessageBox::Yes | QMessageBox::No)
+        != QMessageBox::Yes)
         return;
     if (inputView_->IsModified() && !askPendingInput())
         return;
@@ -176,8 +176,7 @@ void CMainFrame::duplicateNode(const model::Node::Ptr& parent, int index, const 
     if (node->type == model::NodeType::Game) {
         for (const model::Node::Ptr& version : copy->children())
             version->crc = "00000000";
-        prompter_->message(QMessageBox::Information, texts::NoticeCaption,
-                           texts::DuplicatedCrcNotice);
+        prompter_->message(QMessageBox::Information, texts::NoticeCaption, texts::DuplicatedCrcNotice);
     }
     const int position = index < 0 ? static_cast<int>(parent->children().size()) : index;
     executeAction(std::make_unique<model::AddAction>(parent, position, copy));

@@ -123,8 +123,7 @@ void CMainFrame::reportDuplicates(model::Hardware console)
     model::Node& root = *workspace_.document(console).root;
     const int duplicates = model::markTreeDuplicates(root);
     if (duplicates > 0)
-        prompter_->message(QMessageBox::Warning, texts::DuplicateCheckCaption,
-                           texts::duplicateCount(duplicates));
+        prompter_->message(QMessageBox::Warning, texts::DuplicateCheckCaption, texts::duplicateCount(duplicates));
 }
 
 bool CMainFrame::applyPendingInput()
@@ -176,9 +175,9 @@ void CMainFrame::onCheatEdited(const model::Node::Ptr& shown, const model::Node:
     currentDocument().history.execute(std::make_unique<model::EditAction>(shown, edited));
     markModified();
     if (!silentApply_
-        && prompter_->message(QMessageBox::Question, texts::ConfirmCaption,
-                              texts::WriteFileQuestion,
-                              QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        && prompter_->message(QMessageBox::Question, texts::ConfirmCaption, texts::WriteFileQuestion,
+                              QMessageBox::Yes | QMessageBox::No)
+               != QMessageBox::Yes)
         return;
     workspace_.writeDocument(current_);
     updateCommandStates();

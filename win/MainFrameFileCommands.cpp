@@ -34,9 +34,9 @@ void CMainFrame::openFileCommand()
 
 void CMainFrame::saveAs()
 {
-    const QString chosen = prompter_->chooseSaveFile(pathText(workspace_.documentPath(current_).parent_path()),
-                                                     toQString(model::HardwareCodeFileNames[current_]),
-                                                     texts::SaveCodeFileFilter);
+    const QString chosen =
+        prompter_->chooseSaveFile(pathText(workspace_.documentPath(current_).parent_path()),
+                                  toQString(model::HardwareCodeFileNames[current_]), texts::SaveCodeFileFilter);
     if (chosen.isEmpty())
         return;
     // A name without an extension gets ".xml".
@@ -56,7 +56,8 @@ bool CMainFrame::ensureConsoleFile(model::Hardware console)
         return true;
     if (prompter_->message(QMessageBox::Question, texts::ConfirmCaption,
                            texts::createMissingFile(toQString(model::HardwareDisplayNames[console])),
-                           QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+                           QMessageBox::Yes | QMessageBox::No)
+        != QMessageBox::Yes)
         return false;
     return workspace_.createConsoleFile(console);
 }
@@ -105,8 +106,7 @@ void CMainFrame::openDropped(const QString& path)
     if (info.isFile()) {
         const QString extension = info.suffix().toLower();
         if (extension != QLatin1String("xml") && extension != QLatin1String("txt")) {
-            prompter_->message(QMessageBox::Warning, QString(),
-                               texts::cannotOpenDropped(info.fileName()));
+            prompter_->message(QMessageBox::Warning, QString(), texts::cannotOpenDropped(info.fileName()));
             return;
         }
         if (closeAll())

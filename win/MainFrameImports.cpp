@@ -44,7 +44,8 @@ void CMainFrame::importCodeFile()
         return;
     if (prompter_->message(QMessageBox::Question, texts::ImportConfirmCaption,
                            texts::importQuestion(file, toQString(model::HardwareDisplayNames[current_])),
-                           QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+                           QMessageBox::Ok | QMessageBox::Cancel)
+        != QMessageBox::Ok)
         return;
     // A merge stopped by the cheat limit is taken back: the document stays as it was.
     model::Merger merger(currentDocument().root);
@@ -114,8 +115,7 @@ void CMainFrame::importCheatsFolder()
 
 void CMainFrame::addDatabaseCrcs()
 {
-    const QString file = prompter_->chooseOpenFile(
-        texts::DatabaseFilter);
+    const QString file = prompter_->chooseOpenFile(texts::DatabaseFilter);
     if (file.isEmpty())
         return;
     const WaitCursor wait;

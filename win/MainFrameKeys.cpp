@@ -19,7 +19,8 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
     const bool inPane = inputView_->isAncestorOf(qobject_cast<QWidget*>(watched));
     if (event->type() == QEvent::KeyPress && isActiveWindow()) {
         auto* key = static_cast<QKeyEvent*>(event);
-        return handleKey(watched, key) || (inPane && isAltCombination(*key)) || QMainWindow::eventFilter(watched, event);
+        return handleKey(watched, key) || (inPane && isAltCombination(*key))
+               || QMainWindow::eventFilter(watched, event);
     }
     if (event->type() == QEvent::ShortcutOverride && inPane && !isAltCombination(*static_cast<QKeyEvent*>(event))) {
         event->accept();
@@ -32,7 +33,7 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 bool CMainFrame::isAltCombination(const QKeyEvent& event)
 {
     return (event.modifiers() & Qt::AltModifier) && !(event.modifiers() & Qt::ControlModifier)
-        && event.key() != Qt::Key_Alt;
+           && event.key() != Qt::Key_Alt;
 }
 
 bool CMainFrame::handleKey(QObject* watched, QKeyEvent* event)
@@ -72,8 +73,9 @@ bool CMainFrame::handleKey(QObject* watched, QKeyEvent* event)
 // The pane's first field that takes input, or the pane itself when none does.
 void CMainFrame::focusInputPane()
 {
-    for (QWidget* field : {static_cast<QWidget*>(inputView_->authorEdit()), static_cast<QWidget*>(inputView_->nameEdit()),
-                           static_cast<QWidget*>(inputView_->codeEdit())}) {
+    for (QWidget* field :
+         {static_cast<QWidget*>(inputView_->authorEdit()), static_cast<QWidget*>(inputView_->nameEdit()),
+          static_cast<QWidget*>(inputView_->codeEdit())}) {
         if (field->isEnabled()) {
             field->setFocus(Qt::OtherFocusReason);
             return;

@@ -14,7 +14,8 @@ QString toQString(const std::u16string& utf16)
 
 std::string toUtf8(const QString& text)
 {
-    return model::toUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())));
+    return model::toUtf8(
+        std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())));
 }
 
 QString pathText(const boost::filesystem::path& path)

@@ -25,12 +25,13 @@ bool isPrivateFolder(const QString& folder)
 {
     struct stat info {};
     return !folder.isEmpty() && ::lstat(QFile::encodeName(folder).constData(), &info) == 0 && S_ISDIR(info.st_mode)
-        && info.st_uid == ::getuid() && (info.st_mode & 077) == 0;
+           && info.st_uid == ::getuid() && (info.st_mode & 077) == 0;
 }
 
 bool socketFitsIn(const QString& folder)
 {
-    return QFile::encodeName(QDir(folder).filePath(SocketName)).size() < static_cast<int>(sizeof(sockaddr_un::sun_path));
+    return QFile::encodeName(QDir(folder).filePath(SocketName)).size()
+           < static_cast<int>(sizeof(sockaddr_un::sun_path));
 }
 
 QString privateFolderIn(const QString& parent)
@@ -46,7 +47,7 @@ bool isSameUser(const QLocalSocket& socket)
     struct ucred peer {};
     socklen_t size = sizeof peer;
     return ::getsockopt(static_cast<int>(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0
-        && peer.uid == ::getuid();
+           && peer.uid == ::getuid();
 }
 
 } // namespace
@@ -84,7 +85,7 @@ void SingleInstance::listen(const std::function<void()>& raise)
 {
     server_ = std::make_unique<QLocalServer>();
     server_->setSocketOptions(QLocalServer::UserAccessOption);
-    QLocalServer::removeServer(socketPath());  // left over by an instance of ours that died
+    QLocalServer::removeServer(socketPath()); // left over by an instance of ours that died
     server_->listen(socketPath());
     QObject::connect(server_.get(), &QLocalServer::newConnection, server_.get(), [this, raise] {
         while (QLocalSocket* socket = server_->nextPendingConnection()) {

@@ -37,5 +37,5 @@ public:
 private:
     QString folder_;
     model::FileDescriptor lock_;
-    std::unique_ptr<QLocalServer> server_;  // declared after the lock, so it closes first
+    std::unique_ptr<QLocalServer> server_; // declared after the lock, so it closes first
 };

@@ -15,7 +15,8 @@ QString formatError(const QString& message, const QString& nodePath)
 
 QString importCounts(int added, int updated)
 {
-    return QStringLiteral("%1個の項目を追加、%2個の項目を更新しました。").arg(QString::number(added), QString::number(updated));
+    return QStringLiteral("%1個の項目を追加、%2個の項目を更新しました。")
+        .arg(QString::number(added), QString::number(updated));
 }
 
 QString cannotOpen(const QString& file)

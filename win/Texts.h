@@ -32,7 +32,8 @@ inline const QString ChooseCheatsFolder = QStringLiteral("「cheats」フォル�
 inline const QString ChooseImportFolder = QStringLiteral("インポートする「cheats」フォルダを選択してください。");
 inline const QString OpenCodeFileFilter = QStringLiteral("コードファイル(*.xml *.txt);;すべてのファイル(*)");
 inline const QString SaveCodeFileFilter = QStringLiteral("コードファイル(*.xml);;すべてのファイル(*)");
-inline const QString DatabaseFilter = QStringLiteral("ゲームデータベース(game_database.xml);;XMLファイル(*.xml);;すべてのファイル(*)");
+inline const QString DatabaseFilter =
+    QStringLiteral("ゲームデータベース(game_database.xml);;XMLファイル(*.xml);;すべてのファイル(*)");
 inline const QString ImportConfirmCaption = QStringLiteral("インポートの確認");
 inline const QString ValidCode = QStringLiteral("有効なコードです。");
 inline const QString DuplicateCheat = QStringLiteral("すでに同名のチートが存在しています。");

@@ -147,15 +147,15 @@ bool Workspace::writeDocument(model::Hardware console)
     Document& written = document(console);
     if (fileChangedOnDisk(console)) {
         const auto answer = isModified(console)
-            ? prompter_.message(QMessageBox::Question, texts::ConfirmCaption,
-                                texts::overwriteChangedFile(pathText(documentPath(console))),
-                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)
-            : QMessageBox::No;
+                                ? prompter_.message(QMessageBox::Question, texts::ConfirmCaption,
+                                                    texts::overwriteChangedFile(pathText(documentPath(console))),
+                                                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)
+                                : QMessageBox::No;
         if (answer == QMessageBox::No)
             return reloadConsole(console);
         if (answer != QMessageBox::Yes)
             return false;
-        written.diskStamp.reset();  // the user's word: overwrite what is there
+        written.diskStamp.reset(); // the user's word: overwrite what is there
     }
     try {
         written.diskStamp = model::writeCodeFile(documentPath(console), *written.root, written.diskStamp);
@@ -237,7 +237,7 @@ void Workspace::checkFilesOnDisk()
             || prompter_.message(QMessageBox::Question, texts::ConfirmCaption,
                                  texts::reloadChangedFile(pathText(documentPath(console))),
                                  QMessageBox::Yes | QMessageBox::No)
-                == QMessageBox::Yes)
+                   == QMessageBox::Yes)
             reloadConsole(console);
         else
             document(console).keptOverDiskChange = true;

@@ -12,31 +12,29 @@ using testing_support::writeBytes;
 
 namespace {
 
-const std::string Sample =
-    "<?xml version=\"1.0\"?>\n"
-    "<database fmtver=\"1.0\">\n"
-    "  <game title=\"Race\">\n"
-    "    <version CRC=\"1A2B3C4D\"><cheat name=\"Speed\" hacker=\"Ann\">1234:56</cheat>\n"
-    "      <cheat name=\"Speed\" hacker=\"Ann\">1234:57</cheat></version>\n"
-    "    <version CRC=\"0000FFFF\"/>\n"
-    "  </game>\n"
-    "  <game title=\"Jump\"><version CRC=\"1A2B3C4D\"/></game>\n"
-    "</database>\n";
+const std::string Sample = "<?xml version=\"1.0\"?>\n"
+                           "<database fmtver=\"1.0\">\n"
+                           "  <game title=\"Race\">\n"
+                           "    <version CRC=\"1A2B3C4D\"><cheat name=\"Speed\" hacker=\"Ann\">1234:56</cheat>\n"
+                           "      <cheat name=\"Speed\" hacker=\"Ann\">1234:57</cheat></version>\n"
+                           "    <version CRC=\"0000FFFF\"/>\n"
+                           "  </game>\n"
+                           "  <game title=\"Jump\"><version CRC=\"1A2B3C4D\"/></game>\n"
+                           "</database>\n";
 
-const std::string Formatted =
-    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
-    "<database fmtver=\"1.0\">\r\n"
-    "\t<game title=\"Race\">\r\n"
-    "\t\t<version CRC=\"1A2B3C4D\" codeCount=\"2\" title=\"\">\r\n"
-    "\t\t\t<cheat format=\"Raw\" hacker=\"Ann\" name=\"Speed\">1234:56</cheat>\r\n"
-    "\t\t\t<cheat format=\"Raw\" hacker=\"Ann\" name=\"Speed\">1234:57</cheat>\r\n"
-    "\t\t</version>\r\n"
-    "\t\t<version CRC=\"0000FFFF\" codeCount=\"0\" title=\"\"/>\r\n"
-    "\t</game>\r\n"
-    "\t<game title=\"Jump\">\r\n"
-    "\t\t<version CRC=\"1A2B3C4D\" codeCount=\"0\" title=\"\"/>\r\n"
-    "\t</game>\r\n"
-    "</database>\r\n";
+const std::string Formatted = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+                              "<database fmtver=\"1.0\">\r\n"
+                              "\t<game title=\"Race\">\r\n"
+                              "\t\t<version CRC=\"1A2B3C4D\" codeCount=\"2\" title=\"\">\r\n"
+                              "\t\t\t<cheat format=\"Raw\" hacker=\"Ann\" name=\"Speed\">1234:56</cheat>\r\n"
+                              "\t\t\t<cheat format=\"Raw\" hacker=\"Ann\" name=\"Speed\">1234:57</cheat>\r\n"
+                              "\t\t</version>\r\n"
+                              "\t\t<version CRC=\"0000FFFF\" codeCount=\"0\" title=\"\"/>\r\n"
+                              "\t</game>\r\n"
+                              "\t<game title=\"Jump\">\r\n"
+                              "\t\t<version CRC=\"1A2B3C4D\" codeCount=\"0\" title=\"\"/>\r\n"
+                              "\t</game>\r\n"
+                              "</database>\r\n";
 
 } // namespace
 
@@ -56,17 +54,16 @@ TEST(CheckCommandTest, CountsEachReadableFileAndReportsTheOthers)
                           "<cheat format=\"Codebreaker\"/></version></game></database>");
     const std::string missing = (dir / "missing.xml").string();
 
-    const CliResult result = runCli({"check", good, broken, wrongVersion, empty, badFormat, missing, dir.path().string()});
+    const CliResult result =
+        runCli({"check", good, broken, wrongVersion, empty, badFormat, missing, dir.path().string()});
     EXPECT_EQ(result.status, 1);
     // One cheat pair and the CRC shared by two games.
     EXPECT_EQ(result.out, good + ": 2 games, 3 versions, 2 cheats, 2 duplicates\n");
     EXPECT_EQ(result.err,
-        broken + ":3: error: expected ' or \"\n" +
-        wrongVersion + ": error: バージョンが一致しません。 [database]\n" +
-        empty + ": error: database要素がありません。\n" +
-        badFormat + ": error: Codebreakerは非対応のフォーマット形式です。 [/G/CRC:1]\n" +
-        missing + ": error: ファイルを開けません。\n" +
-        dir.path().string() + ": error: ファイルを開けません。\n");
+              broken + ":3: error: expected ' or \"\n" + wrongVersion
+                  + ": error: バージョンが一致しません。 [database]\n" + empty + ": error: database要素がありません。\n"
+                  + badFormat + ": error: Codebreakerは非対応のフォーマット形式です。 [/G/CRC:1]\n" + missing
+                  + ": error: ファイルを開けません。\n" + dir.path().string() + ": error: ファイルを開けません。\n");
 
     EXPECT_EQ(runCli({"check", good}).status, 0);
 }
@@ -75,7 +72,7 @@ TEST(CheckCommandTest, ReportsTheCheatLimit)
 {
     TempDir dir;
     writeBytes(dir / "full.xml", "<database fmtver=\"1.0\">"
-                                      + testing_support::versionXml(model::MaxCheatsPerVersion + 1) + "</database>");
+                                     + testing_support::versionXml(model::MaxCheatsPerVersion + 1) + "</database>");
     const CliResult result = runCli({"check", (dir / "full.xml").string()});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, (dir / "full.xml").string() + ": error: コードの登録最大数を越えています。\n");
@@ -112,7 +109,8 @@ TEST(FormatCommandTest, BadInputWritesNothing)
     }
     EXPECT_EQ(readBytes(dir / "empty.xml"), "");
 
-    const CliResult unwritable = runCli({"format", (dir / "good.xml").string(), "-o", (dir / "no" / "out.xml").string()});
+    const CliResult unwritable =
+        runCli({"format", (dir / "good.xml").string(), "-o", (dir / "no" / "out.xml").string()});
     EXPECT_EQ(unwritable.status, 1);
     EXPECT_EQ(unwritable.err, (dir / "no" / "out.xml").string() + ": error: ファイルを開けません。\n");
 }

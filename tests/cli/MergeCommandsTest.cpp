@@ -34,7 +34,8 @@ void writeCheatsFolder(const fs::path& folder, const std::map<int, std::string>&
     fs::create_directories(folder);
     for (int console = 0; console < model::HardwareCount; ++console) {
         const auto found = outlines.find(console);
-        writeBytes(folder / model::HardwareCodeFileNames[console], codeFile(found == outlines.end() ? "" : found->second));
+        writeBytes(folder / model::HardwareCodeFileNames[console],
+                   codeFile(found == outlines.end() ? "" : found->second));
     }
 }
 
@@ -52,11 +53,10 @@ TEST(MergeCommandTest, MergesSourcesInOrderAndWritesTheTarget)
 
     const CliResult result = runCli({"merge", target, first, second, "--log"});
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out,
-        "/Race/CRC:1A2B3C4D/Speed [Ann] Updated.\n"
-        "/Race/CRC:1A2B3C4D/Jump [Bob] Added.\n"
-        "/Fly Added.\n"
-        "2 added, 1 updated\n");
+    EXPECT_EQ(result.out, "/Race/CRC:1A2B3C4D/Speed [Ann] Updated.\n"
+                          "/Race/CRC:1A2B3C4D/Jump [Bob] Added.\n"
+                          "/Fly Added.\n"
+                          "2 added, 1 updated\n");
     EXPECT_EQ(readBytes(target),
               codeFile("Race\n  1A2B3C4D\n    Speed [Ann] = 1234:57\n    Jump [Bob] = 1234:58\nFly\n  22222222\n"));
 
@@ -98,7 +98,8 @@ TEST(MergeFolderCommandTest, MergesSevenFilesFromEitherFolderLevel)
     const std::string untouched = readBytes(dir / "mine" / "cheats" / "codes-fc.xml");
     const auto fcTime = fs::last_write_time(dir / "mine" / "cheats" / "codes-fc.xml");
 
-    const CliResult result = runCli({"merge-folder", (dir / "mine").string(), (dir / "theirs" / "cheats").string(), "--log"});
+    const CliResult result =
+        runCli({"merge-folder", (dir / "mine").string(), (dir / "theirs" / "cheats").string(), "--log"});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, "/Quest/CRC:2/Old [x] Updated.\n/Sonic Added.\n1 added, 1 updated\n");
     EXPECT_EQ(readBytes(dir / "mine" / "cheats" / "codes-gba.xml"), codeFile("Quest\n  2\n    Old [x] = 2\n"));
@@ -124,7 +125,8 @@ TEST(MergeFolderCommandTest, AMissingOrBadSourceChangesNothing)
     writeBytes(dir / "theirs" / "codes-gb.xml", "<database fmtver=\"9\"/>");
     result = runCli({"merge-folder", (dir / "mine").string(), (dir / "theirs").string()});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, (dir / "theirs" / "codes-gb.xml").string() + ": error: バージョンが一致しません。 [database]\n");
+    EXPECT_EQ(result.err,
+              (dir / "theirs" / "codes-gb.xml").string() + ": error: バージョンが一致しません。 [database]\n");
     EXPECT_EQ(readBytes(dir / "mine" / "codes-fc.xml"), before);
 }
 
@@ -134,13 +136,12 @@ TEST(AddDbCommandTest, AddsTheConsolesMissingVersions)
     const std::string target = (dir / "codes-sfc.xml").string();
     const std::string database = (dir / "game_database.xml").string();
     writeBytes(target, codeFile("Race\n  1\n"));
-    writeBytes(database,
-        "<database>\r\n"
-        "<game system=\"SFC\" title=\"Race\" CRC=\"2\"/>\r\n"
-        "<game system=\"SFC\" title=\"Race\" CRC=\"1\"/>\r\n"
-        "<game system=\"FC\" title=\"Race\" CRC=\"3\"/>\r\n"
-        "<game system=\"SFC\" title=\"New\" CRC=\"4\"/>\r\n"
-        "</database>\r\n");
+    writeBytes(database, "<database>\r\n"
+                         "<game system=\"SFC\" title=\"Race\" CRC=\"2\"/>\r\n"
+                         "<game system=\"SFC\" title=\"Race\" CRC=\"1\"/>\r\n"
+                         "<game system=\"FC\" title=\"Race\" CRC=\"3\"/>\r\n"
+                         "<game system=\"SFC\" title=\"New\" CRC=\"4\"/>\r\n"
+                         "</database>\r\n");
 
     CliResult result = runCli({"add-db", target, database, "-o", (dir / "out.xml").string()});
     EXPECT_EQ(result.status, 0) << result.err;

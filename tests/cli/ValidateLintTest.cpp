@@ -19,8 +19,10 @@ TEST(ValidateCommandTest, PrintsTheFormatOrTheMessages)
         {{"validate", "GBA", "-"}, "02000000:000000FF\n", 0, "PAR\n"},
         {{"validate", "md"}, "DFFFFF:0000", 0, "Game Genie\n"},
         {{"validate", "Mk3"}, "C00000:01\n", 0, "Action Replay/GameShark\n"},
-        {{"validate", "fc"}, "1234:56\r\n12345678\r\nxyz\r\n", 1,
-            "'xyz' コードが間違っています。\n複数のコードタイプが混在しています。\n"},
+        {{"validate", "fc"},
+         "1234:56\r\n12345678\r\nxyz\r\n",
+         1,
+         "'xyz' コードが間違っています。\n複数のコードタイプが混在しています。\n"},
         {{"validate", "sfc"}, "\r\n  \r\n", 1, "コードが入力されていません。\n"},
     };
     for (const Case& c : cases) {
@@ -52,23 +54,22 @@ TEST(LintCommandTest, ReportsInvalidCodesAndWrongLabels)
 {
     TempDir dir;
     const std::string file = (dir / "codes-gba.xml").string();
-    writeBytes(file,
-        "<database fmtver=\"1.0\"><game title=\"Race\"><version CRC=\"1A2B3C4D\">\n"
-        "<cheat format=\"AR12\" hacker=\"Ann\" name=\"Good\">02000000:000000FE,02000001:00000001</cheat>\n"
-        "<cheat format=\"AR12\" hacker=\"Bob\" name=\"Labelled wrong\">12345678:1234</cheat>\n"
-        "<cheat format=\"CB\" hacker=\"Cy\" name=\"Broken\">1234:56,zz,12345678:1234</cheat>\n"
-        "<cheat format=\"AR12\" hacker=\"Di\" name=\"Mixed\">02000000:000000FE,12345678:1234</cheat>\n"
-        "<cheat name=\"Empty\"/>\n"
-        "</version></game></database>\n");
+    writeBytes(file, "<database fmtver=\"1.0\"><game title=\"Race\"><version CRC=\"1A2B3C4D\">\n"
+                     "<cheat format=\"AR12\" hacker=\"Ann\" name=\"Good\">02000000:000000FE,02000001:00000001</cheat>\n"
+                     "<cheat format=\"AR12\" hacker=\"Bob\" name=\"Labelled wrong\">12345678:1234</cheat>\n"
+                     "<cheat format=\"CB\" hacker=\"Cy\" name=\"Broken\">1234:56,zz,12345678:1234</cheat>\n"
+                     "<cheat format=\"AR12\" hacker=\"Di\" name=\"Mixed\">02000000:000000FE,12345678:1234</cheat>\n"
+                     "<cheat name=\"Empty\"/>\n"
+                     "</version></game></database>\n");
     const std::string at = " [/Race/CRC:1A2B3C4D/";
     const CliResult result = runCli({"lint", file});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out,
-        file + ": warning: stored format \"AR12\", code reads as \"CB\"" + at + "Labelled wrong [Bob]]\n" +
-        file + ": error: '1234:56' コードが間違っています。 (1 more)" + at + "Broken [Cy]]\n" +
-        file + ": error: 複数のコードタイプが混在しています。" + at + "Mixed [Di]]\n" +
-        file + ": error: コードが入力されていません。" + at + "Empty []]\n" +
-        "3 errors, 1 warnings (one per cheat or file)\n");
+    EXPECT_EQ(result.out, file + ": warning: stored format \"AR12\", code reads as \"CB\"" + at
+                              + "Labelled wrong [Bob]]\n" + file
+                              + ": error: '1234:56' コードが間違っています。 (1 more)" + at + "Broken [Cy]]\n" + file
+                              + ": error: 複数のコードタイプが混在しています。" + at + "Mixed [Di]]\n" + file
+                              + ": error: コードが入力されていません。" + at + "Empty []]\n"
+                              + "3 errors, 1 warnings (one per cheat or file)\n");
     EXPECT_EQ(result.err, "");
 }
 
@@ -82,13 +83,16 @@ TEST(LintCommandTest, OutputOfHugeTitlesAndCodesStaysSmall)
     for (int line = 0; line < 120; ++line)
         code += (line ? "," : "") + std::string(500, 'Z');
     const std::string title(100000, 'T');
-    writeBytes(file, "<database fmtver=\"1.0\"><game title=\"" + title + "\"><version CRC=\"1\">"
-                         "<cheat name=\"c\">" + code + "</cheat><cheat name=\"d\">" + code + "</cheat>"
-                         "</version></game></database>");
+    writeBytes(file, "<database fmtver=\"1.0\"><game title=\"" + title
+                         + "\"><version CRC=\"1\">"
+                           "<cheat name=\"c\">"
+                         + code + "</cheat><cheat name=\"d\">" + code
+                         + "</cheat>"
+                           "</version></game></database>");
     const CliResult result = runCli({"lint", file});
     EXPECT_EQ(result.status, 1);
     const std::string line = file + ": error: '" + std::string(64, 'Z') + "…' コードが間違っています。 (119 more) [/"
-        + std::string(64, 'T') + "…/CRC:1/";
+                             + std::string(64, 'T') + "…/CRC:1/";
     EXPECT_EQ(result.out, line + "c []]\n" + line + "d []]\n2 errors, 0 warnings (one per cheat or file)\n");
 }
 
@@ -108,8 +112,9 @@ TEST(LintCommandTest, ConsoleFromOptionOrFileName)
 
     result = runCli({"lint", unnamed, "--console", "gb"});
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, unnamed + ": warning: stored format \"PAR\", code reads as \"GameShark\" [/G/CRC:1/n []]\n"
-                              "0 errors, 1 warnings (one per cheat or file)\n");
+    EXPECT_EQ(result.out, unnamed
+                              + ": warning: stored format \"PAR\", code reads as \"GameShark\" [/G/CRC:1/n []]\n"
+                                "0 errors, 1 warnings (one per cheat or file)\n");
 
     result = runCli({"lint", unnamed});
     EXPECT_EQ(result.status, 1);

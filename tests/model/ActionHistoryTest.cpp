@@ -36,18 +36,20 @@ struct Recorder {
     std::vector<std::string> take() { return std::exchange(lines, {}); }
 };
 
-const std::string Tree =
-    "A\n"
-    "  1\n"
-    "    c0 [x]\n"
-    "    c1 [x]\n"
-    "    c2 [x]\n"
-    "    c3 [x]\n"
-    "    c4 [x]\n"
-    "    c5 [x]\n"
-    "B\n";
+const std::string Tree = "A\n"
+                         "  1\n"
+                         "    c0 [x]\n"
+                         "    c1 [x]\n"
+                         "    c2 [x]\n"
+                         "    c3 [x]\n"
+                         "    c4 [x]\n"
+                         "    c5 [x]\n"
+                         "B\n";
 
-Node::Ptr versionOf(const Node::Ptr& root) { return root->children()[0]->children()[0]; }
+Node::Ptr versionOf(const Node::Ptr& root)
+{
+    return root->children()[0]->children()[0];
+}
 
 std::string cheatOrder(const Node::Ptr& root)
 {
@@ -60,7 +62,7 @@ std::string cheatOrder(const Node::Ptr& root)
 struct Case {
     const char* name;
     std::function<std::unique_ptr<model::Action>(const Node::Ptr& root)> make;
-    std::string orderAfter;  // cheats of the version, by number
+    std::string orderAfter; // cheats of the version, by number
     std::vector<std::string> onRedo;
     std::vector<std::string> onUndo;
 };
@@ -71,25 +73,38 @@ TEST(ActionHistoryTest, EachActionRedoesAndUndoesWithItsNotifications)
 {
     const std::string v = "/A/CRC:1";
     const Case cases[] = {
-        {"add", [](const Node::Ptr& root) {
+        {"add",
+         [](const Node::Ptr& root) {
              return std::make_unique<model::AddAction>(versionOf(root), 2, model::makeCheat("n9", "x"));
-         }, "0192345", {"Added " + v + " 2"}, {"Removed " + v + " 2"}},
-        {"remove", [](const Node::Ptr& root) {
-             return std::make_unique<model::RemoveAction>(versionOf(root), 4);
-         }, "01235", {"Removed " + v + " 4"}, {"Added " + v + " 4"}},
-        {"move down", [](const Node::Ptr& root) {
-             return std::make_unique<model::MoveAction>(versionOf(root), 2, 5);
-         }, "013425", {"Moved " + v + " 2>4"}, {"Moved " + v + " 4>2"}},
-        {"move up", [](const Node::Ptr& root) {
-             return std::make_unique<model::MoveAction>(versionOf(root), 5, 2);
-         }, "015234", {"Moved " + v + " 5>2"}, {"Moved " + v + " 2>5"}},
-        {"group of removals, bottom-up", [](const Node::Ptr& root) {
+         },
+         "0192345",
+         {"Added " + v + " 2"},
+         {"Removed " + v + " 2"}},
+        {"remove",
+         [](const Node::Ptr& root) { return std::make_unique<model::RemoveAction>(versionOf(root), 4); },
+         "01235",
+         {"Removed " + v + " 4"},
+         {"Added " + v + " 4"}},
+        {"move down",
+         [](const Node::Ptr& root) { return std::make_unique<model::MoveAction>(versionOf(root), 2, 5); },
+         "013425",
+         {"Moved " + v + " 2>4"},
+         {"Moved " + v + " 4>2"}},
+        {"move up",
+         [](const Node::Ptr& root) { return std::make_unique<model::MoveAction>(versionOf(root), 5, 2); },
+         "015234",
+         {"Moved " + v + " 5>2"},
+         {"Moved " + v + " 2>5"}},
+        {"group of removals, bottom-up",
+         [](const Node::Ptr& root) {
              auto group = std::make_unique<model::ActionGroup>();
              for (int index : {4, 2, 1})
                  group->add(std::make_unique<model::RemoveAction>(versionOf(root), index));
              return group;
-         }, "035", {"Removed " + v + " 4", "Removed " + v + " 2", "Removed " + v + " 1"},
-            {"Added " + v + " 1", "Added " + v + " 2", "Added " + v + " 4"}},
+         },
+         "035",
+         {"Removed " + v + " 4", "Removed " + v + " 2", "Removed " + v + " 1"},
+         {"Added " + v + " 1", "Added " + v + " 2", "Added " + v + " 4"}},
     };
     for (const Case& c : cases) {
         const Node::Ptr root = treeFromOutline(Tree);

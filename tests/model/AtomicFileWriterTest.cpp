@@ -97,7 +97,8 @@ TEST(AtomicFileWriterTest, MissingFolderOrFolderTargetIsRefused)
     TempDir dir;
     fs::create_directory(dir / "codes-gb.xml");
     for (const fs::path& target : {dir / "missing" / "codes-fc.xml", dir / "codes-gb.xml"}) {
-        if (const auto error = testing_support::thrown<model::stream_error>([&] { model::writeEmptyCodeFile(target); })) {
+        if (const auto error =
+                testing_support::thrown<model::stream_error>([&] { model::writeEmptyCodeFile(target); })) {
             EXPECT_STREQ(error->what(), "ファイルを開けません。");
             EXPECT_EQ(error->file, model::pathToUtf16(target));
         } else {

@@ -31,26 +31,25 @@ std::string wrap(const std::string& body)
 
 TEST(CodeFileReaderTest, ReadsGamesVersionsAndCheatsInDocumentOrder)
 {
-    const Node::Ptr root = parseText(wrap(
-        "<!-- a comment between elements -->\n"
-        "\t<game title=\"Race &amp; Chase\" extra=\"ignored\">\n"
-        "\t\t<version CRC=\"1A2B3C4D\" codeCount=\"7\" title=\"(J)\">\n"
-        "\t\t\t<cheat format=\"GameShark\" hacker=\"Ann\" name=\"Speed\">\n   0123ABCD,0123ABCE  \n</cheat>\n"
-        "\t\t\t<cheat name=\"Lives\" name=\"second name\">R&amp;D<![CDATA[ignored]]>later text</cheat>\n"
-        "\t\t\t<cheat hacker=\"Bob\" name=\"Empty\"/>\n"
-        "\t\t</version>\n"
-        "\t\t<version title=\"no crc\"/>\n"
-        "\t</chase>\n"
-        "\t<game/>\n"));
+    const Node::Ptr root = parseText(
+        wrap("<!-- a comment between elements -->\n"
+             "\t<game title=\"Race &amp; Chase\" extra=\"ignored\">\n"
+             "\t\t<version CRC=\"1A2B3C4D\" codeCount=\"7\" title=\"(J)\">\n"
+             "\t\t\t<cheat format=\"GameShark\" hacker=\"Ann\" name=\"Speed\">\n   0123ABCD,0123ABCE  \n</cheat>\n"
+             "\t\t\t<cheat name=\"Lives\" name=\"second name\">R&amp;D<![CDATA[ignored]]>later text</cheat>\n"
+             "\t\t\t<cheat hacker=\"Bob\" name=\"Empty\"/>\n"
+             "\t\t</version>\n"
+             "\t\t<version title=\"no crc\"/>\n"
+             "\t</chase>\n"
+             "\t<game/>\n"));
     ASSERT_TRUE(root);
-    EXPECT_EQ(outlineOf(*root, true),
-        "Race & Chase\n"
-        "  1A2B3C4D (J)\n"
-        "    Speed [Ann] = 0123ABCD,0123ABCE #GameShark\n"
-        "    Lives [] = R&D\n"
-        "    Empty [Bob]\n"
-        "   no crc\n"
-        "\n");
+    EXPECT_EQ(outlineOf(*root, true), "Race & Chase\n"
+                                      "  1A2B3C4D (J)\n"
+                                      "    Speed [Ann] = 0123ABCD,0123ABCE #GameShark\n"
+                                      "    Lives [] = R&D\n"
+                                      "    Empty [Bob]\n"
+                                      "   no crc\n"
+                                      "\n");
     EXPECT_EQ(root->children()[0]->children()[1]->crc, "");
 }
 
@@ -81,11 +80,11 @@ TEST(CodeFileReaderTest, FormatErrorsNameTheNode)
         {wrap("<game title=\"A\"/>word<game/>"), "正しくないノードが存在しています。", "/"},
         {wrap("<games/>"), "正しくないノードが存在しています。", "/games"},
         {wrap("<game title=\"Alpha\"><cheat/></game>"), "正しくないノードが存在しています。", "/Alpha/cheat"},
-        {wrap("<game title=\"A\"><version CRC=\"1\"><Cheat/></version></game>"),
-            "正しくないノードが存在しています。", "/A/CRC:1/Cheat"},
+        {wrap("<game title=\"A\"><version CRC=\"1\"><Cheat/></version></game>"), "正しくないノードが存在しています。",
+         "/A/CRC:1/Cheat"},
         {wrap("<game title=\"A\"><version CRC=\"1\"><cheat><x/></cheat></version></game>"), "", ""},
         {wrap("<game title=\"Alpha\"><version CRC=\"1A\" title=\"(J)\"><cheat format=\"gameshark\"/></version></game>"),
-            "gamesharkは非対応のフォーマット形式です。", "/Alpha/CRC:1A (J)"},
+         "gamesharkは非対応のフォーマット形式です。", "/Alpha/CRC:1A (J)"},
     };
     for (const Case& c : cases) {
         if (c.message.empty()) {
@@ -142,7 +141,8 @@ TEST(CodeFileReaderTest, VersionHoldsAtMostOneHundredTwentyCheats)
 TEST(CodeFileReaderTest, ReadsFilesOfEitherExtension)
 {
     TempDir dir;
-    const std::string text = wrap("<game title=\"A\"><version CRC=\"1\"><cheat name=\"x\">1234:56</cheat></version></game>");
+    const std::string text =
+        wrap("<game title=\"A\"><version CRC=\"1\"><cheat name=\"x\">1234:56</cheat></version></game>");
     writeBytes(dir / "codes-fc.xml", text);
     writeBytes(dir / "list-fc.txt", "\xEF\xBB\xBF" + text);
     const Node::Ptr fromXml = model::readCodeFile(dir / "codes-fc.xml");
@@ -169,7 +169,7 @@ TEST(CodeFileReaderTest, FileErrorsNameTheFile)
     };
     const Case cases[] = {
         {"missing.xml", "ファイルを開けません。"},
-        {"", "ファイルを開けません。"},  // the folder itself
+        {"", "ファイルを開けません。"}, // the folder itself
         {"pipe.xml", "ファイルを開けません。"},
         {"huge.xml", "File is too big."},
     };
@@ -182,7 +182,8 @@ TEST(CodeFileReaderTest, FileErrorsNameTheFile)
             ADD_FAILURE() << "read " << c.name;
         }
     }
-    if (const auto error = testing_support::thrown<model::parse_error>([&] { model::readCodeFile(dir / "broken.xml"); })) {
+    if (const auto error =
+            testing_support::thrown<model::parse_error>([&] { model::readCodeFile(dir / "broken.xml"); })) {
         EXPECT_EQ(error->line, 3);
         EXPECT_EQ(error->file, model::pathToUtf16(dir / "broken.xml"));
     } else {
@@ -215,7 +216,8 @@ TEST(CodeFileReaderTest, CommonShapeReadsLikeTheXmlParser)
         {"<game title=\"\xEF\xBC\xA1\xFF\"></wrong>", true},
     };
     for (const Case& c : cases) {
-        const std::string common = "<?xml version=\"1.0\"?><?other pi?>\n<database fmtver=\"1.0\">" + c.body + "</database>\n";
+        const std::string common =
+            "<?xml version=\"1.0\"?><?other pi?>\n<database fmtver=\"1.0\">" + c.body + "</database>\n";
         const std::string viaParser = "<!-- c --><database fmtver=\"1.0\">" + c.body + "</database>\n";
         EXPECT_EQ(model::readCommonCodeFile(common.c_str(), common.size()) != nullptr, c.fast) << c.body;
         EXPECT_EQ(model::readCommonCodeFile(viaParser.c_str(), viaParser.size()), nullptr) << c.body;
@@ -227,9 +229,14 @@ TEST(CodeFileReaderTest, CommonShapeReadsLikeTheXmlParser)
     }
     EXPECT_EQ(outlineOf(*parseText(wrap("<game title=\"&#0065;&#x3042;\"/>"))), "Aあ\n");
     EXPECT_EQ(parseText(wrap("<game><version CRC=\"1\"><cheat> &#32;</cheat></version></game>"))
-                  ->children()[0]->children()[0]->children()[0]->code, "");
+                  ->children()[0]
+                  ->children()[0]
+                  ->children()[0]
+                  ->code,
+              "");
     // "<?>" opens a processing instruction that it does not close.
-    if (const auto error = testing_support::thrown<model::parse_error>([&] { parseText("<?><database fmtver=\"1.0\"/>\n"); })) {
+    if (const auto error =
+            testing_support::thrown<model::parse_error>([&] { parseText("<?><database fmtver=\"1.0\"/>\n"); })) {
         EXPECT_STREQ(error->what(), "unexpected end of data");
     } else {
         ADD_FAILURE() << "read an unclosed processing instruction";

@@ -28,25 +28,24 @@ TEST(CodeFileWriterTest, EmptyTreeIsTwoLines)
 
 TEST(CodeFileWriterTest, LayoutOfGamesVersionsAndCheats)
 {
-    const Node::Ptr root = treeFromOutline(
-        "Race\n"
-        "  1A2B3C4D (J)\n"
-        "    Speed [Ann] = 1234:56,1234:57 #Action Replay/GameShark\n"
-        "    No code [Bob]\n"
-        "  0000FFFF\n"
-        "Empty game\n");
-    EXPECT_EQ(model::codeFileText(*root),
-        Declaration +
-        "<database fmtver=\"1.0\">\r\n"
-        "\t<game title=\"Race\">\r\n"
-        "\t\t<version CRC=\"1A2B3C4D\" codeCount=\"2\" title=\"(J)\">\r\n"
-        "\t\t\t<cheat format=\"Action Replay/GameShark\" hacker=\"Ann\" name=\"Speed\">1234:56,1234:57</cheat>\r\n"
-        "\t\t\t<cheat format=\"Raw\" hacker=\"Bob\" name=\"No code\"/>\r\n"
-        "\t\t</version>\r\n"
-        "\t\t<version CRC=\"0000FFFF\" codeCount=\"0\" title=\"\"/>\r\n"
-        "\t</game>\r\n"
-        "\t<game title=\"Empty game\"/>\r\n"
-        "</database>\r\n");
+    const Node::Ptr root = treeFromOutline("Race\n"
+                                           "  1A2B3C4D (J)\n"
+                                           "    Speed [Ann] = 1234:56,1234:57 #Action Replay/GameShark\n"
+                                           "    No code [Bob]\n"
+                                           "  0000FFFF\n"
+                                           "Empty game\n");
+    EXPECT_EQ(model::codeFileText(*root), Declaration
+                                              + "<database fmtver=\"1.0\">\r\n"
+                                                "\t<game title=\"Race\">\r\n"
+                                                "\t\t<version CRC=\"1A2B3C4D\" codeCount=\"2\" title=\"(J)\">\r\n"
+                                                "\t\t\t<cheat format=\"Action Replay/GameShark\" hacker=\"Ann\" "
+                                                "name=\"Speed\">1234:56,1234:57</cheat>\r\n"
+                                                "\t\t\t<cheat format=\"Raw\" hacker=\"Bob\" name=\"No code\"/>\r\n"
+                                                "\t\t</version>\r\n"
+                                                "\t\t<version CRC=\"0000FFFF\" codeCount=\"0\" title=\"\"/>\r\n"
+                                                "\t</game>\r\n"
+                                                "\t<game title=\"Empty game\"/>\r\n"
+                                                "</database>\r\n");
 }
 
 TEST(CodeFileWriterTest, EscapingAndQuoting)
@@ -56,18 +55,15 @@ TEST(CodeFileWriterTest, EscapingAndQuoting)
         std::string written;
     };
     const Case cases[] = {
-        {"A & B <C>", "title=\"A &amp; B &lt;C&gt;\""},
-        {"It's", "title=\"It's\""},
-        {"Say \"hi\"", "title='Say \"hi\"'"},
-        {"\"It's\"", "title='\"It&apos;s\"'"},
-        {"two\nlines", "title=\"two\r\nlines\""},
-        {"", "title=\"\""},
+        {"A & B <C>", "title=\"A &amp; B &lt;C&gt;\""}, {"It's", "title=\"It's\""},
+        {"Say \"hi\"", "title='Say \"hi\"'"},           {"\"It's\"", "title='\"It&apos;s\"'"},
+        {"two\nlines", "title=\"two\r\nlines\""},       {"", "title=\"\""},
     };
     for (const Case& c : cases) {
         const Node::Ptr root = treeFromOutline("x\n");
         root->children()[0]->title = c.title;
-        EXPECT_EQ(model::codeFileText(*root), Declaration + "<database fmtver=\"1.0\">\r\n\t<game " + c.written
-                      + "/>\r\n</database>\r\n")
+        EXPECT_EQ(model::codeFileText(*root),
+                  Declaration + "<database fmtver=\"1.0\">\r\n\t<game " + c.written + "/>\r\n</database>\r\n")
             << c.title;
     }
 
@@ -78,14 +74,13 @@ TEST(CodeFileWriterTest, EscapingAndQuoting)
 
 TEST(CodeFileWriterTest, WrittenFileReadsBackAndWritesIdentically)
 {
-    const Node::Ptr root = treeFromOutline(
-        "ゲーム \"Quoted\" & <tagged>\n"
-        "  1A2B3C4D It's (J)\n"
-        "    無限 [作者] = 1234:56 #PAR\n"
-        "    Amp & [<a>] = 0123ABCD,0123ABCE #GameShark\n"
-        "    Empty [x]\n"
-        "  FFFFFFFF\n"
-        "Second\n");
+    const Node::Ptr root = treeFromOutline("ゲーム \"Quoted\" & <tagged>\n"
+                                           "  1A2B3C4D It's (J)\n"
+                                           "    無限 [作者] = 1234:56 #PAR\n"
+                                           "    Amp & [<a>] = 0123ABCD,0123ABCE #GameShark\n"
+                                           "    Empty [x]\n"
+                                           "  FFFFFFFF\n"
+                                           "Second\n");
     TempDir dir;
     model::writeCodeFile(dir / "first.xml", *root);
     const Node::Ptr reread = model::readCodeFile(dir / "first.xml");

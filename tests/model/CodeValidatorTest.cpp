@@ -12,8 +12,8 @@ enum Console { FC, SFC, PCE, MD, GBA, GB, MK3 };
 struct Case {
     Console console;
     std::string code;
-    std::string format;   // expected format name after the check
-    std::string message;  // expected message; empty means valid
+    std::string format; // expected format name after the check
+    std::string message; // expected message; empty means valid
 };
 
 void expectCases(const std::vector<Case>& cases)
@@ -85,8 +85,8 @@ TEST(CodeValidatorTest, FamicomRawOrPar)
         {FC, "1234:56\n12345678", "Raw", MixedTypes},
         {FC, "12345678\nbad\n1234:56", "Raw", bad("bad") + MixedTypes},
         {FC, "1234:5\n12345:67\n1234-56\n1234:567\n1234567\n123456789\nG234:56", "Raw",
-            bad("1234:5") + bad("12345:67") + bad("1234-56") + bad("1234:567") + bad("1234567") + bad("123456789")
-                + bad("G234:56")},
+         bad("1234:5") + bad("12345:67") + bad("1234-56") + bad("1234:567") + bad("1234567") + bad("123456789")
+             + bad("G234:56")},
         {FC, "12345678\n1234:5", "PAR", bad("1234:5")},
     });
 }
@@ -147,11 +147,11 @@ TEST(CodeValidatorTest, GameBoyAdvanceAr12ParAndCodeBreaker)
 TEST(CodeValidatorTest, Ar12AddressRanges)
 {
     struct Range {
-        std::uint32_t lastAccepted;  // the next address is refused
+        std::uint32_t lastAccepted; // the next address is refused
         bool ram;
     };
     const Range ranges[] = {
-        {0x203FFFF, true}, {0x3007FFF, true}, {0x40003FE, true}, {0x50003FF, true},
+        {0x203FFFF, true}, {0x3007FFF, true}, {0x40003FE, true},  {0x50003FF, true},
         {0x6017FFF, true}, {0x70003FF, true}, {0xE00FFFF, false},
     };
     for (const Range& range : ranges) {

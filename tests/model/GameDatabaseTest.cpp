@@ -65,11 +65,10 @@ TEST(GameDatabaseTest, AddsMissingVersionsOnce)
     const auto root = treeFromOutline("Jump\n  0000FFFF\nSomewhere else\n  CCCC0001\n");
     // Race (new game), Jump (existing game), Race's other-case CRC, New once.
     EXPECT_EQ(database.addVersionsTo(root, FC), 4);
-    EXPECT_EQ(outlineOf(*root, true),
-        "Jump\n  0000FFFF\n  AAAA0002\n"
-        "Somewhere else\n  CCCC0001\n"
-        "Race\n  AAAA0001\n  aaaa0001\n"
-        "New\n  AAAA0005\n");
+    EXPECT_EQ(outlineOf(*root, true), "Jump\n  0000FFFF\n  AAAA0002\n"
+                                      "Somewhere else\n  CCCC0001\n"
+                                      "Race\n  AAAA0001\n  aaaa0001\n"
+                                      "New\n  AAAA0005\n");
 
     database.load(dir / "game_database.xml");
     EXPECT_EQ(database.records.size(), 18u);

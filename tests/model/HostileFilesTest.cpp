@@ -60,11 +60,12 @@ TEST(HostileFilesTest, MarkupThatTheScanMustSplitLikeTheParser)
     for (int i = 0; i < 1000000; ++i)
         million += "<a>";
     const std::string seenByTheParser[] = {
-        "<a b\"c=\"x\">",  // a quotation mark inside an attribute name
-        "<!x [>",            // a bracket in "<!" markup that is no DOCTYPE
+        "<a b\"c=\"x\">", // a quotation mark inside an attribute name
+        "<!x [>", // a bracket in "<!" markup that is no DOCTYPE
     };
     for (const std::string& shape : seenByTheParser) {
-        if (const auto error = testing_support::thrown<model::parse_error>([&] { parseText("<database fmtver=\"1.0\">\n" + shape + "\n" + million); })) {
+        if (const auto error = testing_support::thrown<model::parse_error>(
+                [&] { parseText("<database fmtver=\"1.0\">\n" + shape + "\n" + million); })) {
             EXPECT_STREQ(error->what(), "elements nested too deeply") << shape;
             EXPECT_EQ(error->line, 3) << shape;
         } else {
@@ -82,8 +83,10 @@ TEST(HostileFilesTest, NestingHiddenInMarkupDoesNotCount)
     std::string opens;
     for (int i = 0; i < 6000; ++i)
         opens += "<a>";
-    const std::string text = "<database fmtver=\"1.0\"><!-- " + opens + " --><game title=\"" + opens + "\">"
-        "<version><cheat><![CDATA[" + opens + "]]></cheat></version></game></database>";
+    const std::string text = "<database fmtver=\"1.0\"><!-- " + opens + " --><game title=\"" + opens
+                             + "\">"
+                               "<version><cheat><![CDATA["
+                             + opens + "]]></cheat></version></game></database>";
     const Node::Ptr root = parseText(text);
     ASSERT_TRUE(root);
     EXPECT_EQ(root->children()[0]->title.size(), opens.size());
@@ -122,7 +125,9 @@ TEST(HostileFilesTest, CharacterReferencesOutsideUnicode)
     EXPECT_EQ(model::toUtf16(surrogate->children()[0]->title), u"\uFFFD");
 
     for (const char* reference : {"&#x110000;", "&#1114112;", "&#xFFFFFFFFFF;"}) {
-        if (const auto error = testing_support::thrown<model::parse_error>([&] { parseText(std::string("<database fmtver=\"1.0\"><game title=\"") + reference + "\"/></database>"); })) {
+        if (const auto error = testing_support::thrown<model::parse_error>([&] {
+                parseText(std::string("<database fmtver=\"1.0\"><game title=\"") + reference + "\"/></database>");
+            })) {
             EXPECT_STREQ(error->what(), "invalid numeric character entity") << reference;
         } else {
             ADD_FAILURE() << reference;
@@ -132,13 +137,14 @@ TEST(HostileFilesTest, CharacterReferencesOutsideUnicode)
 
 TEST(HostileFilesTest, NulBytesEndTheDocumentAndSurviveAsReferences)
 {
-    EXPECT_THROW(parseText(std::string("<database fmtver=\"1.0\"><game title=\"a\0b\"/></database>", 50)), model::parse_error);
+    EXPECT_THROW(parseText(std::string("<database fmtver=\"1.0\"><game title=\"a\0b\"/></database>", 50)),
+                 model::parse_error);
     const Node::Ptr truncated = parseText(std::string("<database fmtver=\"1.0\"/>\0<game/>", 32));
     ASSERT_TRUE(truncated);
     EXPECT_TRUE(truncated->children().empty());
 
     const Node::Ptr root = parseText("<database fmtver=\"1.0\"><game title=\"a&#0;b\"><version CRC=\"1\">"
-                                 "<cheat>&#32;&#0;lead</cheat></version></game></database>");
+                                     "<cheat>&#32;&#0;lead</cheat></version></game></database>");
     ASSERT_TRUE(root);
     const std::string title = root->children()[0]->title;
     EXPECT_EQ(title, std::string("a\0b", 3));

@@ -13,18 +13,17 @@ using testing_support::treeFromOutline;
 
 namespace {
 
-const std::string Target =
-    "Race\n"
-    "  1A2B3C4D\n"
-    "    Speed [Ann] = 1234:56\n"
-    "    Jump [Bob] = 1234:57\n"
-    "Puzzle\n"
-    "  22222222 (E)\n";
+const std::string Target = "Race\n"
+                           "  1A2B3C4D\n"
+                           "    Speed [Ann] = 1234:56\n"
+                           "    Jump [Bob] = 1234:57\n"
+                           "Puzzle\n"
+                           "  22222222 (E)\n";
 
 struct Case {
     const char* name;
     std::string imported;
-    std::string merged;  // the target afterwards, "+" marking Modified nodes
+    std::string merged; // the target afterwards, "+" marking Modified nodes
     int added;
     int updated;
     std::string log;
@@ -36,28 +35,25 @@ TEST(MergerTest, MatchingRules)
 {
     const Case cases[] = {
         {"known CRC under another title merges into the existing version",
-            "Other title\n  1A2B3C4D (J)\n    Lives [Cy] = 1234:58\n",
-            "Race\n  1A2B3C4D\n    Speed [Ann] = 1234:56\n    Jump [Bob] = 1234:57\n    Lives [Cy] = 1234:58 +\n"
-            "Puzzle\n  22222222 (E)\n",
-            1, 0, "/Race/CRC:1A2B3C4D/Lives [Cy] Added.\n"},
-        {"new CRC of a known title goes to the end of that game",
-            "Puzzle\n  33333333\n    Hint [Di] = 1234:59\n",
-            "Race\n  1A2B3C4D\n    Speed [Ann] = 1234:56\n    Jump [Bob] = 1234:57\n"
-            "Puzzle\n  22222222 (E)\n  33333333 +\n    Hint [Di] = 1234:59 +\n",
-            1, 0, "/Puzzle/CRC:33333333 Added.\n"},
-        {"unknown title becomes a new game at the end; its second version finds it",
-            "Fly\n  44444444\n  55555555\n",
-            Target + "Fly +\n  44444444 +\n  55555555 +\n",
-            2, 0, "/Fly Added.\n/Fly/CRC:55555555 Added.\n"},
+         "Other title\n  1A2B3C4D (J)\n    Lives [Cy] = 1234:58\n",
+         "Race\n  1A2B3C4D\n    Speed [Ann] = 1234:56\n    Jump [Bob] = 1234:57\n    Lives [Cy] = 1234:58 +\n"
+         "Puzzle\n  22222222 (E)\n",
+         1, 0, "/Race/CRC:1A2B3C4D/Lives [Cy] Added.\n"},
+        {"new CRC of a known title goes to the end of that game", "Puzzle\n  33333333\n    Hint [Di] = 1234:59\n",
+         "Race\n  1A2B3C4D\n    Speed [Ann] = 1234:56\n    Jump [Bob] = 1234:57\n"
+         "Puzzle\n  22222222 (E)\n  33333333 +\n    Hint [Di] = 1234:59 +\n",
+         1, 0, "/Puzzle/CRC:33333333 Added.\n"},
+        {"unknown title becomes a new game at the end; its second version finds it", "Fly\n  44444444\n  55555555\n",
+         Target + "Fly +\n  44444444 +\n  55555555 +\n", 2, 0, "/Fly Added.\n/Fly/CRC:55555555 Added.\n"},
         {"same name, other author is a new cheat; same name and author takes the code",
-            "Race\n  1A2B3C4D\n    Speed [Zed] = 1111:11\n    Jump [Bob] = 0000:00 #PAR\n    Speed [Ann] = 1234:56\n",
-            "Race\n  1A2B3C4D\n    Speed [Ann] = 1234:56\n    Jump [Bob] = 0000:00 #PAR +\n    Speed [Zed] = 1111:11 +\n"
-            "Puzzle\n  22222222 (E)\n",
-            1, 1, "/Race/CRC:1A2B3C4D/Speed [Zed] Added.\n/Race/CRC:1A2B3C4D/Jump [Bob] Updated.\n"},
+         "Race\n  1A2B3C4D\n    Speed [Zed] = 1111:11\n    Jump [Bob] = 0000:00 #PAR\n    Speed [Ann] = 1234:56\n",
+         "Race\n  1A2B3C4D\n    Speed [Ann] = 1234:56\n    Jump [Bob] = 0000:00 #PAR +\n    Speed [Zed] = 1111:11 +\n"
+         "Puzzle\n  22222222 (E)\n",
+         1, 1, "/Race/CRC:1A2B3C4D/Speed [Zed] Added.\n/Race/CRC:1A2B3C4D/Jump [Bob] Updated.\n"},
         {"a CRC twice in one import merges into the copy of the first",
-            "New\n  66666666\n    A [x] = 1\nElse\n  66666666\n    A [x] = 2\n    B [x]\n",
-            Target + "New +\n  66666666 +\n    A [x] = 2 +\n    B [x] +\n",
-            2, 1, "/New Added.\n/New/CRC:66666666/A [x] Updated.\n/New/CRC:66666666/B [x] Added.\n"},
+         "New\n  66666666\n    A [x] = 1\nElse\n  66666666\n    A [x] = 2\n    B [x]\n",
+         Target + "New +\n  66666666 +\n    A [x] = 2 +\n    B [x] +\n", 2, 1,
+         "/New Added.\n/New/CRC:66666666/A [x] Updated.\n/New/CRC:66666666/B [x] Added.\n"},
     };
     for (const Case& c : cases) {
         const Node::Ptr target = treeFromOutline(Target);
@@ -102,7 +98,8 @@ TEST(MergerTest, CheatLimitStopsTheMerge)
     const std::string full = testing_support::versionOutline(model::MaxCheatsPerVersion);
     const Node::Ptr target = treeFromOutline(full + "H\n");
     Merger merger(target);
-    if (const auto error = testing_support::thrown<model::code_error>([&] { merger.merge(treeFromOutline("H\n  2\nG\n  1\n    new [x]\n")); })) {
+    if (const auto error = testing_support::thrown<model::code_error>(
+            [&] { merger.merge(treeFromOutline("H\n  2\nG\n  1\n    new [x]\n")); })) {
         EXPECT_STREQ(error->what(), "コードの登録最大数を越えています。");
     } else {
         ADD_FAILURE() << "121st cheat accepted";

@@ -31,7 +31,8 @@ TEST(NodeTest, VersionAcceptsCheatsUpToTheLimitByAppendAndInsert)
     ASSERT_EQ(version->children().size(), 120u);
 
     const std::string before = outlineOf(*version);
-    if (const auto error = testing_support::thrown<model::code_error>([&] { version->appendChild(model::makeCheat("x", "")); })) {
+    if (const auto error =
+            testing_support::thrown<model::code_error>([&] { version->appendChild(model::makeCheat("x", "")); })) {
         EXPECT_STREQ(error->what(), "コードの登録最大数を越えています。");
     } else {
         ADD_FAILURE() << "append past the limit";
@@ -72,14 +73,13 @@ TEST(NodeTest, ChildrenKeepOrderAndParentLinks)
 
 TEST(NodeTest, LookupsReturnFirstExactMatch)
 {
-    Node::Ptr root = treeFromOutline(
-        "Alpha\n"
-        "  11111111 (J)\n"
-        "    Speed [Ann]\n"
-        "    Speed [Bob]\n"
-        "    Speed [Ann] = 1234:56\n"
-        "Alpha\n"
-        "alpha\n");
+    Node::Ptr root = treeFromOutline("Alpha\n"
+                                     "  11111111 (J)\n"
+                                     "    Speed [Ann]\n"
+                                     "    Speed [Bob]\n"
+                                     "    Speed [Ann] = 1234:56\n"
+                                     "Alpha\n"
+                                     "alpha\n");
     const Node::Ptr& alpha = root->children()[0];
     EXPECT_EQ(root->findByTitle("Alpha"), alpha);
     EXPECT_EQ(root->findByTitle("alpha"), root->children()[2]);
@@ -97,11 +97,10 @@ TEST(NodeTest, LookupsReturnFirstExactMatch)
 
 TEST(NodeTest, DisplayTextAndPath)
 {
-    Node::Ptr root = treeFromOutline(
-        "Alpha\n"
-        "  1A2B3C4D (J)\n"
-        "    Infinite lives []\n"
-        "  99999999\n");
+    Node::Ptr root = treeFromOutline("Alpha\n"
+                                     "  1A2B3C4D (J)\n"
+                                     "    Infinite lives []\n"
+                                     "  99999999\n");
     const Node::Ptr& game = root->children()[0];
     const Node::Ptr& version = game->children()[0];
     const Node::Ptr& cheat = version->children()[0];
@@ -170,32 +169,30 @@ TEST(NodeTest, FlagsAreSetRecursivelyAndTestedDeep)
 
 TEST(NodeTest, MarkDuplicatesPerLevel)
 {
-    Node::Ptr root = treeFromOutline(
-        "A\n"
-        "  11111111\n"
-        "    Speed [Ann]\n"
-        "    Speed [Bob]\n"
-        "    Speed [Ann] = 1234:56\n"
-        "  11111111\n"
-        "A\n"
-        "  22222222\n"
-        "B\n"
-        "  22222222\n"
-        "A\n");
+    Node::Ptr root = treeFromOutline("A\n"
+                                     "  11111111\n"
+                                     "    Speed [Ann]\n"
+                                     "    Speed [Bob]\n"
+                                     "    Speed [Ann] = 1234:56\n"
+                                     "  11111111\n"
+                                     "A\n"
+                                     "  22222222\n"
+                                     "B\n"
+                                     "  22222222\n"
+                                     "A\n");
     // Games: three A (2); versions of the first A: one repeated CRC (1); cheats: one pair (1).
     EXPECT_EQ(root->markDuplicates(), 4);
-    EXPECT_EQ(outlineOf(*root, true),
-        "A !\n"
-        "  11111111 !\n"
-        "    Speed [Ann] !\n"
-        "    Speed [Bob]\n"
-        "    Speed [Ann] = 1234:56 !\n"
-        "  11111111 !\n"
-        "A !\n"
-        "  22222222\n"
-        "B\n"
-        "  22222222\n"
-        "A !\n");
+    EXPECT_EQ(outlineOf(*root, true), "A !\n"
+                                      "  11111111 !\n"
+                                      "    Speed [Ann] !\n"
+                                      "    Speed [Bob]\n"
+                                      "    Speed [Ann] = 1234:56 !\n"
+                                      "  11111111 !\n"
+                                      "A !\n"
+                                      "  22222222\n"
+                                      "B\n"
+                                      "  22222222\n"
+                                      "A !\n");
 
     root->children()[0]->title = "C";
     root->children()[0]->children()[1]->crc = "33333333";

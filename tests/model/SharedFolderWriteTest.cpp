@@ -98,7 +98,8 @@ TEST(SharedFolderWriteTest, LinksInStickySharedFoldersAreFollowedOnlyWhenTrusted
         writeBytes(dir / "victim.xml", OldBytes);
         plantLink(dir / "victim.xml", shared / "codes-fc.xml", c.linkOwner);
 
-        const auto error = thrown<model::stream_error>([&] { model::writeCodeFile(shared / "codes-fc.xml", *newTree()); });
+        const auto error =
+            thrown<model::stream_error>([&] { model::writeCodeFile(shared / "codes-fc.xml", *newTree()); });
         if (c.followed) {
             EXPECT_FALSE(error) << c.name;
             EXPECT_EQ(readBytes(dir / "victim.xml"), model::codeFileText(*newTree())) << c.name;
@@ -244,9 +245,9 @@ TEST(SharedFolderWriteTest, WritableFileInAFolderWeMayNotWriteNamesTheFolder)
             return 2;
         const auto error = thrown<model::stream_error>([&] { model::writeCodeFile(target, *newTree()); });
         return error && error->what() == std::string(model::CannotWriteFolderMessage)
-                && error->file == model::pathToUtf16(dir.path())
-            ? 0
-            : 1;
+                       && error->file == model::pathToUtf16(dir.path())
+                   ? 0
+                   : 1;
     });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(readBytes(target), OldBytes);
@@ -255,7 +256,8 @@ TEST(SharedFolderWriteTest, WritableFileInAFolderWeMayNotWriteNamesTheFolder)
 TEST(SharedFolderWriteTest, NamesAtTheFileSystemLimitSaveEveryTime)
 {
     TempDir dir;
-    for (const std::string& name : {std::string(255, 'n'), std::string(250, 'a') + ".xml", std::string(84, 'x') + "コード"}) {
+    for (const std::string& name :
+         {std::string(255, 'n'), std::string(250, 'a') + ".xml", std::string(84, 'x') + "コード"}) {
         const fs::path target = dir / name;
         for (int round = 0; round < 20; ++round)
             model::writeCodeFile(target, *newTree());

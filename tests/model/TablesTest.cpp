@@ -63,12 +63,15 @@ TEST(UtfTest, ConvertsBothWaysAndRepairsInvalidInput)
 {
     EXPECT_EQ(model::toUtf16("ゲーム 🎮"), u"ゲーム 🎮");
     EXPECT_EQ(model::toUtf8(u"ゲーム 🎮"), "ゲーム 🎮");
-    EXPECT_EQ(model::toUtf16("a\xff" "b"), u"a\uFFFDb");
+    EXPECT_EQ(model::toUtf16("a\xff"
+                             "b"),
+              u"a\uFFFDb");
     EXPECT_EQ(model::toUtf16("\xe3\x81"), u"\uFFFD");
     EXPECT_EQ(model::toUtf16(std::string("a\0b", 3)), std::u16string(u"a\0b", 3));
 
     const char16_t loneHigh[] = {u'a', 0xD800, u'b', 0};
     const char16_t loneLow[] = {0xDC00, 0};
-    EXPECT_EQ(model::toUtf8(loneHigh), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(model::toUtf8(loneHigh), "a\xEF\xBF\xBD"
+                                       "b");
     EXPECT_EQ(model::toUtf8(loneLow), "\xEF\xBF\xBD");
 }

@@ -61,7 +61,6 @@ protected:
 
 TEST_F(WriteAfterChangeTest, ChangedFileIsRefusedUnlessForced)
 {
-
     // Another program writes the file after we read it.
     const std::string theirs = model::codeFileText(*treeNamed("Theirs"));
     writeBytes(target, theirs);
@@ -79,12 +78,13 @@ TEST_F(WriteAfterChangeTest, ChangedFileIsRefusedUnlessForced)
 
 TEST_F(WriteAfterChangeTest, SameBytesRewrittenOrTouchedCountAsUnchanged)
 {
-
     // Rewritten by a program that saves through a new file, with the same bytes, later.
     const std::string bytes = readBytes(target);
     fs::remove(target);
     writeBytes(target, bytes);
-    struct utimbuf later {1000000000, 1000000000};
+    struct utimbuf later {
+        1000000000, 1000000000
+    };
     ASSERT_EQ(::utime(target.c_str(), &later), 0);
     const FileStamp written = model::writeCodeFile(target, *treeNamed("Ours"), stamp);
 
@@ -123,7 +123,8 @@ TEST(WriteSeveralFilesTest, SeveralFilesAreReplacedOnlyWhenAllAreReady)
         c.spoil(second);
 
         EXPECT_TRUE(thrown<model::stream_error>([&] {
-            model::writeCodeFiles({{first, treeNamed("New").get(), firstStamp}, {second, treeNamed("New").get(), secondStamp}});
+            model::writeCodeFiles(
+                {{first, treeNamed("New").get(), firstStamp}, {second, treeNamed("New").get(), secondStamp}});
         })) << c.name;
         EXPECT_EQ(readBytes(first), model::codeFileText(*treeNamed("First"))) << c.name;
         EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2) << c.name;

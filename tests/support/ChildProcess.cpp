@@ -44,7 +44,7 @@ bool dropPrivileges()
     if (::getuid() != 0)
         return true;
     return ::setgroups(0, nullptr) == 0 && ::setresgid(NobodyId, NobodyId, NobodyId) == 0
-        && ::setresuid(NobodyId, NobodyId, NobodyId) == 0;
+           && ::setresuid(NobodyId, NobodyId, NobodyId) == 0;
 }
 
 void limitFileSize(unsigned long bytes)

@@ -17,8 +17,8 @@ TempDir::TempDir()
     path_ = fs::temp_directory_path() / fs::unique_path("quillet-test-%%%%-%%%%-%%%%");
     fs::create_directories(path_);
     // Readable by everybody, so a child process that dropped its privileges can reach it.
-    fs::permissions(path_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exe
-                               | fs::perms::others_read | fs::perms::others_exe);
+    fs::permissions(path_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exe | fs::perms::others_read
+                               | fs::perms::others_exe);
 }
 
 TempDir::~TempDir()

@@ -6,8 +6,7 @@ namespace testing_support {
 
 // The exception of type E that `body` raised, or nothing when it returned normally.
 // Exceptions of other types pass through.
-template <typename E, typename Body>
-std::optional<E> thrown(Body&& body)
+template <typename E, typename Body> std::optional<E> thrown(Body&& body)
 {
     try {
         body();

@@ -39,8 +39,9 @@ TEST_F(EditorTest, AddCodeNamesNewCheatsUniquely)
     ASSERT_TRUE(select({"Race", "CRC:1A2B3C4D (J)"}));
     for (int i = 0; i < 3; ++i)
         frame->runCommand(CmdAddCode);
-    EXPECT_EQ(outline(), "Race\n  1A2B3C4D (J)\n    Speed [Ann] = 1234:56\n    Lives [Bob] = 12345678 #PAR\n"
-                         "    新しいコード [User]\n    新しいコード1 [User]\n    新しいコード2 [User]\nPuzzle\n  22222222\n");
+    EXPECT_EQ(outline(),
+              "Race\n  1A2B3C4D (J)\n    Speed [Ann] = 1234:56\n    Lives [Bob] = 12345678 #PAR\n"
+              "    新しいコード [User]\n    新しいコード1 [User]\n    新しいコード2 [User]\nPuzzle\n  22222222\n");
     EXPECT_EQ(frame->treeView()->currentIndex().data().toString(), QStringLiteral("新しいコード2 [User]"));
     EXPECT_EQ(frame->inputView()->nameEdit()->text(), QStringLiteral("新しいコード2"));
     EXPECT_TRUE(frame->inputView()->codeEdit()->isEnabled());
@@ -54,7 +55,8 @@ TEST_F(EditorTest, AddAndEditRefuseConflicts)
     openFolder();
     ASSERT_TRUE(select({"Puzzle"}));
     prompter->dialogs = {typeAndAccept({{QStringLiteral("crc"), QStringLiteral("1a2b3c4d")}}),
-                         typeAndAccept({{QStringLiteral("crc"), QStringLiteral("33333333")}, {QStringLiteral("region"), QStringLiteral("(E)")}}),
+                         typeAndAccept({{QStringLiteral("crc"), QStringLiteral("33333333")},
+                                        {QStringLiteral("region"), QStringLiteral("(E)")}}),
                          typeAndAccept({{QStringLiteral("title"), QStringLiteral("Race")}}),
                          typeAndAccept({{QStringLiteral("title"), QStringLiteral("Puzzle II")}})};
     frame->runCommand(CmdAddCrc);
@@ -207,9 +209,10 @@ TEST_F(EditorTest, ImportShowsCountsAndLogAndMarksTheChanges)
     prompter->paths = {pathText(folder / "other.xml")};
     prompter->answers = {QMessageBox::Ok};
     frame->runCommand(CmdImportCodeFile);
-    EXPECT_EQ(prompter->messages.at(0),
-              QStringLiteral("インポートの確認|'%1'の内容を「ファミコン/Nintendo Entertainment System」にインポートします。")
-                  .arg(pathText(folder / "other.xml")));
+    EXPECT_EQ(
+        prompter->messages.at(0),
+        QStringLiteral("インポートの確認|'%1'の内容を「ファミコン/Nintendo Entertainment System」にインポートします。")
+            .arg(pathText(folder / "other.xml")));
     EXPECT_EQ(prompter->messages.at(1), QStringLiteral("インポート|1個の項目を追加、1個の項目を更新しました。"));
     EXPECT_EQ(prompter->details.at(1), QStringLiteral("/Race/CRC:1A2B3C4D (J)/Speed [Ann] Updated.\n/New Added.\n"));
     EXPECT_FALSE(frame->action(CmdUndo)->isEnabled());
@@ -260,8 +263,9 @@ TEST_F(EditorTest, DatabaseAddsVersionsAndClearsTheHistory)
 {
     writeCodeFile("codes-fc.xml", RaceFile);
     testing_support::writeBytes(folder / "game_database.xml",
-        "<database>\r\n<game system=\"FC\" title=\"Race\" CRC=\"ABCDEF01\"/>\r\n"
-        "<game system=\"FC\" title=\"Race\" CRC=\"1A2B3C4D\"/>\r\n<game system=\"MD\" title=\"X\" CRC=\"1\"/>\r\n</database>\r\n");
+                                "<database>\r\n<game system=\"FC\" title=\"Race\" CRC=\"ABCDEF01\"/>\r\n"
+                                "<game system=\"FC\" title=\"Race\" CRC=\"1A2B3C4D\"/>\r\n<game system=\"MD\" "
+                                "title=\"X\" CRC=\"1\"/>\r\n</database>\r\n");
     testing_support::writeBytes(folder / "broken.xml", "<database>\n<game CRC=1/>");
     openFolder();
     prompter->dialogs = {typeAndAccept({{QStringLiteral("title"), QStringLiteral("Z")}})};
@@ -322,7 +326,8 @@ TEST_F(EditorTest, ContextItemIsTheTargetWhileTheMenuIsOpen)
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
     ASSERT_TRUE(select({"Puzzle"}));
     frame->treeView()->expandAll();
-    const QPoint at = frame->treeView()->visualRect(frame->treeModel()->indexOf(nodeAt({"Race", "CRC:1A2B3C4D (J)"}).get())).center();
+    const QPoint at =
+        frame->treeView()->visualRect(frame->treeModel()->indexOf(nodeAt({"Race", "CRC:1A2B3C4D (J)"}).get())).center();
     bool addCodeEnabled = false;
     QTimer::singleShot(0, frame.get(), [&] {
         addCodeEnabled = frame->action(CmdAddCode)->isEnabled();
@@ -370,7 +375,8 @@ TEST_F(EditorTest, FolderImportReadsAllSevenFilesOrChangesNothing)
     const fs::path theirs = folder / "theirs" / "cheats";
     for (int console = 0; console < model::HardwareCount; ++console)
         model::writeCodeFile(theirs / model::HardwareCodeFileNames[console], *testing_support::treeFromOutline(""));
-    model::writeCodeFile(theirs / "codes-fc.xml", *testing_support::treeFromOutline("Race\n  1A2B3C4D\n    Speed [Ann] = 1\n"));
+    model::writeCodeFile(theirs / "codes-fc.xml",
+                         *testing_support::treeFromOutline("Race\n  1A2B3C4D\n    Speed [Ann] = 1\n"));
     model::writeCodeFile(theirs / "codes-gb.xml", *testing_support::treeFromOutline("Gb game\n  1\n"));
     openFolder();
     // The other consoles' files are missing: reading them fails before anything merges.
@@ -399,7 +405,7 @@ TEST_F(EditorTest, FailedSaveIsReportedAndKeepsTheDocumentModified)
     frame->runCommand(CmdAddGame);
     fs::remove(folder / "codes-fc.xml");
     fs::create_directory(folder / "codes-fc.xml");
-    prompter->answers = {QMessageBox::Yes};  // overwrite what is now on disk
+    prompter->answers = {QMessageBox::Yes}; // overwrite what is now on disk
     EXPECT_FALSE(frame->save());
     EXPECT_EQ(prompter->messages.last(),
               QStringLiteral("|'%1'に書き込むことができません。").arg(pathText(folder / "codes-fc.xml")));
@@ -526,7 +532,8 @@ TEST_F(EditorTest, FolderImportReportsItsSourceErrors)
     fs::create_directories(theirs);
     for (int console = 0; console < model::HardwareCount; ++console) {
         writeCodeFile(model::HardwareCodeFileNames[console], "");
-        model::writeCodeFile(theirs / model::HardwareCodeFileNames[console], *testing_support::treeFromOutline("New\n"));
+        model::writeCodeFile(theirs / model::HardwareCodeFileNames[console],
+                             *testing_support::treeFromOutline("New\n"));
     }
     openFolder();
     fs::remove(theirs / "codes-md.xml");
@@ -576,7 +583,7 @@ TEST_F(EditorTest, PasteOfEachKind)
 
     ASSERT_TRUE(select({"A"}));
     key(Qt::Key_V);
-    EXPECT_EQ(prompter->beeps, 1);  // nothing copied yet
+    EXPECT_EQ(prompter->beeps, 1); // nothing copied yet
     key(Qt::Key_C);
     ASSERT_TRUE(select({"B"}));
     key(Qt::Key_V);
@@ -586,14 +593,15 @@ TEST_F(EditorTest, PasteOfEachKind)
     ASSERT_TRUE(select({"A", "CRC:2"}));
     key(Qt::Key_V);
     ASSERT_TRUE(select({"B"}));
-    key(Qt::Key_V);  // a cheat onto a game: nothing
-    EXPECT_EQ(outline(), "A\n  1\n    x [a]\n    x (1) [a]\n  2\n    x [a]\nB\nA (1)\n  00000000\n    x [a]\n  00000000\n");
+    key(Qt::Key_V); // a cheat onto a game: nothing
+    EXPECT_EQ(outline(),
+              "A\n  1\n    x [a]\n    x (1) [a]\n  2\n    x [a]\nB\nA (1)\n  00000000\n    x [a]\n  00000000\n");
     EXPECT_EQ(prompter->beeps, 1);
 
     ASSERT_TRUE(select({"A", "CRC:1", "x [a]"}));
     prompter->answers = {QMessageBox::Yes};
     frame->runCommand(CmdDelete);
-    frame->currentDocument().history.clear();  // the deleted cheat is gone for good
+    frame->currentDocument().history.clear(); // the deleted cheat is gone for good
     ASSERT_TRUE(select({"A", "CRC:2"}));
     key(Qt::Key_V);
     EXPECT_EQ(prompter->beeps, 2);

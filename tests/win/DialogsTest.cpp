@@ -61,8 +61,8 @@ TEST(DialogsTest, EmptyTitleOrCrcKeepsTheDialogOpen)
     version.setResult(-1);
     version.accept();
     EXPECT_EQ(version.result(), -1);
-    EXPECT_EQ(prompter.messages, QStringList({QStringLiteral("|タイトルは空にできません。"),
-                                              QStringLiteral("|CRCは空にできません。")}));
+    EXPECT_EQ(prompter.messages,
+              QStringList({QStringLiteral("|タイトルは空にできません。"), QStringLiteral("|CRCは空にできません。")}));
     EXPECT_EQ(prompter.icons.front(), QMessageBox::Information);
 }
 

@@ -106,7 +106,7 @@ TEST_F(DiskChangesTest, ActivationReloadsUnchangedConsolesAndAsksForChangedOnes)
                                          "読み込み直しますか？（このファイルへの保存されていない変更は失われます）")
                               .arg(pathText(folder / "codes-fc.xml"))});
     EXPECT_EQ(outline(), "Theirs\nMine\n");
-    frame->checkFilesOnDisk();  // kept: not asked again
+    frame->checkFilesOnDisk(); // kept: not asked again
     EXPECT_EQ(prompter->messages.size(), 1);
 
     changeBothSides();

@@ -16,13 +16,12 @@
 #include <string>
 
 // A small code file as an outline: two games, one version with two cheats.
-inline const std::string RaceFile =
-    "Race\n"
-    "  1A2B3C4D (J)\n"
-    "    Speed [Ann] = 1234:56\n"
-    "    Lives [Bob] = 12345678 #PAR\n"
-    "Puzzle\n"
-    "  22222222\n";
+inline const std::string RaceFile = "Race\n"
+                                    "  1A2B3C4D (J)\n"
+                                    "    Speed [Ann] = 1234:56\n"
+                                    "    Lives [Bob] = 12345678 #PAR\n"
+                                    "Puzzle\n"
+                                    "  22222222\n";
 
 // A main window with a scripted prompter and a fresh folder of code files.
 class EditorTest : public ::testing::Test {

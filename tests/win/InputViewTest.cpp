@@ -21,8 +21,9 @@ constexpr int Gba = 4;
 
 struct PaneTest : ::testing::Test {
     PaneTest()
-        : root(testing_support::treeFromOutline("Race\n  1\n    Speed [Ann] = 02000000:000000FE,02000001:00000001 #AR12\n"
-                                                "    Jump [Ann] = 02000002:00000001 #AR12\n"))
+        : root(
+            testing_support::treeFromOutline("Race\n  1\n    Speed [Ann] = 02000000:000000FE,02000001:00000001 #AR12\n"
+                                             "    Jump [Ann] = 02000002:00000001 #AR12\n"))
     {
         pane.applyHandler = [this](const Node::Ptr& shown, const Node::Ptr& edited) {
             applied.emplace_back(shown, edited);
@@ -133,9 +134,9 @@ TEST_F(PaneTest, FieldLimitsAndCodeCharacterFilter)
         Qt::KeyboardModifiers modifiers;
         bool accepted;
     } keys[] = {
-        {QLatin1Char('-'), Qt::ShiftModifier, true}, {QLatin1Char('-'), Qt::NoModifier, false},
+        {QLatin1Char('-'), Qt::ShiftModifier, true},   {QLatin1Char('-'), Qt::NoModifier, false},
         {QLatin1Char('x'), Qt::ControlModifier, true}, {QLatin1Char(','), Qt::NoModifier, false},
-        {QLatin1Char(':'), Qt::NoModifier, true}, {QLatin1Char('F'), Qt::NoModifier, true},
+        {QLatin1Char(':'), Qt::NoModifier, true},      {QLatin1Char('F'), Qt::NoModifier, true},
         {QChar(u'\u3042'), Qt::NoModifier, false},
     };
     for (const auto& key : keys)

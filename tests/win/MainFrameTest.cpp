@@ -33,9 +33,9 @@ bool enabled(CMainFrame& frame, int id)
 TEST_F(EditorTest, NothingOpenEnablesOnlyTheAlwaysCommands)
 {
     frame->updateCommandStates();
-    for (const int id : std::initializer_list<int>{CmdSave, CmdSaveAs, CmdImportCodeFile, CmdImportCheatsFolder, CmdAddDatabase, CmdAddGame,
-                         CmdUndo, CmdRedo, CmdAddCrc, CmdAddCode, CmdDuplicate, CmdEdit, CmdDelete, CmdConsoleFirst,
-                         CmdConsoleFirst + 6})
+    for (const int id : std::initializer_list<int>{
+             CmdSave, CmdSaveAs, CmdImportCodeFile, CmdImportCheatsFolder, CmdAddDatabase, CmdAddGame, CmdUndo, CmdRedo,
+             CmdAddCrc, CmdAddCode, CmdDuplicate, CmdEdit, CmdDelete, CmdConsoleFirst, CmdConsoleFirst + 6})
         EXPECT_FALSE(enabled(*frame, id)) << id;
     for (const int id : {CmdOpen, CmdOpenCodeFile, CmdFind, CmdFindNext, CmdExpandAll, CmdCollapseAll, CmdToggleToolBar,
                          CmdToggleStatusBar, CmdAbout, CmdExit})
@@ -51,8 +51,9 @@ TEST_F(EditorTest, NothingOpenEnablesOnlyTheAlwaysCommands)
 TEST_F(EditorTest, FolderWithMissingCurrentFileOpensEmpty)
 {
     openFolder();
-    EXPECT_EQ(prompter->messages,
-              QStringList{QStringLiteral("|ファイル: %1 を開くことができません。").arg(pathText(folder / "codes-fc.xml"))});
+    EXPECT_EQ(
+        prompter->messages,
+        QStringList{QStringLiteral("|ファイル: %1 を開くことができません。").arg(pathText(folder / "codes-fc.xml"))});
     EXPECT_EQ(frame->treeModel()->rowCount(), 0);
     EXPECT_FALSE(frame->workspace().isLoaded(0));
     EXPECT_FALSE(enabled(*frame, CmdAddGame));
@@ -105,7 +106,8 @@ TEST_F(EditorTest, EditingACheatWritesTheFileAfterYes)
     EXPECT_FALSE(enabled(*frame, CmdEdit));
 
     frame->inputView()->codeEdit()->setPlainText(QStringLiteral("1234:57\n12345678"));
-    EXPECT_EQ(frame->inputView()->messageArea()->toPlainText(), QStringLiteral("複数のコードタイプが混在しています。\n"));
+    EXPECT_EQ(frame->inputView()->messageArea()->toPlainText(),
+              QStringLiteral("複数のコードタイプが混在しています。\n"));
     frame->inputView()->codeEdit()->setPlainText(QStringLiteral("1234:57\n\n ABCD:EF "));
     ASSERT_TRUE(frame->inputView()->updateButton()->isEnabled());
 
@@ -184,7 +186,7 @@ TEST_F(EditorTest, ChangesRestartOneDuplicateCheck)
     EXPECT_EQ(frame->duplicateTimer().interval(), 1000);
     frame->currentDocument().root->children()[2]->title = "A";
     EXPECT_FALSE(frame->currentDocument().root->children()[0]->flags.test(model::Node::Duplicate));
-    frame->duplicateTimer().stop();  // as if the second had passed
+    frame->duplicateTimer().stop(); // as if the second had passed
     QMetaObject::invokeMethod(&frame->duplicateTimer(), "timeout");
     EXPECT_TRUE(frame->currentDocument().root->children()[0]->flags.test(model::Node::Duplicate));
     EXPECT_FALSE(frame->duplicateTimer().isActive());
@@ -206,7 +208,8 @@ TEST_F(EditorTest, ClosingAsksOnceAndSavesEveryLoadedConsole)
     EXPECT_FALSE(frame->close());
     prompter->answers = {QMessageBox::Yes};
     EXPECT_TRUE(frame->close());
-    EXPECT_EQ(prompter->messages.count(QStringLiteral("ファイルの保存|現在のファイルは変更されています。保存しますか？")), 2);
+    EXPECT_EQ(
+        prompter->messages.count(QStringLiteral("ファイルの保存|現在のファイルは変更されています。保存しますか？")), 2);
     EXPECT_EQ(readBytes(folder / "codes-fc.xml"), model::codeFileText(*testing_support::treeFromOutline("A\nB\n")));
     EXPECT_EQ(readBytes(folder / "codes-md.xml"), model::codeFileText(*testing_support::treeFromOutline("M\nN\n")));
 }
@@ -253,22 +256,26 @@ TEST_F(EditorTest, KeysMoveTheFocusAndPaneKeepsShortcuts)
 
 TEST_F(EditorTest, LoadErrorsAreShownAndOddFilesStillOpen)
 {
-    testing_support::writeBytes(folder / "format-fc.xml", "<database fmtver=\"1.0\"><game title=\"G\"><cheat/></game></database>");
+    testing_support::writeBytes(folder / "format-fc.xml",
+                                "<database fmtver=\"1.0\"><game title=\"G\"><cheat/></game></database>");
     testing_support::writeBytes(folder / "syntax-fc.xml", "<database fmtver=\"1.0\">\n<game title=1/>");
-    testing_support::writeBytes(folder / "full-fc.xml", "<database fmtver=\"1.0\">"
-                                + testing_support::versionXml(model::MaxCheatsPerVersion + 1) + "</database>");
+    testing_support::writeBytes(folder / "full-fc.xml",
+                                "<database fmtver=\"1.0\">"
+                                    + testing_support::versionXml(model::MaxCheatsPerVersion + 1) + "</database>");
     testing_support::writeBytes(folder / "empty-fc.xml", "");
-    testing_support::writeBytes(folder / "odd-fc.xml", "<database fmtver=\"1.0\"><game title=\"Bad \xFF byte\"/></database>");
+    testing_support::writeBytes(folder / "odd-fc.xml",
+                                "<database fmtver=\"1.0\"><game title=\"Bad \xFF byte\"/></database>");
 
     for (const char* name : {"format-fc.xml", "syntax-fc.xml", "full-fc.xml"}) {
         prompter->dialogs.push_back(typeAndAccept({}));
         EXPECT_FALSE(frame->openFile(folder / name)) << name;
     }
-    EXPECT_EQ(prompter->messages,
-              QStringList({QStringLiteral("フォーマットエラー|正しくないノードが存在しています。\n場所: /G/cheat"),
-                           QStringLiteral("|XMLフォーマットが正しくありません。\nexpected ' or \"\nファイル: %1\n場所: 2行目")
-                               .arg(pathText(folder / "syntax-fc.xml")),
-                           QStringLiteral("フォーマットエラー|コードの登録最大数を越えています。")}));
+    EXPECT_EQ(
+        prompter->messages,
+        QStringList({QStringLiteral("フォーマットエラー|正しくないノードが存在しています。\n場所: /G/cheat"),
+                     QStringLiteral("|XMLフォーマットが正しくありません。\nexpected ' or \"\nファイル: %1\n場所: 2行目")
+                         .arg(pathText(folder / "syntax-fc.xml")),
+                     QStringLiteral("フォーマットエラー|コードの登録最大数を越えています。")}));
     EXPECT_EQ(frame->workspace().openMode(), OpenMode::NothingOpen);
 
     prompter->dialogs.push_back(typeAndAccept({}));
@@ -293,7 +300,7 @@ TEST_F(EditorTest, AltLettersOpenMenusAndNeverTypeIntoThePane)
     for (QWidget* field : {static_cast<QWidget*>(frame->inputView()->nameEdit()),
                            static_cast<QWidget*>(frame->inputView()->codeEdit())}) {
         field->setFocus();
-        QTest::keyClick(field, Qt::Key_Q, Qt::AltModifier);  // a letter no menu takes
+        QTest::keyClick(field, Qt::Key_Q, Qt::AltModifier); // a letter no menu takes
         QTest::keyClick(field, Qt::Key_F, Qt::AltModifier);
         EXPECT_TRUE(fileMenu->isVisible()) << field->metaObject()->className();
         fileMenu->hide();

@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-QMessageBox::StandardButton ScriptedPrompter::message(QMessageBox::Icon icon, const QString& caption, const QString& text,
-                                                      QMessageBox::StandardButtons buttons, const QString& detail)
+QMessageBox::StandardButton ScriptedPrompter::message(QMessageBox::Icon icon, const QString& caption,
+                                                      const QString& text, QMessageBox::StandardButtons buttons,
+                                                      const QString& detail)
 {
     messages << caption + QLatin1Char('|') + text;
     icons << icon;

@@ -23,7 +23,7 @@ public:
     // Queue answers, used in order.
     std::deque<QMessageBox::StandardButton> answers;
     std::deque<QString> paths;
-    std::deque<std::function<void(QDialog&)>> dialogs;  // fills the dialog and accepts or rejects it
+    std::deque<std::function<void(QDialog&)>> dialogs; // fills the dialog and accepts or rejects it
 
     QStringList messages;
     QList<QMessageBox::Icon> icons;

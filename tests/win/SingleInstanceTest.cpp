@@ -112,7 +112,11 @@ TEST(SingleInstanceTest, PlantsInTheSharedTemporaryFolderNeitherBlockNorHang)
     const Plant plants[] = {
         {"a file", [](const fs::path& at) { testing_support::writeBytes(at, "x"); }},
         {"a folder", [](const fs::path& at) { fs::create_directory(at); }},
-        {"an open folder", [](const fs::path& at) { fs::create_directory(at); ::chmod(at.c_str(), 0777); }},
+        {"an open folder",
+         [](const fs::path& at) {
+             fs::create_directory(at);
+             ::chmod(at.c_str(), 0777);
+         }},
         {"a link to our folder", [](const fs::path& at) { fs::create_symlink(at.parent_path() / "elsewhere", at); }},
         {"a FIFO", [](const fs::path& at) { ::mkfifo(at.c_str(), 0666); }},
     };

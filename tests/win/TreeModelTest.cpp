@@ -21,15 +21,14 @@ using model::Node;
 
 namespace {
 
-const std::string Tree =
-    "Race\n"
-    "  11111111\n"
-    "    A [x]\n"
-    "    B [x]\n"
-    "    C [x]\n"
-    "  22222222\n"
-    "Jump\n"
-    "  33333333\n";
+const std::string Tree = "Race\n"
+                         "  11111111\n"
+                         "    A [x]\n"
+                         "    B [x]\n"
+                         "    C [x]\n"
+                         "  22222222\n"
+                         "Jump\n"
+                         "  33333333\n";
 
 } // namespace
 
@@ -40,7 +39,9 @@ TEST(TreeModelTest, FollowsEditsUndosAndMovesUnderTheModelTester)
     model.setRoot(root);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     model::ActionHistory history;
-    history.notifier = [&model](model::NotifyType type, const model::NotifyArg& arg) { model.onModelChanged(type, arg); };
+    history.notifier = [&model](model::NotifyType type, const model::NotifyArg& arg) {
+        model.onModelChanged(type, arg);
+    };
 
     const QModelIndex race = model.index(0, 0);
     const QModelIndex version = model.index(0, 0, race);
@@ -78,7 +79,9 @@ TEST(TreeModelTest, DropsOnlyOnSiblingsThroughTheMimeEntryPoints)
     CodeTreeModel model;
     model.setRoot(root);
     std::vector<std::tuple<Node*, int, int>> moves;
-    model.moveRequested = [&](const Node::Ptr& parent, int from, int to) { moves.emplace_back(parent.get(), from, to); };
+    model.moveRequested = [&](const Node::Ptr& parent, int from, int to) {
+        moves.emplace_back(parent.get(), from, to);
+    };
 
     const QModelIndex version = model.index(0, 0, model.index(0, 0));
     const QModelIndex cheatC = model.index(2, 0, version);
@@ -142,7 +145,9 @@ TEST(TreeModelTest, FirstChildOfAParentNeverExpandedIsAnnounced)
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     model::ActionHistory history;
-    history.notifier = [&model](model::NotifyType type, const model::NotifyArg& arg) { model.onModelChanged(type, arg); };
+    history.notifier = [&model](model::NotifyType type, const model::NotifyArg& arg) {
+        model.onModelChanged(type, arg);
+    };
     QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
 
     const Node::Ptr empty = root->children()[1];

@@ -22,7 +22,10 @@ std::string codeFileOf(const std::string& outline)
 }
 
 struct WorkspaceTest : ::testing::Test {
-    WorkspaceTest() { workspace.treeChanged = [this](model::NotifyType, const model::NotifyArg&) { ++changes; }; }
+    WorkspaceTest()
+    {
+        workspace.treeChanged = [this](model::NotifyType, const model::NotifyArg&) { ++changes; };
+    }
 
     void writeFile(const std::string& name, const std::string& outline)
     {
@@ -55,7 +58,8 @@ TEST_F(WorkspaceTest, FolderConsolesAreReadOneAtATimeAndSavedTogether)
     workspace.setModified(0, true);
     prompter.answers = {QMessageBox::Yes};
     EXPECT_TRUE(workspace.askToSaveChanges());
-    EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("ファイルの保存|現在のファイルは変更されています。保存しますか？")});
+    EXPECT_EQ(prompter.messages,
+              QStringList{QStringLiteral("ファイルの保存|現在のファイルは変更されています。保存しますか？")});
     EXPECT_EQ(readBytes(folder / "codes-fc.xml"), codeFileOf("Race\nFly\n"));
     EXPECT_FALSE(workspace.anyModified());
 
