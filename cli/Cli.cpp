@@ -1,5 +1,7 @@
 #include "Command.h"
 
+#include "QuilletVersion.h"
+
 #include <algorithm>
 #include <ostream>
 
@@ -83,6 +85,10 @@ int runCli(const std::vector<std::string>& arguments, Streams& io)
     }
     if (arguments[0] == "--help" || arguments[0] == "-h" || arguments[0] == "help") {
         printHelp(io.out);
+        return Success;
+    }
+    if (arguments[0] == "--version") {
+        io.out << "quillet-cli " << QUILLET_VERSION << "\n";
         return Success;
     }
     const auto command = std::find_if(commands().begin(), commands().end(),

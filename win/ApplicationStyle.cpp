@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 namespace {
 constexpr int FontPointSize = 9;
@@ -10,6 +13,10 @@ constexpr int FontPointSize = 9;
 
 void applyApplicationStyle()
 {
+    static QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtTexts);
     QApplication::setApplicationName(QStringLiteral("Quillet"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/quillet.svg")));
     QApplication::setFont(QFont(QStringList{QStringLiteral("Meiryo"), QStringLiteral("Meiryo UI"),

@@ -48,6 +48,9 @@ public:
     void checkFilesOnDisk();
     // What is dropped on the window: a code file or a folder opens.
     void openDropped(const QString& path);
+    // A path given on the command line: opens like a drop; anything else is refused with
+    // the same warning as a bad drop.
+    void openFromCommandLine(const QString& path);
 
     // Every command's enabled state from the frame's state.
     void updateCommandStates();

@@ -100,6 +100,15 @@ void CMainFrame::dropEvent(QDropEvent* event)
 
 // A code file (".xml" or ".txt" in any case) opens as a file, a folder as a folder;
 // anything else is refused or ignored.
+void CMainFrame::openFromCommandLine(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isFile() || info.isDir())
+        openDropped(path);
+    else
+        prompter_->message(QMessageBox::Warning, QString(), texts::cannotOpenDropped(info.fileName()));
+}
+
 void CMainFrame::openDropped(const QString& path)
 {
     const QFileInfo info(path);

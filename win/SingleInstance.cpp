@@ -5,6 +5,7 @@
 #include <QLocalSocket>
 
 #include <cerrno>
+#include <optional>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -15,8 +16,10 @@
 namespace {
 
 constexpr int ConnectTimeoutMs = 2000;
-constexpr qint64 MaxRequestBytes = 256;
+// "raise" or "open PATH", a line each; a path is at most PATH_MAX bytes.
+constexpr qint64 MaxRequestBytes = 4096 + 16;
 const QByteArray RaiseRequest = "raise\n";
+const QByteArray OpenPrefix = "open ";
 const QString LockName = QStringLiteral("quillet.lock");
 const QString SocketName = QStringLiteral("quillet.socket");
 
@@ -50,6 +53,19 @@ bool isSameUser(const QLocalSocket& socket)
            && peer.uid == ::getuid();
 }
 
+// The path of a well-formed request ("" for a raise), or nothing for anything else.
+std::optional<QString> pathOfRequest(const QByteArray& line)
+{
+    if (line == RaiseRequest)
+        return QString();
+    if (!line.startsWith(OpenPrefix) || !line.endsWith('\n'))
+        return std::nullopt;
+    const QString path = QString::fromUtf8(line.mid(OpenPrefix.size()).chopped(1));
+    if (!QDir::isAbsolutePath(path) || path.contains(QChar::ReplacementCharacter) || path.contains(QLatin1Char('\n')))
+        return std::nullopt;
+    return path;
+}
+
 } // namespace
 
 QString instanceFolder()
@@ -81,13 +97,13 @@ QString SingleInstance::socketPath() const
     return QDir(folder_).filePath(SocketName);
 }
 
-void SingleInstance::listen(const std::function<void()>& raise)
+void SingleInstance::listen(const std::function<void(const QString& path)>& request)
 {
     server_ = std::make_unique<QLocalServer>();
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     QLocalServer::removeServer(socketPath()); // left over by an instance of ours that died
     server_->listen(socketPath());
-    QObject::connect(server_.get(), &QLocalServer::newConnection, server_.get(), [this, raise] {
+    QObject::connect(server_.get(), &QLocalServer::newConnection, server_.get(), [this, request] {
         while (QLocalSocket* socket = server_->nextPendingConnection()) {
             QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
             if (!isSameUser(*socket)) {
@@ -95,18 +111,19 @@ void SingleInstance::listen(const std::function<void()>& raise)
                 continue;
             }
             socket->setReadBufferSize(MaxRequestBytes);
-            QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket, raise] {
+            QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket, request] {
                 if (!socket->canReadLine() && socket->bytesAvailable() < MaxRequestBytes)
                     return;
-                if (socket->readLine(MaxRequestBytes) == RaiseRequest)
-                    raise();
+                const std::optional<QString> path = pathOfRequest(socket->readLine(MaxRequestBytes));
                 socket->disconnectFromServer();
+                if (path)
+                    request(*path);
             });
         }
     });
 }
 
-bool SingleInstance::raiseFirst() const
+bool SingleInstance::sendToFirst(const QString& path) const
 {
     if (folder_.isEmpty())
         return false;
@@ -114,7 +131,7 @@ bool SingleInstance::raiseFirst() const
     socket.connectToServer(socketPath());
     if (!socket.waitForConnected(ConnectTimeoutMs))
         return false;
-    socket.write(RaiseRequest);
+    socket.write(path.isEmpty() ? RaiseRequest : OpenPrefix + path.toUtf8() + '\n');
     socket.waitForBytesWritten(ConnectTimeoutMs);
     socket.waitForDisconnected(ConnectTimeoutMs);
     return true;

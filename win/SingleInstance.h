@@ -18,8 +18,8 @@ QString instanceFolder();
 
 // One editor per user. The first instance holds a lock in the user's own folder (released
 // by the system if it dies) and listens on a socket beside it; a later start of the same
-// user asks it to raise its window. Only the same user's requests are heard, and only
-// short ones.
+// user asks it to raise its window and, when it was given one, to open a path. Only the
+// same user's requests are heard, and only short, well-formed ones.
 class SingleInstance {
 public:
     explicit SingleInstance(const QString& folder);
@@ -29,10 +29,11 @@ public:
 
     bool isFirst() const { return lock_.valid(); }
     QString socketPath() const;
-    // In the first instance: call `raise` whenever a later start asks for the window.
-    void listen(const std::function<void()>& raise);
-    // In a later instance: ask the first one to raise its window; false when nobody answered.
-    bool raiseFirst() const;
+    // In the first instance: call `request` whenever a later start asks, with the absolute
+    // path it was given (empty for none).
+    void listen(const std::function<void(const QString& path)>& request);
+    // In a later instance: hand the request to the first one; false when nobody answered.
+    bool sendToFirst(const QString& path = QString()) const;
 
 private:
     QString folder_;

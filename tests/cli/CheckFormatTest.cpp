@@ -1,4 +1,5 @@
 #include "CliRunner.h"
+#include "QuilletVersion.h"
 #include "TestFiles.h"
 #include "TreeText.h"
 
@@ -136,4 +137,7 @@ TEST(CliTest, UsageErrorsExitWithTwo)
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("check FILE..."), std::string::npos);
     EXPECT_NE(help.out.find("format FILE [-o OUT]"), std::string::npos);
+    const CliResult version = runCli({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, std::string("quillet-cli ") + QUILLET_VERSION + "\n");
 }

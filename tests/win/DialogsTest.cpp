@@ -1,9 +1,12 @@
+#include "ApplicationStyle.h"
 #include "Dialogs.h"
 #include "QtPrinters.h"
 #include "ScriptedPrompter.h"
 #include "WaitCursor.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QMessageBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -143,4 +146,27 @@ TEST(DialogsTest, AboutBoxHasItsProportionsAndFrame)
         texts << label->text();
     EXPECT_TRUE(texts.contains(QStringLiteral("Quillet v1.0")));
     EXPECT_GT(about.width(), metrics.horizontalAdvance(about.windowTitle()) * 2);
+}
+
+// Qt's own texts are Japanese: a real message box asked through the prompter has
+// Japanese buttons.
+TEST(DialogsTest, StandardButtonsAreJapanese)
+{
+    applyApplicationStyle();
+    QWidget owner;
+    WidgetPrompter prompter(&owner);
+    QStringList buttons;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box);
+        for (QAbstractButton* button : box->buttons())
+            buttons << button->text().remove(QLatin1Char('&'));
+        box->reject();
+    });
+    prompter.message(QMessageBox::Question, QStringLiteral("確認"), QStringLiteral("?"),
+                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QString());
+    buttons.sort();
+    QStringList expected{QStringLiteral("はい(Y)"), QStringLiteral("いいえ(N)"), QStringLiteral("キャンセル")};
+    expected.sort();
+    EXPECT_EQ(buttons, expected);
 }

@@ -327,3 +327,22 @@ TEST_F(EditorTest, NothingIsSelectedAfterARebuild)
     EXPECT_TRUE(prompter->dialogTitles.isEmpty());
     EXPECT_FALSE(frame->inputView()->node());
 }
+
+// A path on the command line opens like a drop: a folder as a folder, a code file with
+// the console question; anything else is refused with the drop's warning.
+TEST_F(EditorTest, CommandLinePathsOpenLikeDrops)
+{
+    writeCodeFile("codes-fc.xml", RaceFile);
+    frame->openFromCommandLine(pathText(folder.path()));
+    EXPECT_EQ(frame->workspace().openMode(), OpenMode::FolderOpen);
+    EXPECT_EQ(outline(), testing_support::outlineOf(*testing_support::treeFromOutline(RaceFile)));
+
+    prompter->dialogs = {typeAndAccept({{QStringLiteral("console"), QStringLiteral("4")}})};
+    frame->openFromCommandLine(pathText(folder / "codes-fc.xml"));
+    EXPECT_EQ(frame->workspace().openMode(), OpenMode::FileOpen);
+    EXPECT_EQ(frame->current(), 4);
+
+    frame->openFromCommandLine(pathText(folder / "missing"));
+    EXPECT_EQ(prompter->messages.last(), QStringLiteral("|missingを開くことはできません。"));
+    EXPECT_EQ(frame->workspace().openMode(), OpenMode::FileOpen);
+}

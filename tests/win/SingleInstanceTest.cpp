@@ -83,7 +83,7 @@ TEST(SingleInstanceTest, SecondStartOfTheSameUserRaisesTheFirstAndExits)
     SingleInstance first(qPath(runtime.dir.path()));
     ASSERT_TRUE(first.isFirst());
     int raised = 0;
-    first.listen([&raised] { ++raised; });
+    first.listen([&raised](const QString&) { ++raised; });
     EXPECT_FALSE(SingleInstance(qPath(runtime.dir.path())).isFirst());
 
     EXPECT_EQ(runStart(runtimeFolderIs(runtime.dir.path())), 0);
@@ -136,7 +136,7 @@ TEST(SingleInstanceTest, PlantsInTheSharedTemporaryFolderNeitherBlockNorHang)
             if (folder.startsWith(qPath(shared.path())))
                 return 1;
             SingleInstance instance(folder);
-            return instance.raiseFirst() ? 2 : 0;
+            return instance.sendToFirst() ? 2 : 0;
         });
         EXPECT_EQ(status, 0) << plant.name;
     }
@@ -170,7 +170,7 @@ TEST(SingleInstanceTest, AnotherUsersStartRunsItsOwnEditor)
     RuntimeFolder runtime;
     SingleInstance first(qPath(runtime.dir.path()));
     int raised = 0;
-    first.listen([&raised] { ++raised; });
+    first.listen([&raised](const QString&) { ++raised; });
 
     testing_support::TempDir shared;
     ::chmod(shared.path().c_str(), 01777);
@@ -191,7 +191,7 @@ TEST(SingleInstanceTest, RequestsFromOtherUsersAndLongRequestsAreIgnored)
     SingleInstance first(qPath(open.path()));
     ASSERT_TRUE(first.isFirst());
     int raised = 0;
-    first.listen([&raised] { ++raised; });
+    first.listen([&raised](const QString&) { ++raised; });
     // Let the other user reach the socket, so that only the credential check stands.
     ::chmod(first.socketPath().toUtf8().constData(), 0777);
 
@@ -216,4 +216,42 @@ TEST(SingleInstanceTest, RequestsFromOtherUsersAndLongRequestsAreIgnored)
     flood.write(QByteArray(100000, 'r') + "raise\n");
     processEventsFor(500);
     EXPECT_EQ(raised, 0);
+}
+
+// A second start given a path hands it, made absolute, to the first; a request that is
+// not one of the two forms is ignored.
+TEST(SingleInstanceTest, SecondStartHandsItsPathToTheFirst)
+{
+    RuntimeFolder runtime;
+    SingleInstance first(qPath(runtime.dir.path()));
+    ASSERT_TRUE(first.isFirst());
+    QStringList requests;
+    first.listen([&requests](const QString& path) { requests << path; });
+
+    QProcess start;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(runtimeFolderIs(runtime.dir.path()));
+    start.setProcessEnvironment(environment);
+    start.setWorkingDirectory(qPath(runtime.dir.path()));
+    start.start(QStringLiteral(QUILLET_BINARY), {QStringLiteral("cheats")});
+    QEventLoop loop;
+    QObject::connect(&start, &QProcess::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_EQ(start.exitCode(), 0);
+    processEventsFor(200);
+    EXPECT_EQ(requests, QStringList{qPath(runtime.dir.path() / "cheats")});
+
+    for (const QByteArray& malformed : {QByteArray("open relative/path\n"), QByteArray("opn /x\n"),
+                                        QByteArray("open /x"), QByteArray("raise")}) {
+        QLocalSocket socket;
+        socket.connectToServer(first.socketPath());
+        ASSERT_TRUE(socket.waitForConnected(2000));
+        socket.write(malformed);
+        socket.waitForBytesWritten(2000);
+        socket.disconnectFromServer();
+        processEventsFor(100);
+    }
+    EXPECT_EQ(requests.size(), 1);
 }
