@@ -36,8 +36,8 @@ public:
     {
         return buttons.testFlag(QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::Yes;
     }
-    QString chooseFolder(const QString&) override { return next(); }
-    QString chooseOpenFile(const QString&) override { return next(); }
+    QString chooseFolder(const QString&, const QString&) override { return next(); }
+    QString chooseOpenFile(const QString&, const QString&) override { return next(); }
     QString chooseSaveFile(const QString&, const QString&, const QString&) override { return next(); }
     int runDialog(QDialog& dialog) override
     {

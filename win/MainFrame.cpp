@@ -69,6 +69,9 @@ CMainFrame::CMainFrame(std::unique_ptr<Prompter> prompter)
     splitter_->setSizes({MinimumWidth - PaneWidth, PaneWidth});
     setWindowTitle(ApplicationTitle);
     setAcceptDrops(true);
+    // The layout and console of the last run; a first start keeps the one above.
+    if (remembered_.restoreWindow(*this, *splitter_, current_))
+        actions_[CmdToggleToolBar]->setChecked(!toolBar_->isHidden());
     showConsole(current_);
     updateConsoleMenu();
     updateCommandStates();
@@ -147,6 +150,7 @@ void CMainFrame::createMenus()
 void CMainFrame::createToolBars()
 {
     toolBar_ = addToolBar(QStringLiteral("ツール バー"));
+    toolBar_->setObjectName(QStringLiteral("toolBar"));  // the name its place is saved under
     toolBar_->setMovable(false);
     for (const int id : ToolBarButtons) {
         if (id == 0)
@@ -170,6 +174,7 @@ void CMainFrame::createToolBars()
 
     addToolBarBreak();
     searchBar_ = addToolBar(QStringLiteral("検索"));
+    searchBar_->setObjectName(QStringLiteral("searchBar"));
     searchBar_->setMovable(false);
     searchBar_->addWidget(new QLabel(QStringLiteral("検索 "), searchBar_));
     searchBox_ = new QLineEdit(searchBar_);
@@ -339,5 +344,6 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    remembered_.saveWindow(*this, *splitter_, current_);
     event->accept();
 }

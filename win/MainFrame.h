@@ -4,6 +4,7 @@
 #include "Hardware.h"
 #include "Node.h"
 #include "Notify.h"
+#include "RememberedState.h"
 #include "Workspace.h"
 
 #include <QMainWindow>
@@ -112,6 +113,8 @@ private:
     void copyNode();
     void pasteNode();
     void undoOrRedo(bool undo);
+    QString chooseFolder(const QString& dialog, const QString& title);
+    QString chooseOpenFile(const QString& dialog, const QString& filter);
     void openFolderCommand();
     void openFileCommand();
     void saveAs();
@@ -132,6 +135,7 @@ private:
 
     std::unique_ptr<Prompter> prompter_;
     Workspace workspace_;
+    RememberedState remembered_;
     model::Hardware current_ = 0;
     bool suppressSelectionEvents_ = false;
     bool silentApply_ = false;

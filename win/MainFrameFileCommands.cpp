@@ -18,16 +18,33 @@
 
 namespace fs = boost::filesystem;
 
+// A folder or file dialog that starts where the same dialog was last used.
+QString CMainFrame::chooseFolder(const QString& dialog, const QString& title)
+{
+    const QString chosen = prompter_->chooseFolder(title, remembered_.folder(dialog));
+    if (!chosen.isEmpty())
+        remembered_.rememberChoice(dialog, chosen);
+    return chosen;
+}
+
+QString CMainFrame::chooseOpenFile(const QString& dialog, const QString& filter)
+{
+    const QString chosen = prompter_->chooseOpenFile(filter, remembered_.folder(dialog));
+    if (!chosen.isEmpty())
+        remembered_.rememberChoice(dialog, chosen);
+    return chosen;
+}
+
 void CMainFrame::openFolderCommand()
 {
-    const QString folder = prompter_->chooseFolder(texts::ChooseCheatsFolder);
+    const QString folder = chooseFolder(QStringLiteral("open"), texts::ChooseCheatsFolder);
     if (!folder.isEmpty() && closeAll())
         openFolder(toPath(folder));
 }
 
 void CMainFrame::openFileCommand()
 {
-    const QString file = prompter_->chooseOpenFile(texts::OpenCodeFileFilter);
+    const QString file = chooseOpenFile(QStringLiteral("openCodeFile"), texts::OpenCodeFileFilter);
     if (!file.isEmpty() && closeAll())
         openFile(toPath(file));
 }

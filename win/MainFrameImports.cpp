@@ -35,7 +35,7 @@ QString mergeLogDetails(const model::MergeLog& log)
 
 void CMainFrame::importCodeFile()
 {
-    const QString file = prompter_->chooseOpenFile(texts::OpenCodeFileFilter);
+    const QString file = chooseOpenFile(QStringLiteral("importCodeFile"), texts::OpenCodeFileFilter);
     if (file.isEmpty())
         return;
     const WaitCursor wait;
@@ -67,7 +67,7 @@ void CMainFrame::importCodeFile()
 
 void CMainFrame::importCheatsFolder()
 {
-    const QString chosen = prompter_->chooseFolder(texts::ChooseImportFolder);
+    const QString chosen = chooseFolder(QStringLiteral("importFolder"), texts::ChooseImportFolder);
     if (chosen.isEmpty())
         return;
     const fs::path folder = model::cheatsFolderIn(toPath(chosen));
@@ -115,7 +115,7 @@ void CMainFrame::importCheatsFolder()
 
 void CMainFrame::addDatabaseCrcs()
 {
-    const QString file = prompter_->chooseOpenFile(texts::DatabaseFilter);
+    const QString file = chooseOpenFile(QStringLiteral("database"), texts::DatabaseFilter);
     if (file.isEmpty())
         return;
     const WaitCursor wait;

@@ -24,16 +24,16 @@ QMessageBox::StandardButton WidgetPrompter::message(QMessageBox::Icon icon, cons
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
-QString WidgetPrompter::chooseFolder(const QString& title)
+QString WidgetPrompter::chooseFolder(const QString& title, const QString& startFolder)
 {
     const PromptCursor cursor;
-    return QFileDialog::getExistingDirectory(owner_, title);
+    return QFileDialog::getExistingDirectory(owner_, title, startFolder);
 }
 
-QString WidgetPrompter::chooseOpenFile(const QString& filter)
+QString WidgetPrompter::chooseOpenFile(const QString& filter, const QString& startFolder)
 {
     const PromptCursor cursor;
-    return QFileDialog::getOpenFileName(owner_, QString(), QString(), filter);
+    return QFileDialog::getOpenFileName(owner_, QString(), startFolder, filter);
 }
 
 QString WidgetPrompter::chooseSaveFile(const QString& folder, const QString& proposedName, const QString& filter)

@@ -19,8 +19,9 @@ public:
                                                 QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                                 const QString& details = {}) = 0;
     // Empty when cancelled.
-    virtual QString chooseFolder(const QString& title) = 0;
-    virtual QString chooseOpenFile(const QString& filter) = 0;
+    // The folder and open-file dialogs start in `startFolder` (nowhere in particular when empty).
+    virtual QString chooseFolder(const QString& title, const QString& startFolder) = 0;
+    virtual QString chooseOpenFile(const QString& filter, const QString& startFolder) = 0;
     // Opens in `folder` with `proposedName` filled in.
     virtual QString chooseSaveFile(const QString& folder, const QString& proposedName, const QString& filter) = 0;
     // Runs a modal dialog; returns QDialog::Accepted or QDialog::Rejected.
@@ -38,8 +39,8 @@ public:
 
     QMessageBox::StandardButton message(QMessageBox::Icon icon, const QString& caption, const QString& text,
                                         QMessageBox::StandardButtons buttons, const QString& details) override;
-    QString chooseFolder(const QString& title) override;
-    QString chooseOpenFile(const QString& filter) override;
+    QString chooseFolder(const QString& title, const QString& startFolder) override;
+    QString chooseOpenFile(const QString& filter, const QString& startFolder) override;
     QString chooseSaveFile(const QString& folder, const QString& proposedName, const QString& filter) override;
     int runDialog(QDialog& dialog) override;
     void beep() override;

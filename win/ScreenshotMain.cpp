@@ -25,8 +25,8 @@ public:
         std::cerr << caption.toStdString() << ": " << text.toStdString() << "\n";
         return QMessageBox::No;
     }
-    QString chooseFolder(const QString&) override { return {}; }
-    QString chooseOpenFile(const QString&) override { return {}; }
+    QString chooseFolder(const QString&, const QString&) override { return {}; }
+    QString chooseOpenFile(const QString&, const QString&) override { return {}; }
     QString chooseSaveFile(const QString&, const QString&, const QString&) override { return {}; }
     int runDialog(QDialog&) override { return QDialog::Rejected; }
     void beep() override {}

@@ -13,6 +13,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTest>
 #include <QToolButton>
 
@@ -345,4 +346,34 @@ TEST_F(EditorTest, CommandLinePathsOpenLikeDrops)
     frame->openFromCommandLine(pathText(folder / "missing"));
     EXPECT_EQ(prompter->messages.last(), QStringLiteral("|missingを開くことはできません。"));
     EXPECT_EQ(frame->workspace().openMode(), OpenMode::FileOpen);
+}
+
+// What the user left is there at the next start: the window's size, the splitter, the
+// console; and each file dialog starts where it was last used.
+TEST_F(EditorTest, LayoutConsoleAndDialogFoldersAreRemembered)
+{
+    writeCodeFile("codes-fc.xml", RaceFile);
+    writeCodeFile("codes-gba.xml", "G\n");
+    openFolder();
+    frame->runCommand(CmdConsoleFirst + 4);
+    frame->resize(900, 700);
+    auto* splitter = frame->findChild<QSplitter*>();
+    ASSERT_TRUE(splitter);
+    splitter->setSizes({500, 400});
+    const QList<int> sizes = splitter->sizes();
+    prompter->paths = {pathText(folder / "codes-gba.xml")};
+    prompter->dialogs = {cancel()};
+    frame->runCommand(CmdOpenCodeFile);
+    EXPECT_TRUE(frame->close());
+
+    auto again = std::make_unique<CMainFrame>(std::make_unique<ScriptedPrompter>());
+    EXPECT_EQ(again->size(), QSize(900, 700));
+    EXPECT_EQ(again->findChild<QSplitter*>()->sizes(), sizes);
+    EXPECT_EQ(again->current(), 4);
+    EXPECT_TRUE(again->action(CmdConsoleFirst + 4)->isChecked());
+
+    auto* scripted = static_cast<ScriptedPrompter*>(&again->prompter());
+    scripted->paths = {QString()};
+    again->runCommand(CmdOpenCodeFile);
+    EXPECT_EQ(scripted->startFolders, QStringList{pathText(folder.path())});
 }

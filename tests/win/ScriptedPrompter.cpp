@@ -20,12 +20,18 @@ QMessageBox::StandardButton ScriptedPrompter::message(QMessageBox::Icon icon, co
     return answer;
 }
 
-QString ScriptedPrompter::chooseFolder(const QString&)
+QString ScriptedPrompter::chooseFolder(const QString&, const QString& startFolder)
 {
-    return chooseOpenFile(QString());
+    return chooseOpenFile(QString(), startFolder);
 }
 
-QString ScriptedPrompter::chooseOpenFile(const QString&)
+QString ScriptedPrompter::chooseOpenFile(const QString&, const QString& startFolder)
+{
+    startFolders << startFolder;
+    return nextPath();
+}
+
+QString ScriptedPrompter::nextPath()
 {
     if (paths.empty()) {
         ADD_FAILURE() << "no path scripted";
@@ -36,11 +42,11 @@ QString ScriptedPrompter::chooseOpenFile(const QString&)
     return path;
 }
 
-QString ScriptedPrompter::chooseSaveFile(const QString& folder, const QString& proposedName, const QString& filter)
+QString ScriptedPrompter::chooseSaveFile(const QString& folder, const QString& proposedName, const QString&)
 {
     proposedFolders << folder;
     proposedNames << proposedName;
-    return chooseOpenFile(filter);
+    return nextPath();
 }
 
 int ScriptedPrompter::runDialog(QDialog& dialog)

@@ -14,8 +14,8 @@ class ScriptedPrompter : public Prompter {
 public:
     QMessageBox::StandardButton message(QMessageBox::Icon icon, const QString& caption, const QString& text,
                                         QMessageBox::StandardButtons buttons, const QString& details) override;
-    QString chooseFolder(const QString& title) override;
-    QString chooseOpenFile(const QString& filter) override;
+    QString chooseFolder(const QString& title, const QString& startFolder) override;
+    QString chooseOpenFile(const QString& filter, const QString& startFolder) override;
     QString chooseSaveFile(const QString& folder, const QString& proposedName, const QString& filter) override;
     int runDialog(QDialog& dialog) override;
     void beep() override { ++beeps; }
@@ -31,5 +31,9 @@ public:
     QStringList dialogTitles;
     QStringList proposedNames;
     QStringList proposedFolders;
+    QStringList startFolders;  // of the folder and open-file dialogs
     int beeps = 0;
+
+private:
+    QString nextPath();
 };
