@@ -36,19 +36,28 @@ void processEventsFor(int milliseconds)
     loop.exec();
 }
 
+// How a start is made: as whom (a command put before the editor), which editor, with
+// which arguments, from where.
+struct Start {
+    QStringList prefix;
+    QString binary = QStringLiteral(QUILLET_BINARY);
+    QStringList arguments;
+    QString workingFolder;
+};
+
 // Starts the editor as another start would, with `environment` added, letting this
 // process answer meanwhile. Returns its exit code, or -1 while it still runs after
 // `waitMs` (it is then ended).
-int runStart(const QProcessEnvironment& added, const QStringList& prefix = {},
-             const QString& binary = QStringLiteral(QUILLET_BINARY), int waitMs = 20000)
+int runStart(const QProcessEnvironment& added, const Start& start = {}, int waitMs = 20000)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(added);
     process.setProcessEnvironment(environment);
-    QStringList arguments = prefix;
-    arguments << binary;
+    process.setWorkingDirectory(start.workingFolder);
+    QStringList arguments = start.prefix;
+    arguments << start.binary << start.arguments;
     process.start(arguments.takeFirst(), arguments);
     QEventLoop loop;
     QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
@@ -179,7 +188,7 @@ TEST(SingleInstanceTest, AnotherUsersStartRunsItsOwnEditor)
     fs::copy_file(QUILLET_BINARY, copy);
     QProcessEnvironment environment = runtimeFolderIs(runtime.dir.path());
     environment.insert(QStringLiteral("TMPDIR"), qPath(shared.path()));
-    EXPECT_EQ(runStart(environment, AsNobody, qPath(copy), 3000), -1);
+    EXPECT_EQ(runStart(environment, {AsNobody, qPath(copy), {}, {}}, 3000), -1);
     processEventsFor(100);
     EXPECT_EQ(raised, 0);
 }
@@ -228,23 +237,14 @@ TEST(SingleInstanceTest, SecondStartHandsItsPathToTheFirst)
     QStringList requests;
     first.listen([&requests](const QString& path) { requests << path; });
 
-    QProcess start;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(runtimeFolderIs(runtime.dir.path()));
-    start.setProcessEnvironment(environment);
-    start.setWorkingDirectory(qPath(runtime.dir.path()));
-    start.start(QStringLiteral(QUILLET_BINARY), {QStringLiteral("cheats")});
-    QEventLoop loop;
-    QObject::connect(&start, &QProcess::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-    loop.exec();
-    EXPECT_EQ(start.exitCode(), 0);
+    const Start fromRuntimeFolder{
+        {}, QStringLiteral(QUILLET_BINARY), {QStringLiteral("cheats")}, qPath(runtime.dir.path())};
+    EXPECT_EQ(runStart(runtimeFolderIs(runtime.dir.path()), fromRuntimeFolder), 0);
     processEventsFor(200);
     EXPECT_EQ(requests, QStringList{qPath(runtime.dir.path() / "cheats")});
 
-    for (const QByteArray& malformed : {QByteArray("open relative/path\n"), QByteArray("opn /x\n"),
-                                        QByteArray("open /x"), QByteArray("raise")}) {
+    for (const QByteArray& malformed :
+         {QByteArray("open relative/path\n"), QByteArray("opn /x\n"), QByteArray("open /x"), QByteArray("raise")}) {
         QLocalSocket socket;
         socket.connectToServer(first.socketPath());
         ASSERT_TRUE(socket.waitForConnected(2000));
