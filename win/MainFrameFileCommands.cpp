@@ -85,7 +85,6 @@ void CMainFrame::switchConsole(model::Hardware console)
         return;
     if (inputView_->IsModified())
         inputView_->Reload();
-    const auto index = static_cast<std::size_t>(console);
     if (!workspace_.isLoaded(console)) {
         if (!ensureConsoleFile(console))
             return;
