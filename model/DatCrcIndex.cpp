@@ -1,0 +1,145 @@
+#include "DatCrcIndex.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace model {
+
+namespace {
+
+const std::array<std::string_view, 11> CheatFileTags = {
+    "(game genie)",   "(gamegenie)",   "(action replay)", "(pro action replay)", "(gameshark)", "(game shark)",
+    "(code breaker)", "(codebreaker)", "(xploder)",       "(rumbles)",           "(diff)",
+};
+
+std::string lowerAscii(std::string_view text)
+{
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) {
+        return c < 0x80 ? static_cast<char>(std::tolower(c)) : static_cast<char>(c);
+    });
+    return lower;
+}
+
+bool endsWith(std::string_view text, std::string_view tail)
+{
+    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+// Removes the trailing cheat-file tags, and the blanks before each.
+void removeCheatFileTags(std::string& name)
+{
+    for (bool removed = true; removed;) {
+        removed = false;
+        while (!name.empty() && name.back() == ' ')
+            name.pop_back();
+        for (const std::string_view tag : CheatFileTags)
+            if (endsWith(name, tag)) {
+                name.erase(name.size() - tag.size());
+                removed = true;
+            }
+    }
+}
+
+// "(en)", "(en,fr,de)", "(pt-br)": two-letter language codes, maybe with a region after a
+// hyphen, separated by commas.
+bool isLanguageTag(std::string_view tag)
+{
+    if (tag.size() < 4 || tag.front() != '(' || tag.back() != ')')
+        return false;
+    tag = tag.substr(1, tag.size() - 2);
+    while (true) {
+        const std::size_t comma = tag.find(',');
+        std::string_view code = tag.substr(0, comma);
+        code = code.substr(0, code.find('-'));
+        if (code.size() != 2 || !std::isalpha(static_cast<unsigned char>(code[0]))
+            || !std::isalpha(static_cast<unsigned char>(code[1])))
+            return false;
+        if (comma == std::string_view::npos)
+            return true;
+        tag.remove_prefix(comma + 1);
+    }
+}
+
+void removeLanguageTags(std::string& name)
+{
+    std::size_t open = name.find('(');
+    while (open != std::string::npos) {
+        const std::size_t close = name.find(')', open);
+        if (close == std::string::npos)
+            return;
+        if (isLanguageTag(std::string_view(name).substr(open, close - open + 1)))
+            name.erase(open, close - open + 1);
+        else
+            ++open;
+        open = name.find('(', open);
+    }
+}
+
+// Keeps ASCII letters, digits and every byte of other characters; the rest separates words.
+std::string words(std::string_view name)
+{
+    std::string key;
+    bool gap = false;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80 || std::isalnum(byte)) {
+            if (gap && !key.empty())
+                key += ' ';
+            key += c;
+            gap = false;
+        } else {
+            gap = true;
+        }
+    }
+    return key;
+}
+
+std::string upperCrc(std::string crc)
+{
+    std::transform(crc.begin(), crc.end(), crc.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return crc;
+}
+
+} // namespace
+
+std::string datMatchKey(std::string_view name)
+{
+    std::string key = lowerAscii(name);
+    removeCheatFileTags(key);
+    removeLanguageTags(key);
+    return words(key);
+}
+
+DatCrcIndex::DatCrcIndex(const std::vector<DatGame>& games)
+{
+    add(games);
+}
+
+void DatCrcIndex::add(const std::vector<DatGame>& games)
+{
+    for (const DatGame& game : games) {
+        const std::string crc = upperCrc(game.crc);
+        exact_.emplace(game.name, crc);
+        std::string key = datMatchKey(game.name);
+        if (key.empty())
+            continue;
+        const auto [entry, inserted] = byKey_.emplace(std::move(key), crc);
+        if (!inserted && entry->second != crc)
+            entry->second.clear();
+    }
+}
+
+std::string DatCrcIndex::crcOf(std::string_view name) const
+{
+    if (const auto exact = exact_.find(std::string(name)); exact != exact_.end())
+        return exact->second;
+    const std::string key = datMatchKey(name);
+    if (const auto keyed = byKey_.find(key); !key.empty() && keyed != byKey_.end())
+        return keyed->second;
+    return {};
+}
+
+} // namespace model

@@ -1,0 +1,20 @@
+#pragma once
+
+namespace model {
+
+// Why an imported cheat was left out. The list is short and fixed so that reports can be
+// counted by reason.
+enum class ImportSkip {
+    NoCode,
+    GameGenie, // a Game Genie code of a console whose decoded form would mean something else here
+    Placeholder, // "XX", "??" and the like stand where digits belong
+    NotThisConsole, // no notation of this console fits
+    NoCrc, // the game is not in the DAT files
+    VersionFull, // the version already holds the most cheats it may
+};
+constexpr int ImportSkipCount = 6;
+
+// "no code", "Game Genie code of this system", …
+const char* importSkipText(ImportSkip reason);
+
+} // namespace model

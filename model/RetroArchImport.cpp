@@ -1,0 +1,145 @@
+#include "RetroArchImport.h"
+
+#include "CodeText.h"
+#include "Exceptions.h"
+#include "FileContent.h"
+#include "RetroArchCode.h"
+#include "TreeWalk.h"
+#include "Utf.h"
+
+#include <boost/filesystem/operations.hpp>
+
+#include <algorithm>
+
+namespace fs = boost::filesystem;
+
+namespace model {
+
+namespace {
+
+const char* const NewCheatName = "新しいコード";
+
+// A description as a cheat name: valid UTF-8, control characters as blanks, trimmed.
+std::string cheatName(const std::string& description)
+{
+    std::string name = toUtf8(toUtf16(description));
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }, ' ');
+    name = std::string(trimmedLine(name));
+    return name.empty() ? NewCheatName : name;
+}
+
+// Removes versions left without cheats, then games left without versions.
+void removeEmpty(Node& root)
+{
+    for (std::size_t game = root.children().size(); game-- > 0;) {
+        const Node::Ptr& versions = root.children()[game];
+        for (std::size_t version = versions->children().size(); version-- > 0;)
+            if (versions->children()[version]->children().empty())
+                versions->removeChild(version);
+        if (versions->children().empty())
+            root.removeChild(game);
+    }
+}
+
+} // namespace
+
+RetroArchImport::RetroArchImport(Hardware hardware, const DatCrcIndex& dat, std::string author)
+    : hardware_(hardware), dat_(dat), author_(std::move(author)), root_(std::make_shared<Node>(NodeType::Root))
+{
+}
+
+void RetroArchImport::addFile(const fs::path& file)
+{
+    add(file.string(), toUtf8(pathToUtf16(file.stem())), readRetroArchCheats(file));
+}
+
+void RetroArchImport::add(const std::string& file, const std::string& title, const std::vector<RetroArchCheat>& cheats)
+{
+    const std::string crc = dat_.crcOf(title);
+    for (const RetroArchCheat& cheat : cheats) {
+        const std::string name = cheatName(cheat.description);
+        const auto converted = convertRetroArchCode(hardware_, cheat.code);
+        if (const auto* reason = std::get_if<ImportSkip>(&converted)) {
+            skip(file, name, *reason);
+            continue;
+        }
+        if (crc.empty()) {
+            skip(file, name, ImportSkip::NoCrc);
+            continue;
+        }
+        const Node::Ptr version = versionFor(crc, title);
+        if (version->children().size() >= static_cast<std::size_t>(MaxCheatsPerVersion)) {
+            skip(file, name, ImportSkip::VersionFull);
+            continue;
+        }
+        // A name that repeats gets a number, so that no cheat of the file replaces another.
+        const Node::Ptr imported = makeCheat(version->uniqueTitle(name), author_);
+        imported->code = std::get<ConvertedCode>(converted).code;
+        imported->format = std::get<ConvertedCode>(converted).format;
+        version->appendChild(imported);
+        sourceFiles_[imported.get()] = file;
+    }
+}
+
+void RetroArchImport::fitInto(const Node& target)
+{
+    forEachVersion(*root_, [&](const Node::Ptr& version) {
+        const Node::Ptr existing = findVersionWithCrc(target, version->crc);
+        if (!existing)
+            return;
+        std::size_t room = static_cast<std::size_t>(MaxCheatsPerVersion) - existing->children().size();
+        for (std::size_t at = 0; at < version->children().size();) {
+            const Node::Ptr& cheat = version->children()[at];
+            const bool isNew = !existing->findCheat(cheat->title, cheat->hacker);
+            if (!isNew || room > 0) {
+                room -= isNew ? 1 : 0;
+                ++at;
+                continue;
+            }
+            skip(sourceFiles_[cheat.get()], cheat->title, ImportSkip::VersionFull);
+            version->removeChild(at);
+        }
+    });
+    removeEmpty(*root_);
+}
+
+Node::Ptr RetroArchImport::versionFor(const std::string& crc, const std::string& title)
+{
+    Node::Ptr& version = versions_[crc];
+    if (!version) {
+        version = makeVersion(crc, "");
+        const Node::Ptr game = makeGame(title);
+        game->appendChild(version);
+        root_->appendChild(game);
+    }
+    return version;
+}
+
+void RetroArchImport::skip(const std::string& file, const std::string& name, ImportSkip reason)
+{
+    skipped_.push_back({file, name, reason});
+}
+
+std::vector<fs::path> chtFilesIn(const std::vector<fs::path>& names)
+{
+    std::vector<fs::path> files;
+    for (const fs::path& name : names) {
+        boost::system::error_code error;
+        if (!fs::is_directory(name, error)) {
+            files.push_back(name);
+            continue;
+        }
+        std::vector<fs::path> found;
+        for (fs::recursive_directory_iterator entry(name, error), end; !error && entry != end; entry.increment(error))
+            if (entry->path().extension() == ".cht" && fs::is_regular_file(entry->status()))
+                found.push_back(entry->path());
+        if (error)
+            throw stream_error(CannotReadMessage, pathToUtf16(name));
+        std::sort(found.begin(), found.end());
+        files.insert(files.end(), found.begin(), found.end());
+    }
+    return files;
+}
+
+} // namespace model

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "DatCrcIndex.h"
+#include "Hardware.h"
+#include "ImportSkip.h"
+#include "Node.h"
+#include "RetroArchCheats.h"
+
+#include <boost/filesystem/path.hpp>
+
+#include <map>
+#include <unordered_map>
+#include <string>
+#include <vector>
+
+namespace model {
+
+// A cheat left out of an import, and why.
+struct SkippedCheat {
+    std::string file; // the .cht file as it was given
+    std::string name;
+    ImportSkip reason;
+};
+
+// Turns RetroArch cheat files of one console into a code file tree, ready to be merged.
+// Each file is a game named after the file; its version is the ROM CRC that the DAT
+// files give for that name, and files of one CRC share one version. Cheats whose code
+// this console cannot take, and cheats past the limit of a version, are left out and
+// listed with their reason.
+class RetroArchImport {
+public:
+    RetroArchImport(Hardware hardware, const DatCrcIndex& dat, std::string author);
+
+    // Reads one .cht file and adds its cheats; lets the reader's errors pass.
+    void addFile(const boost::filesystem::path& file);
+    // Adds the cheats of a file whose game is `title`; `file` names it in the list of skipped cheats.
+    void add(const std::string& file, const std::string& title, const std::vector<RetroArchCheat>& cheats);
+    // Leaves out the new cheats that would take versions of `target` past the limit, so
+    // that merging the result into `target` cannot fail on it. The last step: nothing is
+    // added after it.
+    void fitInto(const Node& target);
+
+    const Node::Ptr& root() const { return root_; }
+    const std::vector<SkippedCheat>& skipped() const { return skipped_; }
+
+private:
+    Node::Ptr versionFor(const std::string& crc, const std::string& title);
+    void skip(const std::string& file, const std::string& name, ImportSkip reason);
+
+    Hardware hardware_;
+    const DatCrcIndex& dat_;
+    std::string author_;
+    Node::Ptr root_;
+    std::map<std::string, Node::Ptr> versions_;
+    std::unordered_map<const Node*, std::string> sourceFiles_;
+    std::vector<SkippedCheat> skipped_;
+};
+
+// The .cht files a user named: files as they are, folders by every "*.cht" below them in
+// path order (a file that does not exist is left for its reader to report). stream_error
+// for a folder that cannot be read.
+std::vector<boost::filesystem::path> chtFilesIn(const std::vector<boost::filesystem::path>& names);
+
+} // namespace model

@@ -1,0 +1,220 @@
+// Importing RetroArch cheat files: finding each game's CRC in DAT games, building the
+// tree, and (where the real collection is at hand) the whole collection.
+#include "CodeText.h"
+#include "DatCrcIndex.h"
+#include "GenesisGameGenie.h"
+#include "HexCode.h"
+#include "RetroArchCode.h"
+#include "RetroArchImport.h"
+#include "TestFiles.h"
+#include "TreeText.h"
+
+#include <boost/algorithm/string/split.hpp>
+#include <boost/filesystem/operations.hpp>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <iostream>
+#include <map>
+
+namespace fs = boost::filesystem;
+using model::DatCrcIndex;
+using model::ImportSkip;
+using model::RetroArchCheat;
+using model::RetroArchImport;
+using testing_support::outlineOf;
+using testing_support::treeFromOutline;
+
+namespace {
+
+std::vector<RetroArchCheat> cheats(std::initializer_list<std::pair<const char*, const char*>> descAndCode)
+{
+    std::vector<RetroArchCheat> list;
+    for (const auto& [desc, code] : descAndCode)
+        list.push_back({static_cast<long>(list.size()), desc, code, false});
+    return list;
+}
+
+std::string skippedList(const RetroArchImport& import)
+{
+    std::string text;
+    for (const model::SkippedCheat& cheat : import.skipped())
+        text += cheat.file + ": " + model::importSkipText(cheat.reason) + " [" + cheat.name + "]\n";
+    return text;
+}
+
+constexpr int SFC = 1;
+constexpr int MD = 3;
+
+} // namespace
+
+TEST(DatCrcIndexTest, MatchesExactlyThenByKey)
+{
+    const DatCrcIndex index({{"Alpha (USA)", "1a2b3c4d"},
+                             {"Beta - The Quest (Europe) (En,Fr,De)", "22222222"},
+                             {"Gamma (Japan) (En)", "33333333"},
+                             {"Gamma (Japan) (Ja)", "44444444"},
+                             {"Delta & Co (USA) (Rev 1)", "55555555"},
+                             {"Delta & Co (USA)", "66666666"}});
+    struct Case {
+        const char* name;
+        const char* crc;
+    };
+    const Case cases[] = {
+        {"Alpha (USA)", "1A2B3C4D"},
+        {"alpha (usa)", "1A2B3C4D"},
+        {"Alpha (USA) (Game Genie)", "1A2B3C4D"},
+        {"Alpha (USA) (Action Replay) (diff)", "1A2B3C4D"},
+        {"Alpha, (USA)", "1A2B3C4D"},
+        {"Beta _ The Quest (Europe)", "22222222"},
+        {"Beta - The Quest (Europe) (GameShark)", "22222222"},
+        {"Gamma (Japan)", ""}, // two ROMs differ only by language: no guess
+        {"Gamma (Japan) (En)", "33333333"}, // but the exact name is not in doubt
+        {"Delta _ Co (USA)", "66666666"}, // a revision is part of the ROM's name
+        {"Delta & Co (USA) (Rev 2)", ""},
+        {"Alpha", ""}, // the region is, too
+        {"(Game Genie)", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(index.crcOf(c.name), c.crc) << c.name;
+}
+
+TEST(DatCrcIndexTest, MatchKeyKeepsLettersOfOtherScripts)
+{
+    EXPECT_EQ(model::datMatchKey("ドラゴン・クエスト (Japan) (Code Breaker)"), "ドラゴン・クエスト japan");
+    EXPECT_EQ(model::datMatchKey("  A--b (En,Ja) (Pt-BR) c!  "), "a b c");
+}
+
+TEST(RetroArchImportTest, FilesBecomeGamesAndVersions)
+{
+    const DatCrcIndex dat({{"Race (USA)", "1A2B3C4D"}, {"Puzzle (Japan)", "22222222"}});
+    RetroArchImport import(SFC, dat, "Ann");
+    import.add("race.cht", "Race (USA)", cheats({{"  Speed ", "7E0000:01"}, {"", "7E0001:02"}, {"Speed", "7E0002:03"}, {
+                                                     "Bad",
+                                                     "C2DC-8405"
+                                                 }}));
+    import.add("race-ar.cht", "Race (USA) (Action Replay)",
+               cheats({{"Speed", "7E000304"},
+                       { "\tTab\ndesc",
+                         "7E0004:05" }}));
+    import.add("other.cht", "Other (USA)", cheats({{ "Lives", "7E0005:06" }}));
+    import.add("puzzle.cht", "Puzzle (Japan)", cheats({{ "Empty", "" }}));
+    EXPECT_EQ(outlineOf(*import.root()), "Race (USA)\n"
+                                         "  1A2B3C4D\n"
+                                         "    Speed [Ann] = 7E0000:01\n"
+                                         "    新しいコード [Ann] = 7E0001:02\n"
+                                         "    Speed (1) [Ann] = 7E0002:03\n"
+                                         "    Speed (2) [Ann] = 7E0003:04\n"
+                                         "    Tab desc [Ann] = 7E0004:05\n");
+    EXPECT_EQ(skippedList(import), "race.cht: Game Genie code of this system [Bad]\n"
+                                   "other.cht: no CRC in the DAT [Lives]\n"
+                                   "puzzle.cht: no code [Empty]\n");
+}
+
+TEST(RetroArchImportTest, VersionsTakeAtMostTheCheatLimit)
+{
+    const DatCrcIndex dat(std::vector<model::DatGame>{{"G", "11111111"}});
+    std::vector<RetroArchCheat> many;
+    for (long i = 0; i < 122; ++i)
+        many.push_back({i, "c" + std::to_string(i), "7E0000:01", false});
+
+    RetroArchImport alone(SFC, dat, "");
+    alone.add("g.cht", "G", many);
+    EXPECT_EQ(alone.root()->children()[0]->children()[0]->children().size(), 120u);
+    EXPECT_EQ(skippedList(alone), "g.cht: version full [c120]\ng.cht: version full [c121]\n");
+
+    // Into a target whose version holds 118 cheats, one of them "c0" by nobody: c0 is an
+    // update, c1 and c2 fit, the rest are left out and the merge cannot overflow.
+    const auto target = treeFromOutline(testing_support::versionOutline(118));
+    target->children()[0]->children()[0]->crc = "11111111";
+    target->children()[0]->children()[0]->children()[0]->hacker = "";
+    RetroArchImport into(SFC, dat, "");
+    into.add("g.cht", "G", {many[0], many[1], many[2], many[3], many[4]});
+    into.fitInto(*target);
+    EXPECT_EQ(outlineOf(*into.root()), "G\n  11111111\n    c0 [] = 7E0000:01\n    c1 [] = 7E0000:01\n"
+                                       "    c2 [] = 7E0000:01\n");
+    EXPECT_EQ(skippedList(into), "g.cht: version full [c3]\ng.cht: version full [c4]\n");
+
+    RetroArchImport nothingFits(SFC, dat, "");
+    nothingFits.add("g.cht", "G", {many[5]});
+    const auto full = treeFromOutline(testing_support::versionOutline(120));
+    full->children()[0]->children()[0]->crc = "11111111";
+    nothingFits.fitInto(*full);
+    EXPECT_TRUE(nothingFits.root()->children().empty());
+}
+
+TEST(RetroArchImportTest, FoldersGiveTheirChtFilesInPathOrder)
+{
+    const testing_support::TempDir dir;
+    fs::create_directories(dir / "b/deeper");
+    for (const char* name : {"b/z.cht", "b/a.cht", "b/deeper/m.cht", "b/notes.txt", "one.cht"})
+        testing_support::writeBytes(dir / name, "");
+    std::string listed;
+    for (const fs::path& file : model::chtFilesIn({dir / "one.cht", dir / "b", dir / "missing.cht"}))
+        listed += fs::relative(file, dir.path()).string() + "\n";
+    EXPECT_EQ(listed, "one.cht\nb/a.cht\nb/deeper/m.cht\nb/z.cht\nmissing.cht\n");
+}
+
+// The real collection, where it is at hand: every console's share of cheats whose code
+// converts, and that every converted line holds exactly its source's digits.
+TEST(RetroArchImportTest, RealCollection)
+{
+    const fs::path realdata = fs::path(QUILLET_SOURCE_DIR) / "../shared/realdata/cht";
+    if (!fs::is_directory(realdata))
+        GTEST_SKIP() << "no " << realdata;
+    const std::map<int, std::pair<std::vector<const char*>, double>> consoles = {
+        {MD, {{"Sega - Mega Drive - Genesis"}, 0.80}},
+        {SFC, {{"Nintendo - Super Nintendo Entertainment System"}, 0.50}},
+        {6, {{"Sega - Master System - Mark III", "Sega - Game Gear"}, 0.50}},
+        {4, {{"Nintendo - Game Boy Advance"}, 0.95}},
+        // Mostly Game Genie codes, which stay out; only the digits are checked.
+        {0, {{"Nintendo - Nintendo Entertainment System"}, 0.0}},
+        {2, {{"NEC - PC Engine - TurboGrafx 16"}, 0.0}},
+        {5, {{"Nintendo - Game Boy", "Nintendo - Game Boy Color"}, 0.0}},
+    };
+    for (const auto& [console, folders] : consoles) {
+        std::size_t withCode = 0;
+        std::size_t converted = 0;
+        for (const char* folder : folders.first)
+            for (const fs::path& file : model::chtFilesIn({realdata / folder})) {
+                std::vector<RetroArchCheat> list;
+                try {
+                    list = model::readRetroArchCheats(file);
+                } catch (const std::exception&) {
+                    continue;
+                }
+                for (const RetroArchCheat& cheat : list) {
+                    const auto result = model::convertRetroArchCode(console, cheat.code);
+                    const auto* reason = std::get_if<ImportSkip>(&result);
+                    withCode += reason && *reason == ImportSkip::NoCode ? 0 : 1;
+                    if (reason)
+                        continue;
+                    ++converted;
+                    std::string sourceDigits;
+                    std::vector<std::string> pieces;
+                    boost::algorithm::split(pieces, cheat.code, [](char c) { return c == '+'; });
+                    for (std::string piece : pieces) {
+                        for (char& c : piece)
+                            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+                        const auto decoded = model::decodeGenesisGameGenie(std::string(model::trimmedLine(piece)));
+                        if (console == MD && decoded)
+                            piece = *decoded;
+                        for (const char c : piece)
+                            if (model::hexDigitValue(c) >= 0)
+                                sourceDigits += c;
+                    }
+                    std::string codeDigits = std::get<model::ConvertedCode>(result).code;
+                    codeDigits.erase(std::remove_if(codeDigits.begin(), codeDigits.end(),
+                                                    [](char c) { return c == ':' || c == ','; }),
+                                     codeDigits.end());
+                    ASSERT_EQ(codeDigits, sourceDigits) << file << " " << cheat.code;
+                }
+            }
+        const double share = static_cast<double>(converted) / static_cast<double>(withCode);
+        EXPECT_GT(share, folders.second) << folders.first[0];
+        std::cout << folders.first[0] << ": " << converted << " of " << withCode << " cheats with a code convert\n";
+    }
+}
