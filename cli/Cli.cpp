@@ -10,16 +10,24 @@ namespace cli {
 const std::vector<Command>& commands()
 {
     static const std::vector<Command> table = {
-        {"check", "check FILE...", "read code files, count games, versions, cheats and duplicates", {}, {}, runCheck},
+        {"check",
+         "check FILE...",
+         "read code files, count games, versions, cheats and duplicates",
+         {},
+         {},
+         {},
+         runCheck},
         {"format",
          "format FILE [-o OUT] [--force]",
          "write a code file back in the standard layout (in place unless -o)",
          {"-o"},
          {"--force"},
+         {},
          runFormat},
         {"validate",
          "validate CONSOLE [FILE|-]",
          "check code lines (from FILE or standard input) for a console (fc sfc pce md gba gb mk3); prints the format",
+         {},
          {},
          {},
          runValidate},
@@ -28,26 +36,38 @@ const std::vector<Command>& commands()
          "check every cheat's code in code files; report invalid codes and wrong format labels",
          {"--console"},
          {},
+         {},
          runLint},
         {"merge",
          "merge TARGET SOURCE... [-o OUT] [--log] [--force]",
          "merge code files into TARGET (written in place unless -o); nothing is written when a source fails",
          {"-o"},
          {"--log", "--force"},
+         {},
          runMerge},
         {"merge-folder",
          "merge-folder TARGET_DIR SOURCE_DIR [--log] [--force]",
          "merge the seven code files of a cheats folder into another (either may be the folder above \"cheats\")",
          {},
          {"--log", "--force"},
+         {},
          runMergeFolder},
         {"add-db",
          "add-db TARGET DATABASE [--console KEY] [-o OUT] [--force]",
          "add the versions of a game database that TARGET lacks (console from TARGET's name unless given)",
          {"--console", "-o"},
          {"--force"},
+         {},
          runAddDb},
-        {"dups", "dups FILE", "list every duplicate game, version and cheat by its path", {}, {}, runDups},
+        {"import-cht",
+         "import-cht TARGET CHT... --dat DAT... [--console KEY] [--author NAME] [-o OUT] [--log] [--force]",
+         "import RetroArch cheat files (or folders of them) into TARGET, which may not exist yet; DAT files give the "
+         "CRCs. Cheats this console cannot take are skipped with a reason; unreadable files are reported and left out",
+         {"--console", "--author", "-o"},
+         {"--log", "--force"},
+         {"--dat"},
+         runImportCht},
+        {"dups", "dups FILE", "list every duplicate game, version and cheat by its path", {}, {}, {}, runDups},
     };
     return table;
 }
@@ -97,7 +117,7 @@ int runCli(const std::vector<std::string>& arguments, Streams& io)
         if (command == commands().end())
             throw usage_error("unknown command " + arguments[0] + " (see quillet-cli --help)");
         const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
-        return command->run(CommandLine(rest, command->valueOptions, command->flagOptions), io);
+        return command->run(CommandLine(rest, command->valueOptions, command->flagOptions, command->listOptions), io);
     } catch (const usage_error& error) {
         io.err << "quillet-cli: " << error.what() << "\n";
         if (command != commands().end())

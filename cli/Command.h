@@ -25,6 +25,7 @@ struct Command {
     const char* summary;
     std::set<std::string> valueOptions;
     std::set<std::string> flagOptions;
+    std::set<std::string> listOptions;
     int (*run)(const CommandLine& line, Streams& io);
 };
 
@@ -39,6 +40,7 @@ int runMerge(const CommandLine& line, Streams& io);
 int runMergeFolder(const CommandLine& line, Streams& io);
 int runAddDb(const CommandLine& line, Streams& io);
 int runDups(const CommandLine& line, Streams& io);
+int runImportCht(const CommandLine& line, Streams& io);
 
 const std::vector<Command>& commands();
 

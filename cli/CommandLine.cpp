@@ -5,13 +5,24 @@
 namespace cli {
 
 CommandLine::CommandLine(const std::vector<std::string>& arguments, const std::set<std::string>& valueOptions,
-                         const std::set<std::string>& flagOptions)
+                         const std::set<std::string>& flagOptions, const std::set<std::string>& listOptions)
 {
     bool optionsEnded = false;
+    const std::string* list = nullptr; // the list option that takes the arguments that follow
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-        if (optionsEnded || argument == "-" || argument.empty() || argument[0] != '-') {
+        const bool isOption = !optionsEnded && argument != "-" && !argument.empty() && argument[0] == '-';
+        if (!isOption && list) {
+            values_.emplace_back(*list, argument);
+            continue;
+        }
+        list = nullptr;
+        if (!isOption) {
             positional_.push_back(argument);
+        } else if (listOptions.count(argument)) {
+            list = &argument;
+            if (i + 1 == arguments.size() || arguments[i + 1].empty() || arguments[i + 1][0] == '-')
+                throw usage_error(argument + " needs a value");
         } else if (argument == "--") {
             optionsEnded = true;
         } else if (valueOptions.count(argument)) {
@@ -35,6 +46,15 @@ std::optional<std::string> CommandLine::value(const std::string& option) const
     if (found == values_.end())
         return std::nullopt;
     return found->second;
+}
+
+std::vector<std::string> CommandLine::values(const std::string& option) const
+{
+    std::vector<std::string> found;
+    for (const auto& [name, value] : values_)
+        if (name == option)
+            found.push_back(value);
+    return found;
 }
 
 bool CommandLine::flag(const std::string& option) const

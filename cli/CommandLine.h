@@ -14,14 +14,17 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The arguments of one command: options that take a value ("-o OUT"), flags ("--log")
-// and the positional arguments in order.
+// The arguments of one command: options that take a value ("-o OUT"), flags ("--log"),
+// options that take every argument up to the next option ("--dat A B", also given more
+// than once) and the positional arguments in order.
 class CommandLine {
 public:
     CommandLine(const std::vector<std::string>& arguments, const std::set<std::string>& valueOptions,
-                const std::set<std::string>& flagOptions);
+                const std::set<std::string>& flagOptions, const std::set<std::string>& listOptions = {});
 
     std::optional<std::string> value(const std::string& option) const;
+    // The values of a list option in order; empty when it was not given.
+    std::vector<std::string> values(const std::string& option) const;
     bool flag(const std::string& option) const;
     const std::vector<std::string>& positional() const { return positional_; }
 

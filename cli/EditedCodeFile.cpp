@@ -10,9 +10,25 @@
 
 namespace cli {
 
-EditedCodeFile::EditedCodeFile(std::string file, std::ostream& err)
-    : file_(std::move(file)), lock_(file_), root_(readCodeFileReporting(file_, err, &stamp_))
+namespace {
+
+bool isMissing(const std::string& file)
 {
+    boost::system::error_code error;
+    return boost::filesystem::symlink_status(file, error).type() == boost::filesystem::file_not_found;
+}
+
+} // namespace
+
+EditedCodeFile::EditedCodeFile(std::string file, std::ostream& err, Missing missing)
+    : file_(std::move(file)), lock_(file_)
+{
+    if (missing == Missing::IsEmpty && isMissing(file_)) {
+        stamp_.present = false;
+        root_ = std::make_shared<model::Node>(model::NodeType::Root);
+        return;
+    }
+    root_ = readCodeFileReporting(file_, err, &stamp_);
 }
 
 model::CodeFileWrite EditedCodeFile::writeTo(const std::optional<std::string>& out, bool force) const

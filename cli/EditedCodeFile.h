@@ -17,8 +17,12 @@ namespace cli {
 // refused when another program changed it meanwhile, unless the user forces it.
 class EditedCodeFile {
 public:
-    // Locks and reads `file`; a problem is printed and leaves root() empty.
-    EditedCodeFile(std::string file, std::ostream& err);
+    enum class Missing { IsProblem, IsEmpty };
+
+    // Locks and reads `file`; a problem is printed and leaves root() empty. With IsEmpty a
+    // file that does not exist reads as a code file without games (and is created by the
+    // write, unless someone else created it meanwhile).
+    EditedCodeFile(std::string file, std::ostream& err, Missing missing = Missing::IsProblem);
 
     const std::string& file() const { return file_; }
     const model::Node::Ptr& root() const { return root_; }

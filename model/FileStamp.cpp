@@ -2,6 +2,8 @@
 
 #include "FileContent.h"
 
+#include <cerrno>
+
 #include <sys/stat.h>
 #include <xxhash.h>
 
@@ -9,8 +11,8 @@ namespace model {
 
 bool FileStamp::operator==(const FileStamp& other) const
 {
-    return device == other.device && inode == other.inode && size == other.size && modifiedNs == other.modifiedNs
-           && hash == other.hash;
+    return present == other.present && device == other.device && inode == other.inode && size == other.size
+           && modifiedNs == other.modifiedNs && hash == other.hash;
 }
 
 ContentHash::ContentHash() : state_(XXH3_createState())
@@ -52,7 +54,9 @@ FileStamp stampOf(const struct stat& info, std::uint64_t hash)
 bool fileMatchesStamp(const boost::filesystem::path& path, const FileStamp& stamp)
 {
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 || static_cast<std::uint64_t>(info.st_size) != stamp.size)
+    if (::stat(path.c_str(), &info) != 0)
+        return !stamp.present && errno == ENOENT;
+    if (!stamp.present || static_cast<std::uint64_t>(info.st_size) != stamp.size)
         return false;
     if (stampOf(info, stamp.hash) == stamp)
         return true;

@@ -13,6 +13,8 @@ namespace model {
 // bytes. A later write compares it with the file on disk to see whether someone else
 // changed the file meanwhile.
 struct FileStamp {
+    // False for a file that did not exist: it stays unchanged while nobody creates it.
+    bool present = true;
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
     std::uint64_t size = 0;

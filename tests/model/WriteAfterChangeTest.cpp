@@ -137,3 +137,20 @@ TEST_F(WriteAfterChangeTest, LockTakesRegularFilesOnly)
     EXPECT_FALSE(model::FileLock(dir / "missing.xml").locked());
     EXPECT_FALSE(model::FileLock(dir.path()).locked());
 }
+
+TEST(WriteAfterChangeMissingFileTest, AFileThatWasMissingMayOnlyBeCreatedWhileStillMissing)
+{
+    TempDir dir;
+    FileStamp missing;
+    missing.present = false;
+    const fs::path file = dir / "new.xml";
+    model::writeCodeFile(file, *treeNamed("Mine"), missing);
+    EXPECT_EQ(model::readCodeFile(file)->children()[0]->title, "Mine");
+
+    const fs::path other = dir / "other.xml";
+    writeBytes(other, "someone else's\n");
+    const auto error = thrown<model::changed_error>([&] { model::writeCodeFile(other, *treeNamed("Mine"), missing); });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(model::toUtf8(error->file), other.string());
+    EXPECT_EQ(readBytes(other), "someone else's\n");
+}

@@ -1,0 +1,109 @@
+#include "Command.h"
+#include "ConsoleOption.h"
+#include "Diagnostics.h"
+#include "EditedCodeFile.h"
+
+#include "Merger.h"
+#include "NoIntroDat.h"
+#include "RetroArchImport.h"
+#include "TreeWalk.h"
+
+#include <ostream>
+
+namespace cli {
+
+namespace {
+
+// The CRCs of every DAT file; nothing when one cannot be read.
+std::optional<model::DatCrcIndex> readDatFiles(const std::vector<std::string>& files, std::ostream& err)
+{
+    model::DatCrcIndex index;
+    for (const std::string& file : files) {
+        try {
+            index.add(model::readNoIntroDat(file));
+        } catch (...) {
+            reportCurrentException(err, file);
+            return std::nullopt;
+        }
+    }
+    return index;
+}
+
+struct TreeCounts {
+    std::size_t games = 0;
+    std::size_t versions = 0;
+    std::size_t cheats = 0;
+};
+
+TreeCounts countTree(const model::Node& root)
+{
+    TreeCounts counts{root.children().size(), 0, 0};
+    model::forEachVersion(root, [&](const model::Node::Ptr& version) {
+        ++counts.versions;
+        counts.cheats += version->children().size();
+    });
+    return counts;
+}
+
+void printSkipped(std::ostream& out, const std::vector<model::SkippedCheat>& skipped)
+{
+    for (const model::SkippedCheat& cheat : skipped)
+        out << cheat.file << ": skipped: " << model::importSkipText(cheat.reason) << " [" << cheat.name << "]\n";
+}
+
+} // namespace
+
+int runImportCht(const CommandLine& line, Streams& io)
+{
+    requirePositional(line, 2, std::numeric_limits<std::size_t>::max());
+    const std::string& targetFile = line.positional()[0];
+    const std::vector<std::string> datFiles = line.values("--dat");
+    if (datFiles.empty())
+        throw usage_error("--dat is needed: the DAT files give the games' CRCs");
+    const std::optional<model::Hardware> console = consoleOf(targetFile, line.value("--console"));
+    if (!console)
+        throw usage_error("the console is not recognised from the name of " + targetFile + "; name it with --console");
+
+    const EditedCodeFile target(targetFile, io.err, EditedCodeFile::Missing::IsEmpty);
+    if (!target.root())
+        return Problems;
+    const std::optional<model::DatCrcIndex> dat = readDatFiles(datFiles, io.err);
+    if (!dat)
+        return Problems;
+    std::vector<boost::filesystem::path> chtFiles;
+    try {
+        chtFiles = model::chtFilesIn({line.positional().begin() + 1, line.positional().end()});
+    } catch (...) {
+        reportCurrentException(io.err, line.positional()[1]);
+        return Problems;
+    }
+
+    // A file that cannot be read is reported and left out; the others are imported.
+    model::RetroArchImport import(*console, *dat, line.value("--author").value_or(""));
+    bool allRead = true;
+    for (const boost::filesystem::path& file : chtFiles) {
+        try {
+            import.addFile(file);
+        } catch (...) {
+            reportCurrentException(io.err, file.string());
+            allRead = false;
+        }
+    }
+    import.fitInto(*target.root());
+    const TreeCounts counts = countTree(*import.root());
+    if (line.flag("--log"))
+        printSkipped(io.out, import.skipped());
+    if (counts.cheats > 0) {
+        model::Merger merger(target.root());
+        merger.merge(import.root());
+        if (!writeCodeFilesReporting({target.writeTo(line.value("-o"), line.flag("--force"))}, io.err))
+            return Problems;
+        if (line.flag("--log"))
+            model::writeMergeLog(io.out, merger.log());
+    }
+    io.out << counts.games << " games, " << counts.versions << " versions, " << counts.cheats << " cheats imported, "
+           << import.skipped().size() << " skipped\n";
+    return allRead && counts.cheats > 0 ? Success : Problems;
+}
+
+} // namespace cli

@@ -1,0 +1,128 @@
+// quillet-cli import-cht: RetroArch cheat files merged into a code file.
+#include "CliRunner.h"
+#include "TestFiles.h"
+
+#include "CodeFileWriter.h"
+#include "TreeText.h"
+
+#include <boost/filesystem/operations.hpp>
+#include <gtest/gtest.h>
+
+namespace fs = boost::filesystem;
+using testing_support::readBytes;
+using testing_support::TempDir;
+using testing_support::treeFromOutline;
+using testing_support::writeBytes;
+
+namespace {
+
+// A folder with a DAT of two games and cheat files for them and for a game it lacks.
+struct ImportFixture {
+    ImportFixture()
+    {
+        writeBytes(dir / "snes.dat", "clrmamepro ( name \"SNES\" )\n"
+                                     "game ( name \"Race (USA)\" rom ( name \"Race (USA).sfc\" crc 1a2b3c4d ) )\n"
+                                     "game ( name \"Fly (Japan)\" rom ( name \"Fly (Japan).sfc\" crc 22222222 ) )\n");
+        fs::create_directories(dir / "cht");
+        writeBytes(dir / "cht/Race (USA) (Action Replay).cht",
+                   "cheats = 3\n"
+                   "cheat0_desc = \"Speed\"\ncheat0_code = \"7E0000FF\"\n"
+                   "cheat1_desc = \"Genie\"\ncheat1_code = \"C2DC-8405\"\n"
+                   "cheat2_desc = \"Lives\"\ncheat2_code = \"7e0001:09\"\n");
+        writeBytes(dir / "cht/Fly (Japan).cht", "cheat0_desc = \"Wings\"\ncheat0_code = \"7E0002:01+7E000302\"\n");
+        writeBytes(dir / "cht/Unknown (USA).cht", "cheat0_desc = \"Lost\"\ncheat0_code = \"7E0004:01\"\n");
+    }
+
+    std::string path(const std::string& name) const { return (dir / name).string(); }
+
+    TempDir dir;
+};
+
+} // namespace
+
+TEST(ImportChtCommandTest, CreatesTheTargetAndReportsWhatItSkipped)
+{
+    const ImportFixture fixture;
+    const std::string target = fixture.path("codes-sfc.xml");
+    const CliResult result = runCli(
+        {"import-cht", target, fixture.path("cht"), "--dat", fixture.path("snes.dat"), "--author", "Ann", "--log"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    const std::string cht = fixture.path("cht") + "/";
+    EXPECT_EQ(result.out, cht + "Race (USA) (Action Replay).cht: skipped: Game Genie code of this system [Genie]\n"
+                              + cht
+                              + "Unknown (USA).cht: skipped: no CRC in the DAT [Lost]\n"
+                                "/Fly (Japan) Added.\n"
+                                "/Race (USA) (Action Replay) Added.\n"
+                                "2 games, 2 versions, 3 cheats imported, 2 skipped\n");
+    EXPECT_EQ(readBytes(target), model::codeFileText(*treeFromOutline("Fly (Japan)\n"
+                                                                      "  22222222\n"
+                                                                      "    Wings [Ann] = 7E0002:01,7E0003:02\n"
+                                                                      "Race (USA) (Action Replay)\n"
+                                                                      "  1A2B3C4D\n"
+                                                                      "    Speed [Ann] = 7E0000:FF\n"
+                                                                      "    Lives [Ann] = 7E0001:09\n")));
+}
+
+TEST(ImportChtCommandTest, MergesIntoAnExistingTarget)
+{
+    const ImportFixture fixture;
+    const std::string target = fixture.path("my-list-sfc.xml");
+    writeBytes(target, model::codeFileText(*treeFromOutline("Race\n  1A2B3C4D\n    Speed [] = 7E0000:01\n")));
+    const CliResult result = runCli({"import-cht", target, fixture.path("cht/Race (USA) (Action Replay).cht"), "--dat",
+                                     fixture.path("snes.dat"), "--log", "-o", fixture.path("out.xml")});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, fixture.path("cht/Race (USA) (Action Replay).cht")
+                              + ": skipped: Game Genie code of this system [Genie]\n"
+                                "/Race/CRC:1A2B3C4D/Speed [] Updated.\n"
+                                "/Race/CRC:1A2B3C4D/Lives [] Added.\n"
+                                "1 games, 1 versions, 2 cheats imported, 1 skipped\n");
+    EXPECT_EQ(readBytes(fixture.path("out.xml")),
+              model::codeFileText(*treeFromOutline("Race\n  1A2B3C4D\n    Speed [] = 7E0000:FF\n"
+                                                   "    Lives [] = 7E0001:09\n")));
+}
+
+TEST(ImportChtCommandTest, UnreadableFilesAreLeftOutAndMakeTheRunFail)
+{
+    const ImportFixture fixture;
+    writeBytes(fixture.dir / "cht/Broken.cht", "cheats = 1\njunk without equals\n");
+    const std::string target = fixture.path("codes-sfc.xml");
+    const CliResult result = runCli({"import-cht", target, fixture.path("cht"), "--dat", fixture.path("snes.dat")});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, fixture.path("cht/Broken.cht") + ":2: error: expected '='\n");
+    EXPECT_EQ(result.out, "2 games, 2 versions, 3 cheats imported, 2 skipped\n");
+    EXPECT_TRUE(fs::exists(target));
+}
+
+TEST(ImportChtCommandTest, NothingIsWrittenWhenNothingCanBeImported)
+{
+    const ImportFixture fixture;
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::string err;
+    };
+    const std::string target = fixture.path("codes-sfc.xml");
+    const std::string unknown = fixture.path("cht/Unknown (USA).cht");
+    const Case cases[] = {
+        {{"import-cht", target, unknown, "--dat", fixture.path("snes.dat")}, 1, ""},
+        {{"import-cht", target, unknown, "--dat", fixture.path("missing.dat")},
+         1,
+         fixture.path("missing.dat") + ": error: ファイルを開けません。\n"},
+        {{"import-cht", target, unknown},
+         2,
+         "quillet-cli: --dat is needed: the DAT files give the games' CRCs\n"
+         "usage: quillet-cli import-cht TARGET CHT... --dat DAT... [--console KEY] [--author NAME] [-o OUT] [--log] "
+         "[--force]\n"},
+        {{"import-cht", fixture.path("codes.xml"), unknown, "--dat", fixture.path("snes.dat")}, 2, ""},
+        {{"import-cht", target, "--dat", fixture.path("snes.dat")}, 2, ""},
+    };
+    for (const Case& c : cases) {
+        const CliResult result = runCli(c.arguments);
+        EXPECT_EQ(result.status, c.status) << c.arguments[2];
+        if (c.status != 2 || !c.err.empty()) {
+            EXPECT_EQ(result.err, c.err);
+        }
+        EXPECT_FALSE(fs::exists(target));
+    }
+}
