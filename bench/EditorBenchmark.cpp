@@ -38,6 +38,7 @@ public:
     }
     QString chooseFolder(const QString&, const QString&) override { return next(); }
     QString chooseOpenFile(const QString&, const QString&) override { return next(); }
+    QStringList chooseOpenFiles(const FilesChoice&) override { return next().split(QLatin1Char('\n')); }
     QString chooseSaveFile(const QString&, const QString&, const QString&) override { return next(); }
     int runDialog(QDialog& dialog) override
     {

@@ -48,7 +48,7 @@ TreeCounts countTree(const model::Node& root)
 void printSkipped(std::ostream& out, const std::vector<model::SkippedCheat>& skipped)
 {
     for (const model::SkippedCheat& cheat : skipped)
-        out << cheat.file << ": skipped: " << model::importSkipText(cheat.reason) << " [" << cheat.name << "]\n";
+        out << model::skippedCheatLine(cheat) << "\n";
 }
 
 } // namespace

@@ -44,6 +44,11 @@ void removeEmpty(Node& root)
 
 } // namespace
 
+std::string skippedCheatLine(const SkippedCheat& cheat)
+{
+    return cheat.file + ": skipped: " + importSkipText(cheat.reason) + " [" + cheat.name + "]";
+}
+
 RetroArchImport::RetroArchImport(Hardware hardware, const DatCrcIndex& dat, std::string author)
     : hardware_(hardware), dat_(dat), author_(std::move(author)), root_(std::make_shared<Node>(NodeType::Root))
 {

@@ -22,6 +22,9 @@ struct SkippedCheat {
     ImportSkip reason;
 };
 
+// "FILE: skipped: REASON [name]", one line of a report.
+std::string skippedCheatLine(const SkippedCheat& cheat);
+
 // Turns RetroArch cheat files of one console into a code file tree, ready to be merged.
 // Each file is a game named after the file; its version is the ROM CRC that the DAT
 // files give for that name, and files of one CRC share one version. Cheats whose code

@@ -10,6 +10,7 @@ enum CommandId : int {
     CmdSaveAs = 32832,
     CmdImportCodeFile = 32800,
     CmdImportCheatsFolder = 32836,
+    CmdImportRetroArch = 32837,
     CmdAddDatabase = 32834,
     CmdExit = 57665,
     CmdUndo = 57643,

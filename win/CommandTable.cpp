@@ -15,6 +15,10 @@ const std::vector<CommandInfo>& commandTable()
          "Cheatsフォルダをインポート(F)...",
          {},
          "Cheatsフォルダ内のコードファイルを一括でインポート"},
+        {CmdImportRetroArch,
+         "RetroArchチートをインポート(R)...",
+         {},
+         "RetroArchのチートファイル(.cht)をDATファイルのCRCでインポート"},
         {CmdAddDatabase,
          "データベース(CRC)を追加(G)...",
          {},
@@ -42,8 +46,17 @@ const std::vector<CommandInfo>& commandTable()
     return table;
 }
 
-const std::vector<int> FileMenu = {CmdOpen,           CmdOpenCodeFile,       CmdSave,        CmdSaveAs, 0,
-                                   CmdImportCodeFile, CmdImportCheatsFolder, CmdAddDatabase, 0,         CmdExit};
+const std::vector<int> FileMenu = {CmdOpen,
+                                   CmdOpenCodeFile,
+                                   CmdSave,
+                                   CmdSaveAs,
+                                   0,
+                                   CmdImportCodeFile,
+                                   CmdImportCheatsFolder,
+                                   CmdImportRetroArch,
+                                   CmdAddDatabase,
+                                   0,
+                                   CmdExit};
 const std::vector<int> EditMenu = {CmdUndo,      CmdRedo, 0,         CmdAddGame, CmdAddCrc, CmdAddCode, 0,
                                    CmdDuplicate, CmdEdit, CmdDelete, 0,          CmdFind,   CmdFindNext};
 const std::vector<int> ViewMenu = {CmdExpandAll, CmdCollapseAll, 0, CmdToggleToolBar, CmdToggleStatusBar};

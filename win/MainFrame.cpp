@@ -231,6 +231,7 @@ void CMainFrame::runCommand(int id)
     case CmdSaveAs: saveAs(); break;
     case CmdImportCodeFile: importCodeFile(); break;
     case CmdImportCheatsFolder: importCheatsFolder(); break;
+    case CmdImportRetroArch: importRetroArchCheats(); break;
     case CmdAddDatabase: addDatabaseCrcs(); break;
     case CmdExit: close(); break;
     case CmdUndo: undoOrRedo(true); break;
@@ -276,7 +277,7 @@ void CMainFrame::updateCommandStates()
     const bool currentLoaded = workspace_.isLoaded(current_);
     const model::ActionHistory& history = workspace_.document(current_).history;
     actions_[CmdSave]->setEnabled(anyModified);
-    for (const int id : {CmdSaveAs, CmdImportCodeFile, CmdAddGame})
+    for (const int id : {CmdSaveAs, CmdImportCodeFile, CmdImportRetroArch, CmdAddGame})
         actions_[id]->setEnabled(currentLoaded);
     actions_[CmdImportCheatsFolder]->setEnabled(workspace_.openMode() == OpenMode::FolderOpen);
     actions_[CmdAddDatabase]->setEnabled(workspace_.openMode() != OpenMode::NothingOpen);

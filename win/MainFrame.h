@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DatCrcIndex.h"
 #include "Document.h"
 #include "Hardware.h"
 #include "Node.h"
@@ -13,8 +14,10 @@
 
 #include <boost/filesystem/path.hpp>
 
+#include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CCodeInputView;
@@ -122,6 +125,9 @@ private:
     void switchConsole(model::Hardware console);
     void importCodeFile();
     void importCheatsFolder();
+    void importRetroArchCheats();
+    std::optional<model::DatCrcIndex> readDatFiles(const QStringList& files);
+    void mergeIntoCurrent(const model::Node::Ptr& imported, const QString& source, const QStringList& notes);
     void addDatabaseCrcs();
     void search(const QString& text);
     void findNext();
@@ -136,6 +142,7 @@ private:
     std::unique_ptr<Prompter> prompter_;
     Workspace workspace_;
     RememberedState remembered_;
+    std::array<QStringList, model::HardwareCount> datFiles_; // chosen for each console in this session
     model::Hardware current_ = 0;
     bool suppressSelectionEvents_ = false;
     bool silentApply_ = false;

@@ -20,14 +20,16 @@ namespace {
 // What the details box of the counts message can show at once without freezing.
 constexpr std::size_t MaxDetailLines = 300;
 
-// The first lines of a merge log, each with its path parts cut short, and how many more.
-QString mergeLogDetails(const model::MergeLog& log)
+// The first lines of the notes and then of the merge log, each path part cut short, and
+// how many more there are.
+QString importDetails(const QStringList& notes, const model::MergeLog& log)
 {
-    QStringList lines;
-    for (std::size_t i = 0; i < std::min(log.size(), MaxDetailLines); ++i)
+    QStringList lines = notes.mid(0, static_cast<int>(MaxDetailLines));
+    for (std::size_t i = 0; i < log.size() && static_cast<std::size_t>(lines.size()) < MaxDetailLines; ++i)
         lines << toQString(model::mergeLogLine(log[i], model::MessagePathPartBytes));
-    if (log.size() > MaxDetailLines)
-        lines << texts::moreLines(log.size() - MaxDetailLines);
+    const std::size_t all = static_cast<std::size_t>(notes.size()) + log.size();
+    if (all > MaxDetailLines)
+        lines << texts::moreLines(all - MaxDetailLines);
     return lines.isEmpty() ? QString() : lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
@@ -42,15 +44,22 @@ void CMainFrame::importCodeFile()
     Document imported;
     if (!workspace_.loadDocument(imported, toPath(file)))
         return;
+    mergeIntoCurrent(imported.root, file, {});
+}
+
+// Asks, merges an imported tree into the current console's document and reports the counts
+// with `notes` and the merge log as details. The import cannot be undone.
+void CMainFrame::mergeIntoCurrent(const model::Node::Ptr& imported, const QString& source, const QStringList& notes)
+{
     if (prompter_->message(QMessageBox::Question, texts::ImportConfirmCaption,
-                           texts::importQuestion(file, toQString(model::HardwareDisplayNames[current_])),
+                           texts::importQuestion(source, toQString(model::HardwareDisplayNames[current_])),
                            QMessageBox::Ok | QMessageBox::Cancel)
         != QMessageBox::Ok)
         return;
     // A merge stopped by the cheat limit is taken back: the document stays as it was.
     model::Merger merger(currentDocument().root);
     try {
-        merger.merge(imported.root);
+        merger.merge(imported);
     } catch (const std::runtime_error& error) {
         merger.rollback();
         prompter_->showError(error);
@@ -59,7 +68,7 @@ void CMainFrame::importCodeFile()
     currentDocument().history.clear();
     prompter_->message(QMessageBox::Information, texts::ImportCaption,
                        texts::importCounts(merger.added(), merger.updated()), QMessageBox::Ok,
-                       mergeLogDetails(merger.log()));
+                       importDetails(notes, merger.log()));
     rebuildTree();
     markModified();
     updateConsoleMenu();
@@ -107,7 +116,8 @@ void CMainFrame::importCheatsFolder()
         return;
     }
     prompter_->message(QMessageBox::Information, texts::ImportCaption,
-                       texts::importCounts(result.added, result.updated), QMessageBox::Ok, mergeLogDetails(result.log));
+                       texts::importCounts(result.added, result.updated), QMessageBox::Ok,
+                       importDetails({}, result.log));
     rebuildTree();
     markModified();
     updateConsoleMenu();

@@ -7,6 +7,45 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+
+namespace {
+
+// An open-files dialog whose Open button may also take a folder: the one selected, or
+// the one shown when nothing is. Double-clicking a folder still opens it for browsing.
+class OpenFilesDialog : public QFileDialog {
+public:
+    OpenFilesDialog(QWidget* owner, const FilesChoice& choice)
+        : QFileDialog(owner, QString(), choice.startFolder, choice.filter), foldersToo_(choice.foldersToo)
+    {
+        setFileMode(QFileDialog::ExistingFiles);
+        if (foldersToo_)
+            setOption(QFileDialog::DontUseNativeDialog); // only Qt's own dialog calls accept() below
+    }
+
+    void accept() override
+    {
+        const QStringList chosen = selectedFiles();
+        if (foldersToo_ && chosen.size() == 1 && QFileInfo(chosen.first()).isDir())
+            done(QDialog::Accepted);
+        else
+            QFileDialog::accept();
+    }
+
+private:
+    const bool foldersToo_;
+};
+
+// `names` as the file name box of a file dialog shows several: each in double quotes.
+QString quotedNames(const QStringList& names)
+{
+    QStringList quoted;
+    for (const QString& name : names)
+        quoted << QLatin1Char('"') + QFileInfo(name).fileName() + QLatin1Char('"');
+    return quoted.join(QLatin1Char(' '));
+}
+
+} // namespace
 
 void Prompter::showError(const std::exception& error)
 {
@@ -34,6 +73,17 @@ QString WidgetPrompter::chooseOpenFile(const QString& filter, const QString& sta
 {
     const PromptCursor cursor;
     return QFileDialog::getOpenFileName(owner_, QString(), startFolder, filter);
+}
+
+QStringList WidgetPrompter::chooseOpenFiles(const FilesChoice& choice)
+{
+    const PromptCursor cursor;
+    OpenFilesDialog dialog(owner_, choice);
+    if (!choice.preselected.isEmpty()) {
+        dialog.setDirectory(QFileInfo(choice.preselected.first()).absolutePath());
+        dialog.selectFile(quotedNames(choice.preselected));
+    }
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
 }
 
 QString WidgetPrompter::chooseSaveFile(const QString& folder, const QString& proposedName, const QString& filter)

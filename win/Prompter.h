@@ -2,10 +2,21 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 
 #include <exception>
 
 class QDialog;
+
+// What an open-files dialog offers: its filter, where it starts, which files it has
+// chosen already, and whether choosing a folder (with the dialog's Open button) is an
+// answer too.
+struct FilesChoice {
+    QString filter;
+    QString startFolder;
+    QStringList preselected;
+    bool foldersToo = false;
+};
 
 // Every question, message and dialog of the editor goes through this, so that tests can
 // script the answers and record what was asked.
@@ -22,6 +33,8 @@ public:
     // The folder and open-file dialogs start in `startFolder` (nowhere in particular when empty).
     virtual QString chooseFolder(const QString& title, const QString& startFolder) = 0;
     virtual QString chooseOpenFile(const QString& filter, const QString& startFolder) = 0;
+    // Several files, or one folder when the choice allows it; empty when cancelled.
+    virtual QStringList chooseOpenFiles(const FilesChoice& choice) = 0;
     // Opens in `folder` with `proposedName` filled in.
     virtual QString chooseSaveFile(const QString& folder, const QString& proposedName, const QString& filter) = 0;
     // Runs a modal dialog; returns QDialog::Accepted or QDialog::Rejected.
@@ -41,6 +54,7 @@ public:
                                         QMessageBox::StandardButtons buttons, const QString& details) override;
     QString chooseFolder(const QString& title, const QString& startFolder) override;
     QString chooseOpenFile(const QString& filter, const QString& startFolder) override;
+    QStringList chooseOpenFiles(const FilesChoice& choice) override;
     QString chooseSaveFile(const QString& folder, const QString& proposedName, const QString& filter) override;
     int runDialog(QDialog& dialog) override;
     void beep() override;

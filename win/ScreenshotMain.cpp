@@ -27,6 +27,7 @@ public:
     }
     QString chooseFolder(const QString&, const QString&) override { return {}; }
     QString chooseOpenFile(const QString&, const QString&) override { return {}; }
+    QStringList chooseOpenFiles(const FilesChoice&) override { return {}; }
     QString chooseSaveFile(const QString&, const QString&, const QString&) override { return {}; }
     int runDialog(QDialog&) override { return QDialog::Rejected; }
     void beep() override {}

@@ -78,6 +78,13 @@ QString importQuestion(const QString& file, const QString& console)
     return QStringLiteral("'%1'の内容を「%2」にインポートします。").arg(file, console);
 }
 
+QString chosenFiles(const QStringList& files)
+{
+    if (files.size() == 1)
+        return files.first();
+    return QStringLiteral("%1 ほか%2個のファイル").arg(files.first()).arg(files.size() - 1);
+}
+
 QString codeTooLong(std::size_t bytes)
 {
     return QStringLiteral("コードが長すぎるため（%1バイト）、ここでは編集できません。").arg(bytes);

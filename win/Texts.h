@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <cstddef>
 
@@ -34,6 +35,8 @@ inline const QString OpenCodeFileFilter = QStringLiteral("コードファイル(
 inline const QString SaveCodeFileFilter = QStringLiteral("コードファイル(*.xml);;すべてのファイル(*)");
 inline const QString DatabaseFilter =
     QStringLiteral("ゲームデータベース(game_database.xml);;XMLファイル(*.xml);;すべてのファイル(*)");
+inline const QString ChtFilter = QStringLiteral("RetroArchチート(*.cht);;すべてのファイル(*)");
+inline const QString DatFilter = QStringLiteral("No-Intro DAT(*.dat);;すべてのファイル(*)");
 inline const QString ImportConfirmCaption = QStringLiteral("インポートの確認");
 inline const QString ValidCode = QStringLiteral("有効なコードです。");
 inline const QString DuplicateCheat = QStringLiteral("すでに同名のチートが存在しています。");
@@ -52,6 +55,7 @@ QString duplicateCount(int count);
 QString cannotOpenDropped(const QString& fileName);
 QString moreLines(std::size_t count);
 QString importQuestion(const QString& file, const QString& console);
+QString chosenFiles(const QStringList& files);
 QString codeTooLong(std::size_t bytes);
 
 } // namespace texts

@@ -31,6 +31,13 @@ QString ScriptedPrompter::chooseOpenFile(const QString&, const QString& startFol
     return nextPath();
 }
 
+QStringList ScriptedPrompter::chooseOpenFiles(const FilesChoice& choice)
+{
+    startFolders << choice.startFolder;
+    preselections << choice.preselected;
+    return nextPath().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
 QString ScriptedPrompter::nextPath()
 {
     if (paths.empty()) {

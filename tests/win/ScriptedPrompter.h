@@ -16,6 +16,8 @@ public:
                                         QMessageBox::StandardButtons buttons, const QString& details) override;
     QString chooseFolder(const QString& title, const QString& startFolder) override;
     QString chooseOpenFile(const QString& filter, const QString& startFolder) override;
+    // One scripted path, or several separated by "\n"; records what was preselected.
+    QStringList chooseOpenFiles(const FilesChoice& choice) override;
     QString chooseSaveFile(const QString& folder, const QString& proposedName, const QString& filter) override;
     int runDialog(QDialog& dialog) override;
     void beep() override { ++beeps; }
@@ -31,7 +33,8 @@ public:
     QStringList dialogTitles;
     QStringList proposedNames;
     QStringList proposedFolders;
-    QStringList startFolders;  // of the folder and open-file dialogs
+    QStringList startFolders; // of the folder and open-file dialogs
+    QList<QStringList> preselections;
     int beeps = 0;
 
 private:

@@ -1,0 +1,100 @@
+// File › RetroArchチートをインポート: .cht files or a folder, then DAT files, merged into
+// the current console's document like a code file import.
+#include "EditorFixture.h"
+
+#include "CommandId.h"
+#include "QtText.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <boost/filesystem/operations.hpp>
+
+namespace fs = boost::filesystem;
+using testing_support::writeBytes;
+
+namespace {
+
+// A folder of two .cht files, one that cannot be read, and a DAT naming one of the games.
+class RetroArchImportTest : public EditorTest {
+protected:
+    RetroArchImportTest()
+    {
+        fs::create_directories(folder / "cht");
+        writeBytes(
+            folder / "cht/Race (Japan) (Game Genie).cht",
+            "cheats = 3\ncheat0_desc = \"Speed\"\ncheat0_code = \"1234:57\"\n"
+            "cheat1_desc = \"Fly\"\ncheat1_code = \"APZLGI\"\ncheat2_desc = \"Jump\"\ncheat2_code = \"0300:01\"\n");
+        writeBytes(folder / "cht/Other (USA).cht", "cheat0_desc = \"Lost\"\ncheat0_code = \"0300:01\"\n");
+        writeBytes(folder / "cht/Broken.cht", "cheat0_desc = \"Open\n\"\n");
+        writeBytes(folder / "nes.dat", "game ( name \"Race (Japan)\" rom ( crc 1a2b3c4d ) )\n");
+        writeCodeFile("codes-fc.xml", RaceFile);
+        openFolder();
+    }
+
+    QString path(const std::string& name) const { return pathText(folder / name); }
+};
+
+} // namespace
+
+TEST_F(RetroArchImportTest, ImportsIntoTheCurrentDocumentWithTheSkippedCheatsInTheDetails)
+{
+    prompter->paths = {path("cht"), path("nes.dat")};
+    prompter->answers = {QMessageBox::Ok};
+    frame->runCommand(CmdImportRetroArch);
+    ASSERT_EQ(prompter->messages.size(), 2);
+    EXPECT_EQ(
+        prompter->messages.at(0),
+        QStringLiteral("インポートの確認|'%1'の内容を「ファミコン/Nintendo Entertainment System」にインポートします。")
+            .arg(path("cht")));
+    EXPECT_EQ(prompter->messages.at(1), QStringLiteral("インポート|2個の項目を追加、0個の項目を更新しました。"));
+    const QString cht = path("cht") + QLatin1Char('/');
+    EXPECT_EQ(prompter->details.at(1),
+              cht + QStringLiteral("Broken.cht:2: error: expected '='\n") + cht
+                  + QStringLiteral("Other (USA).cht: skipped: no CRC in the DAT [Lost]\n") + cht
+                  + QStringLiteral("Race (Japan) (Game Genie).cht: skipped: Game Genie code of "
+                                   "this system [Fly]\n"
+                                   "/Race/CRC:1A2B3C4D (J)/Speed [] Added.\n"
+                                   "/Race/CRC:1A2B3C4D (J)/Jump [] Added.\n"));
+    EXPECT_EQ(outline(true), "Race\n  1A2B3C4D (J)\n    Speed [Ann] = 1234:56\n    Lives [Bob] = 12345678 #PAR\n"
+                             "    Speed [] = 1234:57 +\n    Jump [] = 0300:01 +\n"
+                             "Puzzle\n  22222222\n");
+    EXPECT_FALSE(frame->action(CmdUndo)->isEnabled());
+    EXPECT_TRUE(frame->action(CmdConsoleFirst)->text().endsWith(QStringLiteral(" *")));
+
+    // The DAT files chosen for this console are offered again.
+    prompter->paths = {path("cht/Other (USA).cht"), QString()};
+    frame->runCommand(CmdImportRetroArch);
+    EXPECT_EQ(prompter->preselections.last(), QStringList{path("nes.dat")});
+    EXPECT_EQ(prompter->messages.size(), 2);
+}
+
+TEST_F(RetroArchImportTest, CancellingOrABrokenDatChangesNothing)
+{
+    const std::string before = outline(true);
+    writeBytes(folder / "broken.dat", "game ( name \"Race (Japan)\"\n");
+    prompter->paths = {path("cht"), path("broken.dat"), path("cht"), path("nes.dat"), QString()};
+    prompter->answers = {QMessageBox::Cancel};
+    frame->runCommand(CmdImportRetroArch);
+    frame->runCommand(CmdImportRetroArch);
+    frame->runCommand(CmdImportRetroArch);
+    ASSERT_EQ(prompter->messages.size(), 2);
+    EXPECT_TRUE(prompter->messages.at(0).startsWith(QStringLiteral("|")));
+    EXPECT_TRUE(prompter->messages.at(0).contains(path("broken.dat")));
+    EXPECT_TRUE(prompter->messages.at(1).startsWith(QStringLiteral("インポートの確認|")));
+    EXPECT_EQ(outline(true), before);
+    EXPECT_FALSE(frame->workspace().isModified(0));
+}
+
+TEST_F(RetroArchImportTest, TheCommandFollowsTheTwoImportsInTheFileMenu)
+{
+    QStringList texts;
+    for (QAction* action : frame->menuBar()->actions().first()->menu()->actions())
+        texts << action->text();
+    const int at = static_cast<int>(texts.indexOf(QStringLiteral("Cheatsフォルダをインポート(F)...")));
+    ASSERT_GT(at, 0);
+    EXPECT_EQ(texts.at(at - 1), QStringLiteral("コードファイルをインポート(&I)..."));
+    EXPECT_EQ(texts.at(at + 1), QStringLiteral("RetroArchチートをインポート(R)..."));
+    EXPECT_TRUE(frame->action(CmdImportRetroArch)->isEnabled());
+}

@@ -1,0 +1,90 @@
+// Importing RetroArch cheat files into the current console's document.
+#include "MainFrame.h"
+
+#include "Exceptions.h"
+#include "NoIntroDat.h"
+#include "Prompter.h"
+#include "QtText.h"
+#include "RetroArchImport.h"
+#include "Texts.h"
+#include "WaitCursor.h"
+
+namespace {
+
+// "FILE:LINE: error: MESSAGE" (no line for errors that have none), as quillet-cli prints it.
+QString readErrorLine(const QString& file)
+{
+    try {
+        throw;
+    } catch (const model::parse_error& error) {
+        return QStringLiteral("%1:%2: error: %3").arg(file).arg(error.line).arg(toQString(error.what()));
+    } catch (const std::exception& error) {
+        return QStringLiteral("%1: error: %2").arg(file, toQString(error.what()));
+    }
+}
+
+} // namespace
+
+// The CRCs of the DAT files; nothing, after telling the user, when one cannot be read.
+std::optional<model::DatCrcIndex> CMainFrame::readDatFiles(const QStringList& files)
+{
+    model::DatCrcIndex index;
+    for (const QString& file : files) {
+        try {
+            index.add(model::readNoIntroDat(toPath(file)));
+        } catch (const model::parse_error& error) {
+            prompter_->message(QMessageBox::Critical, QString(),
+                               texts::parseError(toQString(error.what()), file, error.line));
+            return std::nullopt;
+        } catch (const std::exception& error) {
+            prompter_->showError(error);
+            return std::nullopt;
+        }
+    }
+    return index;
+}
+
+void CMainFrame::importRetroArchCheats()
+{
+    const QString chtDialog = QStringLiteral("importCht");
+    const QStringList sources = prompter_->chooseOpenFiles({texts::ChtFilter, remembered_.folder(chtDialog), {}, true});
+    if (sources.isEmpty())
+        return;
+    remembered_.rememberChoice(chtDialog, sources.first());
+    const QString datDialog = QStringLiteral("datFiles");
+    QStringList& datFiles = datFiles_[static_cast<std::size_t>(current_)];
+    const QStringList chosenDats =
+        prompter_->chooseOpenFiles({texts::DatFilter, remembered_.folder(datDialog), datFiles, false});
+    if (chosenDats.isEmpty())
+        return;
+    remembered_.rememberChoice(datDialog, chosenDats.first());
+    datFiles = chosenDats;
+
+    const WaitCursor wait;
+    const std::optional<model::DatCrcIndex> dat = readDatFiles(chosenDats);
+    if (!dat)
+        return;
+    std::vector<boost::filesystem::path> names;
+    for (const QString& source : sources)
+        names.push_back(toPath(source));
+    // Files that cannot be read are left out and named in the details, as are the cheats
+    // this console cannot take.
+    QStringList notes;
+    model::RetroArchImport import(current_, *dat, "");
+    try {
+        for (const boost::filesystem::path& file : model::chtFilesIn(names)) {
+            try {
+                import.addFile(file);
+            } catch (...) {
+                notes << readErrorLine(toQString(file.string()));
+            }
+        }
+    } catch (const std::exception& error) {
+        prompter_->showError(error);
+        return;
+    }
+    import.fitInto(*currentDocument().root);
+    for (const model::SkippedCheat& cheat : import.skipped())
+        notes << toQString(model::skippedCheatLine(cheat));
+    mergeIntoCurrent(import.root(), texts::chosenFiles(sources), notes);
+}
