@@ -76,7 +76,7 @@ void CMainFrame::importRetroArchCheats()
             try {
                 import.addFile(file);
             } catch (...) {
-                notes << readErrorLine(toQString(file.string()));
+                notes << readErrorLine(toQString(file.filename().string()));
             }
         }
     } catch (const std::exception& error) {
@@ -84,7 +84,10 @@ void CMainFrame::importRetroArchCheats()
         return;
     }
     import.fitInto(*currentDocument().root);
-    for (const model::SkippedCheat& cheat : import.skipped())
+    // The details box is narrow: files go by their names.
+    for (model::SkippedCheat cheat : import.skipped()) {
+        cheat.file = boost::filesystem::path(cheat.file).filename().string();
         notes << toQString(model::skippedCheatLine(cheat));
+    }
     mergeIntoCurrent(import.root(), texts::chosenFiles(sources), notes);
 }

@@ -49,14 +49,13 @@ TEST_F(RetroArchImportTest, ImportsIntoTheCurrentDocumentWithTheSkippedCheatsInT
         QStringLiteral("インポートの確認|'%1'の内容を「ファミコン/Nintendo Entertainment System」にインポートします。")
             .arg(path("cht")));
     EXPECT_EQ(prompter->messages.at(1), QStringLiteral("インポート|2個の項目を追加、0個の項目を更新しました。"));
-    const QString cht = path("cht") + QLatin1Char('/');
-    EXPECT_EQ(prompter->details.at(1),
-              cht + QStringLiteral("Broken.cht:2: error: expected '='\n") + cht
-                  + QStringLiteral("Other (USA).cht: skipped: no CRC in the DAT [Lost]\n") + cht
-                  + QStringLiteral("Race (Japan) (Game Genie).cht: skipped: Game Genie code of "
-                                   "this system [Fly]\n"
-                                   "/Race/CRC:1A2B3C4D (J)/Speed [] Added.\n"
-                                   "/Race/CRC:1A2B3C4D (J)/Jump [] Added.\n"));
+    // Files go by their names in the narrow details box.
+    EXPECT_EQ(prompter->details.at(1), QStringLiteral("Broken.cht:2: error: expected '='\n"
+                                                      "Other (USA).cht: skipped: no CRC in the DAT [Lost]\n"
+                                                      "Race (Japan) (Game Genie).cht: skipped: Game Genie code of "
+                                                      "this system [Fly]\n"
+                                                      "/Race/CRC:1A2B3C4D (J)/Speed [] Added.\n"
+                                                      "/Race/CRC:1A2B3C4D (J)/Jump [] Added.\n"));
     EXPECT_EQ(outline(true), "Race\n  1A2B3C4D (J)\n    Speed [Ann] = 1234:56\n    Lives [Bob] = 12345678 #PAR\n"
                              "    Speed [] = 1234:57 +\n    Jump [] = 0300:01 +\n"
                              "Puzzle\n  22222222\n");
