@@ -8,27 +8,6 @@
 
 namespace cli {
 
-namespace {
-
-struct TreeCounts {
-    std::size_t games = 0;
-    std::size_t versions = 0;
-    std::size_t cheats = 0;
-};
-
-TreeCounts countTree(const model::Node& root)
-{
-    TreeCounts counts;
-    counts.games = root.children().size();
-    model::forEachVersion(root, [&](const model::Node::Ptr& version) {
-        ++counts.versions;
-        counts.cheats += version->children().size();
-    });
-    return counts;
-}
-
-} // namespace
-
 int runCheck(const CommandLine& line, Streams& io)
 {
     requirePositional(line, 1, std::numeric_limits<std::size_t>::max());
@@ -39,7 +18,7 @@ int runCheck(const CommandLine& line, Streams& io)
             status = Problems;
             continue;
         }
-        const TreeCounts counts = countTree(*root);
+        const model::TreeCounts counts = model::countTree(*root);
         const int duplicates = model::markTreeDuplicates(*root);
         io.out << file << ": " << counts.games << " games, " << counts.versions << " versions, " << counts.cheats
                << " cheats, " << duplicates << " duplicates\n";

@@ -29,22 +29,6 @@ std::optional<model::DatCrcIndex> readDatFiles(const std::vector<std::string>& f
     return index;
 }
 
-struct TreeCounts {
-    std::size_t games = 0;
-    std::size_t versions = 0;
-    std::size_t cheats = 0;
-};
-
-TreeCounts countTree(const model::Node& root)
-{
-    TreeCounts counts{root.children().size(), 0, 0};
-    model::forEachVersion(root, [&](const model::Node::Ptr& version) {
-        ++counts.versions;
-        counts.cheats += version->children().size();
-    });
-    return counts;
-}
-
 void printSkipped(std::ostream& out, const std::vector<model::SkippedCheat>& skipped)
 {
     for (const model::SkippedCheat& cheat : skipped)
@@ -90,7 +74,7 @@ int runImportCht(const CommandLine& line, Streams& io)
         }
     }
     import.fitInto(*target.root());
-    const TreeCounts counts = countTree(*import.root());
+    const model::TreeCounts counts = model::countTree(*import.root());
     if (line.flag("--log"))
         printSkipped(io.out, import.skipped());
     if (counts.cheats > 0) {

@@ -15,4 +15,14 @@ Node::Ptr findVersionWithCrc(const Node& root, const std::string& crc)
     return nullptr;
 }
 
+TreeCounts countTree(const Node& root)
+{
+    TreeCounts counts{root.children().size(), 0, 0};
+    forEachVersion(root, [&](const Node::Ptr& version) {
+        ++counts.versions;
+        counts.cheats += version->children().size();
+    });
+    return counts;
+}
+
 } // namespace model

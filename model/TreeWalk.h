@@ -21,6 +21,14 @@ template <typename Visit> void forEachCheat(const Node& root, Visit&& visit)
     });
 }
 
+// How many games, versions and cheats a tree holds.
+struct TreeCounts {
+    std::size_t games = 0;
+    std::size_t versions = 0;
+    std::size_t cheats = 0;
+};
+TreeCounts countTree(const Node& root);
+
 // Marks every duplicate of a tree (games of one title, versions of one CRC within a game
 // and across games, cheats of one name and author within a version) and returns how many
 // there are.
