@@ -7,6 +7,7 @@
 #include "CodeTreeModel.h"
 #include "CodeTreeView.h"
 #include "CommandId.h"
+#include "HugePageHeap.h"
 #include "MainFrame.h"
 #include "Prompter.h"
 #include "QtText.h"
@@ -94,6 +95,7 @@ fs::path generated(const char* name, long crcBase)
 
 int main(int argc, char** argv)
 {
+    model::useHugePageHeap(argv); // as the editor itself starts
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     fs::create_directories("bench/out");

@@ -1,9 +1,12 @@
 #include "Command.h"
 
+#include "HugePageHeap.h"
+
 #include <iostream>
 
 int main(int argc, char** argv)
 {
+    model::useHugePageHeap(argv);
     std::ios::sync_with_stdio(false);
     cli::Streams io{std::cin, std::cout, std::cerr};
     const int status = cli::runCli(std::vector<std::string>(argv + 1, argv + argc), io);

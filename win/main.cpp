@@ -1,4 +1,5 @@
 #include "ApplicationStyle.h"
+#include "HugePageHeap.h"
 #include "MainFrame.h"
 #include "Prompter.h"
 #include "QuilletVersion.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv)
 {
     if (const std::optional<int> status = answerWithoutWindow(argc, argv))
         return *status;
+    model::useHugePageHeap(argv);
     QApplication application(argc, argv);
     applyApplicationStyle();
     const QString path = argc == 2 ? QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath() : QString();

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace model {
+
+// The GLIBC_TUNABLES value that adds the huge page heap to `current` (which may be null),
+// or nothing when `current` already says something about it.
+std::optional<std::string> tunablesWithHugePages(const char* current);
+
+// Asks glibc's malloc to back the heap with transparent huge pages (the tunable
+// glibc.malloc.hugetlb=1). A large tree then costs a few hundred page faults instead of
+// tens of thousands, which on a virtual machine is most of the time of reading a large
+// code file. glibc reads its tunables only when a program starts, so the first call runs
+// the program again (same arguments, the tunable added to GLIBC_TUNABLES) and does not
+// return; the call in the new run, or when the program cannot be run again, does nothing.
+void useHugePageHeap(char** argv);
+
+} // namespace model
