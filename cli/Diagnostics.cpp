@@ -4,6 +4,7 @@
 #include "Exceptions.h"
 
 #include <exception>
+#include <vector>
 
 namespace cli {
 
@@ -25,12 +26,27 @@ void reportCurrentException(std::ostream& err, const std::string& file)
     }
 }
 
+namespace {
+
+// The trees kept until the process ends; never destroyed (see keepTreesUntilExit).
+std::vector<model::Node::Ptr>* keptTrees = nullptr;
+
+} // namespace
+
+void keepTreesUntilExit()
+{
+    if (!keptTrees)
+        keptTrees = new std::vector<model::Node::Ptr>;
+}
+
 model::Node::Ptr readCodeFileReporting(const std::string& file, std::ostream& err, model::FileStamp* stamp)
 {
     try {
         model::Node::Ptr root = model::readCodeFile(file, stamp);
         if (!root)
             reportError(err, file, model::NoDatabaseMessage);
+        else if (keptTrees)
+            keptTrees->push_back(root);
         return root;
     } catch (...) {
         reportCurrentException(err, file);

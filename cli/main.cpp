@@ -1,4 +1,5 @@
 #include "Command.h"
+#include "Diagnostics.h"
 
 #include "HugePageHeap.h"
 
@@ -7,6 +8,7 @@
 int main(int argc, char** argv)
 {
     model::useHugePageHeap(argv);
+    cli::keepTreesUntilExit();
     std::ios::sync_with_stdio(false);
     cli::Streams io{std::cin, std::cout, std::cerr};
     const int status = cli::runCli(std::vector<std::string>(argv + 1, argv + argc), io);
