@@ -86,14 +86,9 @@ void readGame(const XmlNode& element, Node& root)
         readVersion(*child, *game);
 }
 
-} // namespace
-
-Node::Ptr parseCodeText(char* text)
+// The general path: the XML parser builds a document first.
+Node::Ptr parseWithXmlParser(char* text, std::size_t size)
 {
-    const std::size_t size = std::strlen(text);
-    if (Node::Ptr root = readCommonCodeFile(text, size))
-        return root;
-
     auto document = std::make_unique<rapidxml::xml_document<char>>();
     parseXmlInPlace<rapidxml::parse_trim_whitespace>(*document, text, size);
 
@@ -110,13 +105,29 @@ Node::Ptr parseCodeText(char* text)
     return root;
 }
 
+} // namespace
+
+Node::Ptr parseCodeText(char* text)
+{
+    const std::size_t size = std::strlen(text);
+    if (Node::Ptr root = readCommonCodeFile(text, size))
+        return root;
+    return parseWithXmlParser(text, size);
+}
+
 Node::Ptr readCodeFile(const boost::filesystem::path& path, FileStamp* stamp)
 {
     FileContent content = readFileContent(path);
-    if (stamp)
-        *stamp = content.stamp;
     try {
-        return parseCodeText(content.bytes.get());
+        // What the fast reader has read is given back as it goes; should the file then
+        // need the XML parser after all, it is read again.
+        Node::Ptr root = readCommonCodeFile(content.bytes.get(), std::strlen(content.bytes.get()),
+                                            [&content](const char* readUpTo) { content.releaseBefore(readUpTo); });
+        if (!root && content.released())
+            content = readFileContent(path);
+        if (stamp)
+            *stamp = content.stamp;
+        return root ? root : parseWithXmlParser(content.bytes.get(), std::strlen(content.bytes.get()));
     } catch (parse_error& error) {
         error.file = pathToUtf16(path);
         throw;

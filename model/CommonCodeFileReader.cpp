@@ -23,7 +23,10 @@ struct NotCommon {};
 
 class CommonShapeReader {
 public:
-    CommonShapeReader(const char* text, std::size_t size) : at_(text, size) {}
+    CommonShapeReader(const char* text, std::size_t size, const std::function<void(const char*)>& readUpTo)
+        : at_(text, size), readUpTo_(readUpTo)
+    {
+    }
 
     Node::Ptr read()
     {
@@ -41,8 +44,11 @@ public:
         if (database.fmtver != "1.0")
             throw NotCommon();
         if (database.hasContent) {
-            while (!closingTagFollows())
+            while (!closingTagFollows()) {
                 readGame(*root);
+                if (readUpTo_)
+                    readUpTo_(at_.position());
+            }
         }
         at_.skipSpace();
         if (!at_.atEnd())
@@ -256,14 +262,15 @@ private:
     }
 
     xml::Cursor at_;
+    const std::function<void(const char*)>& readUpTo_;
 };
 
 } // namespace
 
-Node::Ptr readCommonCodeFile(const char* text, std::size_t size)
+Node::Ptr readCommonCodeFile(const char* text, std::size_t size, const std::function<void(const char*)>& readUpTo)
 {
     try {
-        return CommonShapeReader(text, size).read();
+        return CommonShapeReader(text, size, readUpTo).read();
     } catch (const NotCommon&) {
         return nullptr;
     }

@@ -3,6 +3,7 @@
 #include "Node.h"
 
 #include <cstddef>
+#include <functional>
 
 namespace model {
 
@@ -11,7 +12,9 @@ namespace model {
 // "cheat" elements, attributes, text and the predefined and numeric character references.
 // Returns an empty pointer for anything else (comments, CDATA, other entities, unexpected
 // names, errors of any kind, the cheat limit): the XML parser then reads the file, so
-// results and errors are always the parser's own. Never changes `text`.
-Node::Ptr readCommonCodeFile(const char* text, std::size_t size);
+// results and errors are always the parser's own. Never changes `text`. After each game
+// it tells `readUpTo` where it is: nothing before that is read again.
+Node::Ptr readCommonCodeFile(const char* text, std::size_t size,
+                             const std::function<void(const char*)>& readUpTo = nullptr);
 
 } // namespace model

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 
 namespace model {
@@ -13,6 +14,56 @@ namespace model {
 const char* const CannotOpenMessage = "ファイルを開けません。";
 const char* const CannotReadMessage = "ファイルを読み込めません。";
 const char* const TooBigMessage = "File is too big.";
+
+namespace {
+
+// Files from this size on get a mapping of their own on huge pages, which can be given
+// back piece by piece; smaller ones are not worth the system calls.
+constexpr std::size_t OwnMappingFrom = 8u << 20;
+constexpr std::size_t HugePageBytes = 2u << 20;
+
+std::unique_ptr<char[], ContentRelease> allocateContent(std::size_t bytes)
+{
+    if (bytes >= OwnMappingFrom) {
+        // Mapped with a huge page to spare, so that it can start on a huge page boundary.
+        const std::size_t mapped = (bytes + HugePageBytes - 1) / HugePageBytes * HugePageBytes;
+        void* memory =
+            ::mmap(nullptr, mapped + HugePageBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (memory != MAP_FAILED) {
+            const auto start = reinterpret_cast<std::uintptr_t>(memory);
+            const std::uintptr_t aligned = (start + HugePageBytes - 1) / HugePageBytes * HugePageBytes;
+            if (aligned > start)
+                ::munmap(memory, aligned - start);
+            ::munmap(reinterpret_cast<void*>(aligned + mapped), start + HugePageBytes - aligned);
+            ::madvise(reinterpret_cast<void*>(aligned), mapped, MADV_HUGEPAGE);
+            return {reinterpret_cast<char*>(aligned), ContentRelease{mapped}};
+        }
+    }
+    return {new char[bytes], ContentRelease{}};
+}
+
+} // namespace
+
+void ContentRelease::operator()(char* bytes) const
+{
+    if (mappedBytes > 0)
+        ::munmap(bytes, mappedBytes);
+    else
+        delete[] bytes;
+}
+
+void FileContent::releaseBefore(const char* position)
+{
+    const std::size_t mapped = bytes.get_deleter().mappedBytes;
+    if (mapped == 0 || position < bytes.get())
+        return;
+    const auto offset = static_cast<std::size_t>(position - bytes.get());
+    const std::size_t releasable = offset / HugePageBytes * HugePageBytes;
+    if (releasable <= releasedBytes_)
+        return;
+    if (::madvise(bytes.get() + releasedBytes_, releasable - releasedBytes_, MADV_DONTNEED) == 0)
+        releasedBytes_ = releasable;
+}
 
 FileContent readFileContent(const boost::filesystem::path& path)
 {
@@ -27,7 +78,7 @@ FileContent readFileContent(const boost::filesystem::path& path)
 
     FileContent content;
     content.size = static_cast<std::size_t>(size);
-    content.bytes.reset(new char[content.size + 1]);
+    content.bytes = allocateContent(content.size + 1);
     content.bytes[content.size] = '\0';
     if (!readAll(file.get(), content.bytes.get(), content.size))
         throw stream_error(CannotReadMessage, pathToUtf16(path));

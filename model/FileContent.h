@@ -13,12 +13,29 @@ extern const char* const CannotOpenMessage;
 extern const char* const CannotReadMessage;
 extern const char* const TooBigMessage;
 
+// Gives the bytes of a file back: a large file's own mapping (`mappedBytes` long), or
+// the heap.
+struct ContentRelease {
+    std::size_t mappedBytes = 0;
+    void operator()(char* bytes) const;
+};
+
 // The whole content of a file followed by one zero byte, writable, ready to be parsed in
 // place.
 struct FileContent {
-    std::unique_ptr<char[]> bytes;
+    std::unique_ptr<char[], ContentRelease> bytes;
     std::size_t size = 0;
     FileStamp stamp;
+
+    // Gives the memory of the bytes before `position` back to the system while a reader
+    // goes on after it, so that a large file and the tree read from it do not both have
+    // to fit at their largest. Only whole huge pages of a large file are given back; they
+    // read as zeros afterwards (released() tells).
+    void releaseBefore(const char* position);
+    bool released() const { return releasedBytes_ > 0; }
+
+private:
+    std::size_t releasedBytes_ = 0;
 };
 
 // Reads a regular file completely. Raises model::stream_error when it cannot be opened

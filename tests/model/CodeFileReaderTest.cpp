@@ -1,6 +1,7 @@
 #include "CodeFileReader.h"
 #include "Thrown.h"
 #include "CommonCodeFileReader.h"
+#include "FileContent.h"
 #include "Exceptions.h"
 #include "TestFiles.h"
 #include "TreeText.h"
@@ -12,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 
 using model::Node;
@@ -247,4 +249,32 @@ TEST(CodeFileReaderTest, SyntaxErrorAfterTheCheatLimitIsReportedAsSyntaxError)
 {
     const std::string body = testing_support::versionXml(model::MaxCheatsPerVersion + 1) + "\n<game title=1/>";
     EXPECT_THROW(parseText(wrap(body)), model::parse_error);
+}
+
+// A large file's memory is given back behind the fast reader; a file that turns out to
+// need the XML parser after that is read again, whole.
+TEST(CodeFileReaderTest, LargeFilesAreGivenBackAsTheyAreReadAndReadAgainWhenNeeded)
+{
+    std::string games;
+    for (int game = 0; games.size() < (10u << 20); ++game)
+        games += "<game title=\"" + std::string(200, 'g') + std::to_string(game) + "\"/>\n";
+    TempDir dir;
+    writeBytes(dir / "plain.xml", wrap(games));
+    const model::FileContent plain = [&] {
+        model::FileContent content = model::readFileContent(dir / "plain.xml");
+        content.releaseBefore(content.bytes.get() + (5u << 20));
+        return content;
+    }();
+    EXPECT_TRUE(plain.released());
+    EXPECT_EQ(std::string(plain.bytes.get(), 16), std::string(16, '\0'));
+    EXPECT_EQ(std::string(plain.bytes.get() + plain.size - 12, 12), "</database>\n");
+
+    // The comment before the end leaves the common shape only after most of the file.
+    writeBytes(dir / "late-comment.xml", wrap(games + "<!-- late -->\n"));
+    model::FileStamp stamp;
+    const Node::Ptr root = model::readCodeFile(dir / "late-comment.xml", &stamp);
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->children().size(), static_cast<std::size_t>(std::count(games.begin(), games.end(), '\n')));
+    EXPECT_EQ(root->children().front()->title, std::string(200, 'g') + "0");
+    EXPECT_EQ(stamp.size, wrap(games + "<!-- late -->\n").size());
 }
