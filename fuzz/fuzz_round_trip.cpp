@@ -12,8 +12,8 @@ namespace {
 
 bool holdsLineFeed(const model::Node& node)
 {
-    for (const std::string* text : {&node.title, &node.crc, &node.hacker, &node.code}) {
-        if (text->find('\n') != std::string::npos)
+    for (const model::NodeText* text : {&node.title, &node.crc, &node.hacker, &node.code}) {
+        if (text->view().find('\n') != std::string_view::npos)
             return true;
     }
     for (const model::Node::Ptr& child : node.children()) {

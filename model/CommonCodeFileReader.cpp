@@ -104,8 +104,9 @@ private:
         if (cheat.hasContent) {
             at_.skipSpace();
             if (!at_.atEnd() && at_.peek() != '<') {
-                node->code = decoded('<');
-                trimTrailingSpace(node->code);
+                std::string code = decoded('<');
+                trimTrailingSpace(code);
+                node->code = code;
                 if (node->code.empty())
                     throw NotCommon();
             }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "NodeText.h"
+
 #include <bitset>
 #include <cstddef>
 #include <memory>
@@ -31,10 +33,10 @@ public:
 
     const NodeType type;
     std::bitset<2> flags;
-    std::string title;
-    std::string crc;
-    std::string hacker;
-    std::string code;
+    NodeText title;
+    NodeText crc;
+    NodeText hacker;
+    NodeText code;
     int format = 0;
 
     Ptr shallowCopy() const;

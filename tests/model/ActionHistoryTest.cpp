@@ -55,7 +55,7 @@ std::string cheatOrder(const Node::Ptr& root)
 {
     std::string order;
     for (const Node::Ptr& cheat : versionOf(root)->children())
-        order += cheat->title.substr(1);
+        order += cheat->title.view().substr(1);
     return order;
 }
 

@@ -1,0 +1,151 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace model {
+
+// A text of a node (title, CRC, author, code) in 16 bytes instead of a std::string's 32:
+// up to 15 bytes live in the object itself, longer texts in one block of their own with
+// no spare room. A tree holds four texts a node, most of them empty or short, so this is
+// a large part of a big file's memory. It reads like a std::string: it converts to
+// std::string_view and std::string, compares with either, and is always zero-terminated.
+class NodeText {
+public:
+    NodeText() noexcept { setInlineSize(0); }
+    explicit NodeText(std::string_view text) { assignNew(text); }
+    explicit NodeText(const std::string& text) : NodeText(std::string_view(text)) {}
+    explicit NodeText(const char* text) : NodeText(std::string_view(text)) {}
+    NodeText(const NodeText& other) : NodeText(other.view()) {}
+    NodeText(NodeText&& other) noexcept;
+    NodeText& operator=(const NodeText& other);
+    NodeText& operator=(NodeText&& other) noexcept;
+    NodeText& operator=(std::string_view text);
+    NodeText& operator=(const std::string& text) { return *this = std::string_view(text); }
+    NodeText& operator=(const char* text) { return *this = std::string_view(text); }
+    ~NodeText() { release(); }
+
+    const char* data() const noexcept { return isLong() ? longData() : reinterpret_cast<const char*>(bytes_); }
+    const char* c_str() const noexcept { return data(); }
+    std::size_t size() const noexcept { return isLong() ? longSize() : InlineCapacity - bytes_[TagByte]; }
+    std::size_t length() const noexcept { return size(); }
+    bool empty() const noexcept { return size() == 0; }
+    const char* begin() const noexcept { return data(); }
+    const char* end() const noexcept { return data() + size(); }
+    char operator[](std::size_t at) const noexcept { return data()[at]; }
+
+    std::string_view view() const noexcept { return {data(), size()}; }
+    std::string str() const { return std::string(view()); }
+    operator std::string_view() const noexcept { return view(); }
+    operator std::string() const { return str(); }
+
+private:
+    static constexpr std::size_t InlineCapacity = 15;
+    static constexpr std::size_t TagByte = 15;
+    static constexpr unsigned char LongTag = 0xFF;
+
+    bool isLong() const noexcept { return bytes_[TagByte] == LongTag; }
+    const char* longData() const noexcept;
+    std::size_t longSize() const noexcept;
+    void setInlineSize(std::size_t size) noexcept;
+    // Takes `text` into an object that holds nothing yet.
+    void assignNew(std::string_view text);
+    void release() noexcept;
+
+    // Inline: the bytes, a zero after them, and InlineCapacity - size in the last byte
+    // (zero when full, which then ends the text). Long: a pointer to the text and its size
+    // as uint32, LongTag in the last byte.
+    unsigned char bytes_[16];
+};
+
+inline bool operator==(const NodeText& a, const NodeText& b) noexcept
+{
+    return a.view() == b.view();
+}
+inline bool operator==(const NodeText& a, std::string_view b) noexcept
+{
+    return a.view() == b;
+}
+inline bool operator==(std::string_view a, const NodeText& b) noexcept
+{
+    return a == b.view();
+}
+inline bool operator==(const NodeText& a, const std::string& b) noexcept
+{
+    return a.view() == std::string_view(b);
+}
+inline bool operator==(const std::string& a, const NodeText& b) noexcept
+{
+    return std::string_view(a) == b.view();
+}
+inline bool operator==(const NodeText& a, const char* b) noexcept
+{
+    return a.view() == std::string_view(b);
+}
+inline bool operator!=(const NodeText& a, const NodeText& b) noexcept
+{
+    return !(a == b);
+}
+inline bool operator!=(const NodeText& a, std::string_view b) noexcept
+{
+    return !(a == b);
+}
+inline bool operator!=(std::string_view a, const NodeText& b) noexcept
+{
+    return !(a == b);
+}
+inline bool operator!=(const NodeText& a, const std::string& b) noexcept
+{
+    return !(a == b);
+}
+inline bool operator!=(const std::string& a, const NodeText& b) noexcept
+{
+    return !(a == b);
+}
+inline bool operator!=(const NodeText& a, const char* b) noexcept
+{
+    return !(a == b);
+}
+inline bool operator<(const NodeText& a, const NodeText& b) noexcept
+{
+    return a.view() < b.view();
+}
+
+inline std::string operator+(const NodeText& a, std::string_view b)
+{
+    return a.str().append(b);
+}
+inline std::string operator+(const NodeText& a, const std::string& b)
+{
+    return a.str().append(b);
+}
+inline std::string operator+(const NodeText& a, const char* b)
+{
+    return a.str().append(b);
+}
+inline std::string operator+(std::string a, const NodeText& b)
+{
+    return a.append(b.view());
+}
+inline std::string operator+(const char* a, const NodeText& b)
+{
+    return std::string(a).append(b.view());
+}
+
+inline std::ostream& operator<<(std::ostream& out, const NodeText& text)
+{
+    return out << text.view();
+}
+
+} // namespace model
+
+template <> struct std::hash<model::NodeText> {
+    std::size_t operator()(const model::NodeText& text) const noexcept
+    {
+        return std::hash<std::string_view>()(text.view());
+    }
+};

@@ -1,0 +1,68 @@
+// The compact text of a node: inline up to 15 bytes, a block of its own beyond.
+#include "NodeText.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <unordered_set>
+
+using model::NodeText;
+
+TEST(NodeTextTest, HoldsAnyTextAcrossTheInlineLimit)
+{
+    for (const std::size_t size : {0u, 1u, 14u, 15u, 16u, 17u, 1000u}) {
+        std::string text(size, 'a');
+        for (std::size_t i = 0; i < size; ++i)
+            text[i] = static_cast<char>('a' + i % 26);
+        NodeText node;
+        node = text;
+        EXPECT_EQ(node.size(), size);
+        EXPECT_EQ(node.empty(), size == 0);
+        EXPECT_EQ(node.str(), text);
+        EXPECT_EQ(std::strlen(node.c_str()), size) << "zero-terminated at " << size;
+        NodeText copy(node);
+        NodeText moved(std::move(copy));
+        EXPECT_EQ(moved, text);
+        EXPECT_TRUE(copy.empty());
+        NodeText assigned;
+        assigned = moved;
+        EXPECT_EQ(assigned.view(), text);
+    }
+    EXPECT_EQ(NodeText(std::string("with\0zero", 9)).size(), 9u);
+}
+
+TEST(NodeTextTest, TakesPartsOfItselfAndReplacesLongWithShort)
+{
+    NodeText text;
+    text = std::string(40, 'x') + "tail";
+    text = text.view().substr(40);
+    EXPECT_EQ(text, "tail");
+    text = std::string(30, 'y');
+    const NodeText& same = text;
+    text = same;
+    EXPECT_EQ(text, std::string(30, 'y'));
+    text = text.view().substr(5);
+    EXPECT_EQ(text, std::string(25, 'y'));
+    text = "";
+    EXPECT_TRUE(text.empty());
+}
+
+TEST(NodeTextTest, ComparesAndHashesLikeAString)
+{
+    NodeText a;
+    a = "Alpha";
+    NodeText b;
+    b = std::string(20, 'b');
+    EXPECT_TRUE(a == "Alpha");
+    EXPECT_TRUE(a == std::string("Alpha"));
+    EXPECT_TRUE(std::string_view("Alpha") == a);
+    EXPECT_TRUE(a != b);
+    EXPECT_TRUE(a < b);
+    EXPECT_EQ("[" + a + "]", "[Alpha]");
+    const std::string asString = b;
+    EXPECT_EQ(asString, std::string(20, 'b'));
+    std::unordered_set<NodeText> set;
+    set.insert(a);
+    EXPECT_EQ(set.count(a), 1u);
+    EXPECT_EQ(std::hash<NodeText>()(a), std::hash<std::string_view>()("Alpha"));
+}
