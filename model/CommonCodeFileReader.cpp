@@ -23,12 +23,13 @@ struct NotCommon {};
 
 class CommonShapeReader {
 public:
-    CommonShapeReader(const char* text, std::size_t size, const std::function<void(const char*)>& readUpTo)
-        : at_(text, size), readUpTo_(readUpTo)
+    CommonShapeReader(const char* text, std::size_t size, CommonShapeSink& sink,
+                      const std::function<void(const char*)>& readUpTo)
+        : at_(text, size), sink_(sink), readUpTo_(readUpTo)
     {
     }
 
-    Node::Ptr read()
+    void read()
     {
         if (at_.startsWith("\xEF\xBB\xBF"))
             at_.advance(3);
@@ -39,13 +40,12 @@ public:
                 throw NotCommon();
             at_.skipSpace();
         }
-        auto root = std::make_shared<Node>(NodeType::Root);
         Attributes database = startTag("database");
         if (database.fmtver != "1.0")
             throw NotCommon();
         if (database.hasContent) {
             while (!closingTagFollows()) {
-                readGame(*root);
+                readGame();
                 if (readUpTo_)
                     readUpTo_(at_.position());
             }
@@ -53,7 +53,6 @@ public:
         at_.skipSpace();
         if (!at_.atEnd())
             throw NotCommon();
-        return root;
     }
 
 private:
@@ -63,61 +62,52 @@ private:
         bool hasContent = false;
     };
 
-    void readGame(Node& root)
+    void readGame()
     {
         Attributes game = startTag("game");
-        auto node = std::make_shared<Node>(NodeType::Game);
-        node->title = std::move(game.title);
-        root.appendChild(node);
+        sink_.game(std::move(game.title));
         if (game.hasContent) {
             while (!closingTagFollows())
-                readVersion(*node);
+                readVersion();
         }
     }
 
-    void readVersion(Node& game)
+    void readVersion()
     {
         Attributes version = startTag("version");
-        auto node = std::make_shared<Node>(NodeType::Version);
-        node->crc = std::move(version.crc);
-        node->title = std::move(version.title);
-        game.appendChild(node);
+        sink_.version(std::move(version.crc), std::move(version.title));
         if (version.hasContent) {
             while (!closingTagFollows())
-                readCheat(*node);
+                readCheat();
         }
     }
 
-    void readCheat(Node& version)
+    void readCheat()
     {
         Attributes cheat = startTag("cheat");
-        auto node = std::make_shared<Node>(NodeType::Cheat);
-        node->title = std::move(cheat.name);
-        node->hacker = std::move(cheat.hacker);
+        CodeFormat format = Formats::Raw;
         if (cheat.hasFormat) {
             try {
-                node->format = formatFromName(cheat.format);
+                format = formatFromName(cheat.format);
             } catch (const std::runtime_error&) {
                 throw NotCommon();
             }
         }
+        std::string code;
         if (cheat.hasContent) {
             at_.skipSpace();
             if (!at_.atEnd() && at_.peek() != '<') {
-                std::string code = decoded('<');
+                code = decoded('<');
                 trimTrailingSpace(code);
-                node->code = code;
-                if (node->code.empty())
+                if (code.empty())
                     throw NotCommon();
             }
             if (!closingTagFollows())
                 throw NotCommon();
         }
-        try {
-            version.appendChild(std::move(node));
-        } catch (const code_error&) {
-            throw NotCommon(); // the parser decides between this and a later syntax error
-        }
+        // Past the cheat limit the parser decides between that and a later syntax error.
+        if (!sink_.cheat(std::move(cheat.name), std::move(cheat.hacker), format, std::move(code)))
+            throw NotCommon();
     }
 
     // "<name attributes>" or "<name attributes/>", after optional whitespace.
@@ -263,18 +253,65 @@ private:
     }
 
     xml::Cursor at_;
+    CommonShapeSink& sink_;
     const std::function<void(const char*)>& readUpTo_;
+};
+
+// Builds the tree of what is read.
+class TreeSink : public CommonShapeSink {
+public:
+    void game(std::string&& title) override
+    {
+        game_ = std::make_shared<Node>(NodeType::Game);
+        game_->title = title;
+        root->appendChild(game_);
+    }
+
+    void version(std::string&& crc, std::string&& title) override
+    {
+        version_ = std::make_shared<Node>(NodeType::Version);
+        version_->crc = crc;
+        version_->title = title;
+        game_->appendChild(version_);
+    }
+
+    bool cheat(std::string&& name, std::string&& hacker, CodeFormat format, std::string&& code) override
+    {
+        if (version_->children().size() >= static_cast<std::size_t>(MaxCheatsPerVersion))
+            return false;
+        auto cheat = std::make_shared<Node>(NodeType::Cheat);
+        cheat->title = name;
+        cheat->hacker = hacker;
+        cheat->format = format;
+        cheat->code = code;
+        version_->appendChild(std::move(cheat));
+        return true;
+    }
+
+    const Node::Ptr root = std::make_shared<Node>(NodeType::Root);
+
+private:
+    Node::Ptr game_;
+    Node::Ptr version_;
 };
 
 } // namespace
 
-Node::Ptr readCommonCodeFile(const char* text, std::size_t size, const std::function<void(const char*)>& readUpTo)
+bool readCommonShape(const char* text, std::size_t size, CommonShapeSink& sink,
+                     const std::function<void(const char*)>& readUpTo)
 {
     try {
-        return CommonShapeReader(text, size, readUpTo).read();
+        CommonShapeReader(text, size, sink, readUpTo).read();
+        return true;
     } catch (const NotCommon&) {
-        return nullptr;
+        return false;
     }
+}
+
+Node::Ptr readCommonCodeFile(const char* text, std::size_t size, const std::function<void(const char*)>& readUpTo)
+{
+    TreeSink tree;
+    return readCommonShape(text, size, tree, readUpTo) ? tree.root : nullptr;
 }
 
 } // namespace model

@@ -1,11 +1,29 @@
 #pragma once
 
+#include "CodeFormat.h"
 #include "Node.h"
 
 #include <cstddef>
 #include <functional>
+#include <string>
 
 namespace model {
+
+// What the fast reader finds, element by element in document order: a game, a version of
+// the last game, a cheat of the last version. `cheat` returns false when that version
+// already holds the most cheats it may.
+class CommonShapeSink {
+public:
+    virtual ~CommonShapeSink() = default;
+    virtual void game(std::string&& title) = 0;
+    virtual void version(std::string&& crc, std::string&& title) = 0;
+    virtual bool cheat(std::string&& name, std::string&& hacker, CodeFormat format, std::string&& code) = 0;
+};
+
+// The fast reader's pass over `text` (see readCommonCodeFile) handing what it finds to
+// `sink`; false, with part of the file handed on, when the text leaves the common shape.
+bool readCommonShape(const char* text, std::size_t size, CommonShapeSink& sink,
+                     const std::function<void(const char*)>& readUpTo = nullptr);
 
 // Reads a code file of the common shape quickly, without building an XML document first:
 // declarations or processing instructions, then "database" with "game", "version" and
