@@ -1,9 +1,11 @@
 #include "Command.h"
 #include "Diagnostics.h"
 
-#include "TreeWalk.h"
+#include "CodeFileCounts.h"
+#include "CodeFileReader.h"
 
 #include <limits>
+#include <optional>
 #include <ostream>
 
 namespace cli {
@@ -13,15 +15,21 @@ int runCheck(const CommandLine& line, Streams& io)
     requirePositional(line, 1, std::numeric_limits<std::size_t>::max());
     int status = Success;
     for (const std::string& file : line.positional()) {
-        const model::Node::Ptr root = readCodeFileReporting(file, io.err);
-        if (!root) {
+        // Only the counts are needed: a large file is counted as it is read, not kept.
+        std::optional<model::CodeFileCounts> counts;
+        try {
+            counts = model::countCodeFile(file);
+            if (!counts)
+                reportError(io.err, file, model::NoDatabaseMessage);
+        } catch (...) {
+            reportCurrentException(io.err, file);
+        }
+        if (!counts) {
             status = Problems;
             continue;
         }
-        const model::TreeCounts counts = model::countTree(*root);
-        const int duplicates = model::markTreeDuplicates(*root);
-        io.out << file << ": " << counts.games << " games, " << counts.versions << " versions, " << counts.cheats
-               << " cheats, " << duplicates << " duplicates\n";
+        io.out << file << ": " << counts->games << " games, " << counts->versions << " versions, " << counts->cheats
+               << " cheats, " << counts->duplicates << " duplicates\n";
     }
     return status;
 }

@@ -1,9 +1,12 @@
 // Any bytes as a code file: the reader either builds a tree or raises one of its model
 // errors. When the fast reader of common files accepts the text, the XML parser (made to
-// read it by a leading comment) must build the same tree.
+// read it by a leading comment) must build the same tree, and counting the text as it is
+// read must give the counts and duplicates of that tree.
+#include "CodeFileCounts.h"
 #include "CodeFileReader.h"
 #include "CommonCodeFileReader.h"
 #include "Exceptions.h"
+#include "TreeWalk.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -31,6 +34,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     parseOrNull(text);
 
     const model::Node::Ptr fast = model::readCommonCodeFile(text.c_str(), std::strlen(text.c_str()));
+    const auto counts = model::countCommonShape(text.c_str(), std::strlen(text.c_str()));
+    if (bool(fast) != bool(counts))
+        std::abort();
+    if (fast) {
+        const model::TreeCounts tree = model::countTree(*fast);
+        const auto duplicates = static_cast<std::size_t>(model::markTreeDuplicates(*fast));
+        if (tree.games != counts->games || tree.versions != counts->versions || tree.cheats != counts->cheats
+            || duplicates != counts->duplicates)
+            std::abort();
+    }
     if (fast && text.rfind("\xEF\xBB\xBF", 0) != 0) {
         const model::Node::Ptr full = parseOrNull("<!---->" + text);
         if (!full || *full != *fast)
