@@ -3,12 +3,18 @@
 #include "Diagnostics.h"
 #include "EditedCodeFile.h"
 
+#include "Exceptions.h"
 #include "Merger.h"
 #include "NoIntroDat.h"
 #include "RetroArchImport.h"
 #include "TreeWalk.h"
+#include "Utf.h"
 
+#include <limits>
+#include <optional>
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace cli {
 
@@ -57,8 +63,8 @@ int runImportCht(const CommandLine& line, Streams& io)
     std::vector<boost::filesystem::path> chtFiles;
     try {
         chtFiles = model::chtFilesIn({line.positional().begin() + 1, line.positional().end()});
-    } catch (...) {
-        reportCurrentException(io.err, line.positional()[1]);
+    } catch (const model::stream_error& error) {
+        reportError(io.err, model::toUtf8(error.file), error.what());
         return Problems;
     }
 
@@ -79,7 +85,12 @@ int runImportCht(const CommandLine& line, Streams& io)
         printSkipped(io.out, import.skipped());
     if (counts.cheats > 0) {
         model::Merger merger(target.root());
-        merger.merge(import.root());
+        try {
+            merger.merge(import.root());
+        } catch (...) {
+            reportCurrentException(io.err, targetFile);
+            return Problems;
+        }
         if (!writeCodeFilesReporting({target.writeTo(line.value("-o"), line.flag("--force"))}, io.err))
             return Problems;
         if (line.flag("--log"))
