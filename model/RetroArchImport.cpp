@@ -32,13 +32,13 @@ std::string cheatName(const std::string& description)
 // Removes versions left without cheats, then games left without versions.
 void removeEmpty(Node& root)
 {
-    for (std::size_t game = root.children().size(); game-- > 0;) {
-        const Node::Ptr& versions = root.children()[game];
-        for (std::size_t version = versions->children().size(); version-- > 0;)
-            if (versions->children()[version]->children().empty())
-                versions->removeChild(version);
-        if (versions->children().empty())
-            root.removeChild(game);
+    for (std::size_t at = root.children().size(); at-- > 0;) {
+        const Node::Ptr& game = root.children()[at];
+        for (std::size_t version = game->children().size(); version-- > 0;)
+            if (game->children()[version]->children().empty())
+                game->removeChild(version);
+        if (game->children().empty())
+            root.removeChild(at);
     }
 }
 
