@@ -117,8 +117,7 @@ Node::Ptr parseCodeText(char* text)
 
 Node::Ptr readCodeFile(const boost::filesystem::path& path, FileStamp* stamp)
 {
-    FileContent content = readFileContent(path);
-    try {
+    return parseFileContent(path, [&](FileContent& content) {
         // What the fast reader has read is given back as it goes; should the file then
         // need the XML parser after all, it is read again.
         Node::Ptr root = readCommonCodeFile(content.bytes.get(), std::strlen(content.bytes.get()),
@@ -128,10 +127,7 @@ Node::Ptr readCodeFile(const boost::filesystem::path& path, FileStamp* stamp)
         if (stamp)
             *stamp = content.stamp;
         return root ? root : parseWithXmlParser(content.bytes.get(), std::strlen(content.bytes.get()));
-    } catch (parse_error& error) {
-        error.file = pathToUtf16(path);
-        throw;
-    }
+    });
 }
 
 } // namespace model

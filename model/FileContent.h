@@ -1,11 +1,14 @@
 #pragma once
 
+#include "Exceptions.h"
 #include "FileStamp.h"
+#include "Utf.h"
 
 #include <boost/filesystem/path.hpp>
 
 #include <cstddef>
 #include <memory>
+#include <utility>
 
 namespace model {
 
@@ -42,5 +45,19 @@ private:
 // (also for folders, pipes and devices, which would block or never end), when it is
 // 4294967295 bytes or more, or when reading fails or ends early.
 FileContent readFileContent(const boost::filesystem::path& path);
+
+// Reads a file and hands its content to `parse`; a parse_error raised meanwhile names the
+// file.
+template <typename Parse>
+auto parseFileContent(const boost::filesystem::path& path, Parse parse) -> decltype(parse(std::declval<FileContent&>()))
+{
+    FileContent content = readFileContent(path);
+    try {
+        return parse(content);
+    } catch (parse_error& error) {
+        error.file = pathToUtf16(path);
+        throw;
+    }
+}
 
 } // namespace model

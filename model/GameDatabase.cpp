@@ -38,13 +38,7 @@ GameRecord recordOf(const XmlNode& element)
 
 void GameDatabase::load(const boost::filesystem::path& path)
 {
-    FileContent content = readFileContent(path);
-    try {
-        loadBuffer(content.bytes.get(), content.size);
-    } catch (parse_error& error) {
-        error.file = pathToUtf16(path);
-        throw;
-    }
+    parseFileContent(path, [this](FileContent& content) { loadBuffer(content.bytes.get(), content.size); });
 }
 
 void GameDatabase::loadText(std::string text)

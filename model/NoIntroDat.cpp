@@ -92,13 +92,9 @@ std::vector<DatGame> parseNoIntroDat(std::string_view text)
 
 std::vector<DatGame> readNoIntroDat(const boost::filesystem::path& path)
 {
-    const FileContent content = readFileContent(path);
-    try {
+    return parseFileContent(path, [](const FileContent& content) {
         return parseNoIntroDat({content.bytes.get(), content.size});
-    } catch (parse_error& error) {
-        error.file = pathToUtf16(path);
-        throw;
-    }
+    });
 }
 
 } // namespace model

@@ -99,13 +99,9 @@ std::vector<RetroArchCheat> parseRetroArchCheats(std::string_view text)
 
 std::vector<RetroArchCheat> readRetroArchCheats(const boost::filesystem::path& path)
 {
-    const FileContent content = readFileContent(path);
-    try {
+    return parseFileContent(path, [](const FileContent& content) {
         return parseRetroArchCheats({content.bytes.get(), content.size});
-    } catch (parse_error& error) {
-        error.file = pathToUtf16(path);
-        throw;
-    }
+    });
 }
 
 } // namespace model
