@@ -2,6 +2,7 @@
 #include "Thrown.h"
 #include "CommonCodeFileReader.h"
 #include "FileContent.h"
+#include "ParseErrors.h"
 #include "Exceptions.h"
 #include "TestFiles.h"
 #include "TreeText.h"
@@ -104,28 +105,18 @@ TEST(CodeFileReaderTest, FormatErrorsNameTheNode)
 
 TEST(CodeFileReaderTest, SyntaxErrorsCarryTheirLine)
 {
-    struct Case {
-        std::string text;
-        std::string message;
-        int line;
-    };
-    const Case cases[] = {
-        {"<database fmtver=\"1.0\">\n<game title=\"A\">\n<version CRC=1/>\n</game></database>", "expected ' or \"", 3},
-        {"<database fmtver=\"1.0\">\n\n\n<game title=\"A\">", "unexpected end of data", 4},
-        {"<database fmtver=\"1.0\">\n<game title=\"&#xZZ;\"/></database>", "expected ;", 2},
-        {"<database fmtver=\"1.0\">\n\n<game title=\"&#x110000;\"/></database>", "invalid numeric character entity", 3},
-        {"junk", "expected <", 1},
-        {"<database fmtver=\"1.0\">\n<game title=\"A\" title/>\n</database>", "expected =", 2},
-    };
-    for (const Case& c : cases) {
-        if (const auto error = testing_support::thrown<model::parse_error>([&] { parseText(c.text); })) {
-            EXPECT_EQ(error->what(), c.message) << c.text;
-            EXPECT_EQ(error->line, c.line) << c.text;
-            EXPECT_TRUE(error->file.empty());
-        } else {
-            ADD_FAILURE() << "accepted: " << c.text;
-        }
-    }
+    testing_support::expectParseErrors(
+        {
+            {"<database fmtver=\"1.0\">\n<game title=\"A\">\n<version CRC=1/>\n</game></database>", "expected ' or \"",
+             3},
+            {"<database fmtver=\"1.0\">\n\n\n<game title=\"A\">", "unexpected end of data", 4},
+            {"<database fmtver=\"1.0\">\n<game title=\"&#xZZ;\"/></database>", "expected ;", 2},
+            {"<database fmtver=\"1.0\">\n\n<game title=\"&#x110000;\"/></database>", "invalid numeric character entity",
+             3},
+            {"junk", "expected <", 1},
+            {"<database fmtver=\"1.0\">\n<game title=\"A\" title/>\n</database>", "expected =", 2},
+        },
+        [](const std::string& text) { parseText(text); });
 }
 
 TEST(CodeFileReaderTest, VersionHoldsAtMostOneHundredTwentyCheats)

@@ -1,6 +1,7 @@
 // The readers of RetroArch cheat files and No-Intro DAT files.
 #include "Exceptions.h"
 #include "NoIntroDat.h"
+#include "ParseErrors.h"
 #include "RetroArchCheats.h"
 #include "TestFiles.h"
 #include "Thrown.h"
@@ -53,24 +54,13 @@ TEST(RetroArchReadersTest, CheatFilesReadWhateverTheirCountSays)
 
 TEST(RetroArchReadersTest, MalformedCheatFilesNameTheLine)
 {
-    struct Case {
-        std::string text;
-        std::string message;
-        int line;
-    };
-    const Case cases[] = {
-        {"cheats = 1\n\ncheat0_desc \"no equals\"\n", "expected '='", 3},
-        {"cheats = 1\n = \"no key\"\n", "expected a key", 2},
-        {std::string("\x01\x02\xFF binary", 10), "expected '='", 1},
-    };
-    for (const Case& c : cases) {
-        if (const auto error = thrown<model::parse_error>([&] { model::parseRetroArchCheats(c.text); })) {
-            EXPECT_EQ(error->what(), c.message) << c.text;
-            EXPECT_EQ(error->line, c.line) << c.text;
-        } else {
-            ADD_FAILURE() << "accepted: " << c.text;
-        }
-    }
+    testing_support::expectParseErrors(
+        {
+            {"cheats = 1\n\ncheat0_desc \"no equals\"\n", "expected '='", 3},
+            {"cheats = 1\n = \"no key\"\n", "expected a key", 2},
+            {std::string("\x01\x02\xFF binary", 10), "expected '='", 1},
+        },
+        [](const std::string& text) { model::parseRetroArchCheats(text); });
     testing_support::TempDir dir;
     testing_support::writeBytes(dir / "bad.cht", "cheat0_code \"x\"");
     const auto error = thrown<model::parse_error>([&] { model::readRetroArchCheats(dir / "bad.cht"); });
@@ -96,22 +86,11 @@ TEST(RetroArchReadersTest, DatFilesGiveEachGamesRomCrc)
     EXPECT_EQ(games[1].name, "Two (Brazil)");
     EXPECT_EQ(games[1].crc, "C19AE368");
 
-    struct Case {
-        std::string text;
-        std::string message;
-        int line;
-    };
-    const Case cases[] = {
-        {"game (\n\tname \"x\"\n", "unbalanced parentheses", 3},
-        {"game ( name \"x\" ) )", "unbalanced parentheses", 1},
-        {"game (\n\tname \"open\n)\n", "unterminated string", 2},
-    };
-    for (const Case& c : cases) {
-        if (const auto error = thrown<model::parse_error>([&] { model::parseNoIntroDat(c.text); })) {
-            EXPECT_EQ(error->what(), c.message) << c.text;
-            EXPECT_EQ(error->line, c.line) << c.text;
-        } else {
-            ADD_FAILURE() << "accepted: " << c.text;
-        }
-    }
+    testing_support::expectParseErrors(
+        {
+            {"game (\n\tname \"x\"\n", "unbalanced parentheses", 3},
+            {"game ( name \"x\" ) )", "unbalanced parentheses", 1},
+            {"game (\n\tname \"open\n)\n", "unterminated string", 2},
+        },
+        [](const std::string& text) { model::parseNoIntroDat(text); });
 }
