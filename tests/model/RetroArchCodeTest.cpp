@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using model::ImportSkip;
 
 namespace {
@@ -18,6 +20,19 @@ std::string converted(Console console, const std::string& code)
         return model::importSkipText(*reason);
     const auto& done = std::get<model::ConvertedCode>(result);
     return done.code + " " + model::formatName(done.format);
+}
+
+// A source code and what it becomes: "CODE FORMAT", or the reason it was skipped.
+struct Case {
+    Console console;
+    const char* source;
+    const char* expected;
+};
+
+void expectConversions(const std::vector<Case>& cases)
+{
+    for (const Case& c : cases)
+        EXPECT_EQ(converted(c.console, c.source), c.expected) << c.source;
 }
 
 } // namespace
@@ -41,12 +56,7 @@ TEST(GenesisGameGenieTest, RefusesAnythingElse)
 
 TEST(RetroArchCodeTest, RewritesOnlyTheNotation)
 {
-    struct Case {
-        Console console;
-        const char* source;
-        const char* expected;
-    };
-    const Case cases[] = {
+    expectConversions({
         {SFC, "7e19ee99", "7E19EE:99 Raw"},
         {SFC, "7E1F6909+7E0600:06", "7E1F69:09,7E0600:06 Raw"},
         {SFC, " 7E19 EE99 ", "7E19EE:99 Raw"},
@@ -68,19 +78,12 @@ TEST(RetroArchCodeTest, RewritesOnlyTheNotation)
         {FC, "007F:06", "007F:06 Raw"},
         {FC, "007F06", "007F:06 Raw"},
         {FC, "00BF0B01", "00BF0B01 PAR"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(converted(c.console, c.source), c.expected) << c.source;
+    });
 }
 
 TEST(RetroArchCodeTest, SkipsWhatItCannotTakeWithItsReason)
 {
-    struct Case {
-        Console console;
-        const char* source;
-        const char* reason;
-    };
-    const Case cases[] = {
+    expectConversions({
         {SFC, "", "no code"},
         {GBA, " + ", "no code"},
         {FC, "ATSOOZOL", "Game Genie code of this system"},
@@ -102,9 +105,7 @@ TEST(RetroArchCodeTest, SkipsWhatItCannotTakeWithItsReason)
         {GB, "$0D844F04", "not a code of this console"},
         {PCE, "1f0000f:0c", "not a code of this console"},
         {FC, "N/A", "not a code of this console"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(converted(c.console, c.source), c.reason) << c.source;
+    });
 }
 
 TEST(RetroArchCodeTest, CodesPastTheLineLimitAreNotThisConsoles)
