@@ -1,8 +1,10 @@
 #include "DatCrcIndex.h"
 
-#include <algorithm>
+#include <boost/algorithm/string/case_conv.hpp>
+
 #include <array>
 #include <cctype>
+#include <locale>
 
 namespace model {
 
@@ -12,15 +14,6 @@ const std::array<std::string_view, 11> CheatFileTags = {
     "(game genie)",   "(gamegenie)",   "(action replay)", "(pro action replay)", "(gameshark)", "(game shark)",
     "(code breaker)", "(codebreaker)", "(xploder)",       "(rumbles)",           "(diff)",
 };
-
-std::string lowerAscii(std::string_view text)
-{
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) {
-        return c < 0x80 ? static_cast<char>(std::tolower(c)) : static_cast<char>(c);
-    });
-    return lower;
-}
 
 bool endsWith(std::string_view text, std::string_view tail)
 {
@@ -96,18 +89,11 @@ std::string words(std::string_view name)
     return key;
 }
 
-std::string upperCrc(std::string crc)
-{
-    std::transform(crc.begin(), crc.end(), crc.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return crc;
-}
-
 } // namespace
 
 std::string datMatchKey(std::string_view name)
 {
-    std::string key = lowerAscii(name);
+    std::string key = boost::algorithm::to_lower_copy(std::string(name), std::locale::classic());
     removeCheatFileTags(key);
     removeLanguageTags(key);
     return words(key);
@@ -121,7 +107,7 @@ DatCrcIndex::DatCrcIndex(const std::vector<DatGame>& games)
 void DatCrcIndex::add(const std::vector<DatGame>& games)
 {
     for (const DatGame& game : games) {
-        const std::string crc = upperCrc(game.crc);
+        const std::string crc = boost::algorithm::to_upper_copy(game.crc, std::locale::classic());
         exact_.emplace(game.name, crc);
         std::string key = datMatchKey(game.name);
         if (key.empty())

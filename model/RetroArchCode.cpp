@@ -5,10 +5,11 @@
 #include "GenesisGameGenie.h"
 #include "HexCode.h"
 
+#include <boost/algorithm/string/case_conv.hpp>
 #include <boost/algorithm/string/join.hpp>
 
 #include <algorithm>
-#include <cctype>
+#include <locale>
 #include <optional>
 #include <vector>
 
@@ -117,9 +118,8 @@ std::vector<std::string> piecesOf(std::string_view code)
     std::vector<std::string> pieces;
     while (true) {
         const std::size_t plus = code.find('+');
-        std::string piece(trimmedLine(code.substr(0, plus)));
-        std::transform(piece.begin(), piece.end(), piece.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        std::string piece =
+            boost::algorithm::to_upper_copy(std::string(trimmedLine(code.substr(0, plus))), std::locale::classic());
         if (!piece.empty())
             pieces.push_back(std::move(piece));
         if (plus == std::string_view::npos)
