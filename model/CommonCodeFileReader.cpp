@@ -277,14 +277,16 @@ public:
 
     bool cheat(std::string&& name, std::string&& hacker, CodeFormat format, std::string&& code) override
     {
-        if (version_->children().size() >= static_cast<std::size_t>(MaxCheatsPerVersion))
-            return false;
         auto cheat = std::make_shared<Node>(NodeType::Cheat);
         cheat->title = name;
         cheat->hacker = hacker;
         cheat->format = format;
         cheat->code = code;
-        version_->appendChild(std::move(cheat));
+        try {
+            version_->appendChild(std::move(cheat));
+        } catch (const code_error&) {
+            return false;
+        }
         return true;
     }
 
