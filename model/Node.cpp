@@ -180,36 +180,44 @@ std::size_t hashOf(const std::pair<std::string_view, std::string_view>& key)
     return seed;
 }
 
+// Marks the nodes of a group of k entries of one key as duplicates when k > 1; k - 1.
+template <typename Nodes, typename Iterator> int markGroup(const Nodes& nodes, Iterator first, Iterator last)
+{
+    if (last - first < 2)
+        return 0;
+    for (Iterator entry = first; entry != last; ++entry)
+        nodes[entry->second]->flags.set(Node::Duplicate);
+    return static_cast<int>(last - first - 1);
+}
+
 // Marks every member of a group of equal keys as Duplicate and clears the bit on the
 // rest; a group of k equal keys counts k - 1.
 template <typename Nodes, typename KeyOf> int markEqualKeys(const Nodes& nodes, KeyOf keyOf)
 {
-    std::vector<std::pair<std::size_t, std::size_t>> hashes; // (hash of the key, position)
+    using Entry = std::pair<std::size_t, std::size_t>; // (hash of the key, position)
+    std::vector<Entry> hashes;
     hashes.reserve(nodes.size());
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         hashes.emplace_back(hashOf(keyOf(*nodes[i])), i);
         nodes[i]->flags.reset(Node::Duplicate);
     }
-    // Equal keys end up next to each other; keys themselves are compared only on equal hashes.
-    std::sort(hashes.begin(), hashes.end(), [&](const auto& a, const auto& b) {
-        if (a.first != b.first)
-            return a.first < b.first;
-        return keyOf(*nodes[a.second]) < keyOf(*nodes[b.second]);
-    });
-    auto sameKey = [&](const auto& a, const auto& b) {
-        return a.first == b.first && keyOf(*nodes[a.second]) == keyOf(*nodes[b.second]);
-    };
+    // Equal keys end up in one run of equal hashes. Keys are compared only inside a run,
+    // and sorted only when a hash collision mixed different keys there, so that a
+    // million equal keys cost a million comparisons rather than a sort by key.
+    std::sort(hashes.begin(), hashes.end());
+    const auto keyAt = [&](const Entry& entry) { return keyOf(*nodes[entry.second]); };
     int count = 0;
-    for (std::size_t first = 0; first < hashes.size();) {
-        std::size_t last = first + 1;
-        while (last < hashes.size() && sameKey(hashes[first], hashes[last]))
-            ++last;
-        if (last - first > 1) {
-            for (std::size_t i = first; i < last; ++i)
-                nodes[hashes[i].second]->flags.set(Node::Duplicate);
-            count += static_cast<int>(last - first - 1);
+    for (auto run = hashes.begin(); run != hashes.end();) {
+        const auto runEnd = std::find_if(run, hashes.end(), [&](const Entry& e) { return e.first != run->first; });
+        if (!std::all_of(run, runEnd, [&](const Entry& e) { return keyAt(e) == keyAt(*run); }))
+            std::sort(run, runEnd, [&](const Entry& a, const Entry& b) { return keyAt(a) < keyAt(b); });
+        for (auto group = run; group != runEnd;) {
+            const auto groupEnd =
+                std::find_if(group, runEnd, [&](const Entry& e) { return keyAt(e) != keyAt(*group); });
+            count += markGroup(nodes, group, groupEnd);
+            group = groupEnd;
         }
-        first = last;
+        run = runEnd;
     }
     return count;
 }
