@@ -7,31 +7,43 @@
 #include <QList>
 #include <QIcon>
 #include <QMimeData>
+#include <QScopedValueRollback>
+
+#include <algorithm>
 
 const QColor CodeTreeModel::ModifiedBackground(255, 220, 168);
 const QColor CodeTreeModel::DuplicateBackground(255, 120, 130);
 const char* const CodeTreeModel::NodeMimeType = "application/x-quillet-node-rows";
 
-// What Qt has been shown of one node: its place and, once asked for, its children.
+// What Qt has been shown of one node: its place and, once asked for, the first of its
+// children (all of them, or as many as have been fetched).
 struct CodeTreeModel::Item {
     model::Node* node;
     Item* parent;
     std::vector<std::unique_ptr<Item>> children;
     bool childrenBuilt = false;
+    mutable std::size_t rowHint = 0; // where it was last found among its siblings
 
     int row() const
     {
         if (!parent)
             return 0;
-        for (std::size_t i = 0; i < parent->children.size(); ++i) {
-            if (parent->children[i].get() == this)
-                return static_cast<int>(i);
+        const auto& siblings = parent->children;
+        if (rowHint >= siblings.size() || siblings[rowHint].get() != this) {
+            const auto found =
+                std::find_if(siblings.begin(), siblings.end(),
+                             [this](const std::unique_ptr<Item>& sibling) { return sibling.get() == this; });
+            if (found == siblings.end())
+                return -1;
+            rowHint = static_cast<std::size_t>(found - siblings.begin());
         }
-        return -1;
+        return static_cast<int>(rowHint);
     }
+    bool showsAllChildren() const { return children.size() == node->children().size(); }
 };
 
-CodeTreeModel::CodeTreeModel(QObject* parent) : QAbstractItemModel(parent)
+CodeTreeModel::CodeTreeModel(QObject* parent, int fetchRows)
+    : QAbstractItemModel(parent), fetchRows_(static_cast<std::size_t>(std::max(fetchRows, 1)))
 {
     setRoot(std::make_shared<model::Node>(model::NodeType::Root));
 }
@@ -54,13 +66,35 @@ std::unique_ptr<CodeTreeModel::Item> CodeTreeModel::makeItem(model::Node* node, 
     return item;
 }
 
+// The first rows of a parent Qt has not asked about yet are built silently.
 void CodeTreeModel::ensureChildren(Item* item) const
 {
     if (item->childrenBuilt)
         return;
     item->childrenBuilt = true;
-    for (const model::Node::Ptr& child : item->node->children())
-        item->children.push_back(makeItem(child.get(), item));
+    const auto& children = item->node->children();
+    const std::size_t rows = std::min(children.size(), fetchRows_);
+    item->children.reserve(rows);
+    for (std::size_t row = 0; row < rows; ++row)
+        item->children.push_back(makeItem(children[row].get(), item));
+}
+
+// Shows the parent's rows up to `rows` (or all it has), announcing those added.
+void CodeTreeModel::fetchUpTo(Item* item, std::size_t rows)
+{
+    ensureChildren(item);
+    if (changingRows_)
+        return;
+    const auto& children = item->node->children();
+    const std::size_t shown = item->children.size();
+    const std::size_t wanted = std::min(rows, children.size());
+    if (wanted <= shown)
+        return;
+    const QScopedValueRollback<bool> changing(changingRows_, true);
+    beginInsertRows(indexOfItem(item), static_cast<int>(shown), static_cast<int>(wanted - 1));
+    for (std::size_t row = shown; row < wanted; ++row)
+        item->children.push_back(makeItem(children[row].get(), item));
+    endInsertRows();
 }
 
 CodeTreeModel::Item* CodeTreeModel::itemOf(const QModelIndex& index) const
@@ -99,21 +133,19 @@ model::Node::Ptr CodeTreeModel::nodeOf(const QModelIndex& index) const
     return itemOf(index)->node->shared_from_this();
 }
 
-// Builds the mirror down to the node, so that a node Qt has not been shown yet gets an
-// index (rows Qt never asked for are built silently, as rowCount() does).
-QModelIndex CodeTreeModel::indexOf(const model::Node* node) const
+// Builds the mirror down to the node, fetching the rows before it on each level.
+QModelIndex CodeTreeModel::indexOf(const model::Node* node)
 {
     if (!node || node == root_.get())
         return {};
-    if (Item* item = itemOfNode(node))
-        return indexOfItem(item);
     const model::Node::Ptr parent = node->parent().lock();
     if (!parent || (parent.get() != root_.get() && !indexOf(parent.get()).isValid()))
         return {};
     Item* parentItem = itemOfNode(parent.get());
-    if (!parentItem)
+    const int row = parent->indexOf(node);
+    if (!parentItem || row < 0)
         return {};
-    ensureChildren(parentItem);
+    fetchUpTo(parentItem, static_cast<std::size_t>(row) + 1);
     return indexOfItem(itemOfNode(node));
 }
 
@@ -140,6 +172,18 @@ int CodeTreeModel::rowCount(const QModelIndex& parent) const
     Item* item = itemOf(parent);
     ensureChildren(item);
     return static_cast<int>(item->children.size());
+}
+
+bool CodeTreeModel::canFetchMore(const QModelIndex& parent) const
+{
+    const Item* item = itemOf(parent);
+    return !changingRows_ && item->childrenBuilt && !item->showsAllChildren();
+}
+
+void CodeTreeModel::fetchMore(const QModelIndex& parent)
+{
+    Item* item = itemOf(parent);
+    fetchUpTo(item, item->children.size() + fetchRows_);
 }
 
 int CodeTreeModel::columnCount(const QModelIndex&) const
@@ -193,6 +237,8 @@ Qt::ItemFlags CodeTreeModel::flags(const QModelIndex& index) const
 
 void CodeTreeModel::onModelChanged(model::NotifyType type, const model::NotifyArg& arg)
 {
+    // The tree has already changed: rows fetched now would be of the changed tree.
+    const QScopedValueRollback<bool> applying(changingRows_, true);
     switch (type) {
     case model::NotifyType::Added: onAdded(arg); break;
     case model::NotifyType::Removed: onRemoved(arg); break;
@@ -201,35 +247,27 @@ void CodeTreeModel::onModelChanged(model::NotifyType type, const model::NotifyAr
     }
 }
 
-// Whether `row` is a position in the mirrored rows of `parent` (`end` allows one past the
-// last). A notification that does not fit the mirror is a bug: asserted, then ignored.
-bool CodeTreeModel::fitsMirror(const Item& parent, int row, bool end) const
-{
-    const bool fits = row >= 0 && static_cast<std::size_t>(row) < parent.children.size() + (end ? 1 : 0);
-    Q_ASSERT(fits);
-    return fits;
-}
-
 // A parent the view has never seen needs nothing: its rows are built when asked for. One
 // the view has seen without its rows (say, as a game without versions) gets them built as
 // they were before the addition, so that the view hears of the new row and shows the
-// parent as expandable.
+// parent as expandable. A row added past the shown ones waits to be fetched.
 void CodeTreeModel::onAdded(const model::NotifyArg& arg)
 {
     Item* parent = itemOfNode(arg.node.get());
     if (!parent)
         return;
+    const auto at = static_cast<std::size_t>(arg.index);
     if (!parent->childrenBuilt) {
         ensureChildren(parent);
-        if (!fitsMirror(*parent, arg.index, false))
-            return;
-        parent->children.erase(parent->children.begin() + arg.index);
+        if (at < parent->children.size())
+            parent->children.erase(parent->children.begin() + arg.index);
     }
-    if (!fitsMirror(*parent, arg.index, true))
+    const std::size_t shown = parent->children.size();
+    const bool showedAll = shown + 1 == arg.node->children().size();
+    if (at > shown || (at == shown && !showedAll))
         return;
-    const QModelIndex parentIndex = indexOfItem(parent);
-    beginInsertRows(parentIndex, arg.index, arg.index);
-    model::Node* child = arg.node->children()[static_cast<std::size_t>(arg.index)].get();
+    beginInsertRows(indexOfItem(parent), arg.index, arg.index);
+    model::Node* child = arg.node->children()[at].get();
     parent->children.insert(parent->children.begin() + arg.index, makeItem(child, parent));
     endInsertRows();
 }
@@ -237,29 +275,48 @@ void CodeTreeModel::onAdded(const model::NotifyArg& arg)
 void CodeTreeModel::onRemoved(const model::NotifyArg& arg)
 {
     Item* parent = itemOfNode(arg.node.get());
-    if (!parent || !parent->childrenBuilt || !fitsMirror(*parent, arg.index, false))
+    if (!parent || !parent->childrenBuilt || static_cast<std::size_t>(arg.index) >= parent->children.size())
         return;
-    beginRemoveRows(indexOfItem(parent), arg.index, arg.index);
-    parent->children.erase(parent->children.begin() + arg.index);
+    removeShownRow(parent, arg.index);
+}
+
+void CodeTreeModel::removeShownRow(Item* parent, int row)
+{
+    beginRemoveRows(indexOfItem(parent), row, row);
+    parent->children.erase(parent->children.begin() + row);
     endRemoveRows();
 }
 
+// A move across the end of the shown rows is a removal or an insertion as the view sees it.
 void CodeTreeModel::onMoved(const model::NotifyArg& arg)
 {
     Item* parent = itemOfNode(arg.node.get());
-    if (!parent || !parent->childrenBuilt || arg.from == arg.to || !fitsMirror(*parent, arg.from, false)
-        || !fitsMirror(*parent, arg.to, false))
+    if (!parent || !parent->childrenBuilt || arg.from == arg.to)
         return;
+    const int shown = static_cast<int>(parent->children.size());
+    if (arg.from < shown && arg.to >= shown) {
+        removeShownRow(parent, arg.from);
+    } else if (arg.from >= shown && arg.to < shown) {
+        beginInsertRows(indexOfItem(parent), arg.to, arg.to);
+        model::Node* moved = arg.node->children()[static_cast<std::size_t>(arg.to)].get();
+        parent->children.insert(parent->children.begin() + arg.to, makeItem(moved, parent));
+        endInsertRows();
+    } else if (arg.from < shown) {
+        moveShownRow(parent, arg.from, arg.to);
+    }
+}
+
+void CodeTreeModel::moveShownRow(Item* parent, int from, int to)
+{
     const QModelIndex parentIndex = indexOfItem(parent);
     // Qt counts the destination before the move: moving down means "before the row after".
-    const bool accepted =
-        beginMoveRows(parentIndex, arg.from, arg.from, parentIndex, arg.to > arg.from ? arg.to + 1 : arg.to);
+    const bool accepted = beginMoveRows(parentIndex, from, from, parentIndex, to > from ? to + 1 : to);
     Q_ASSERT(accepted);
     if (!accepted)
         return;
-    std::unique_ptr<Item> moved = std::move(parent->children[static_cast<std::size_t>(arg.from)]);
-    parent->children.erase(parent->children.begin() + arg.from);
-    parent->children.insert(parent->children.begin() + arg.to, std::move(moved));
+    std::unique_ptr<Item> moved = std::move(parent->children[static_cast<std::size_t>(from)]);
+    parent->children.erase(parent->children.begin() + from);
+    parent->children.insert(parent->children.begin() + to, std::move(moved));
     endMoveRows();
 }
 

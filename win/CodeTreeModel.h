@@ -13,13 +13,17 @@
 // notifications arrive after the tree changed, while Qt must hear of removals and moves
 // before; so this keeps a light mirror of the nodes it has shown (built lazily as rows
 // are asked for) and updates it inside the begin/end calls.
+//
+// A parent shows its first `fetchRows` children, then more as the view scrolls to them
+// (fetchMore), so that a file of millions of games opens as quickly as a small one.
 class CodeTreeModel : public QAbstractItemModel {
 public:
     static const QColor ModifiedBackground;
     static const QColor DuplicateBackground;
     static const char* const NodeMimeType;
+    static constexpr int DefaultFetchRows = 50000;
 
-    explicit CodeTreeModel(QObject* parent = nullptr);
+    explicit CodeTreeModel(QObject* parent = nullptr, int fetchRows = DefaultFetchRows);
     ~CodeTreeModel() override;
 
     // Shows another tree (or the same one afresh): a model reset.
@@ -28,7 +32,8 @@ public:
     void onModelChanged(model::NotifyType type, const model::NotifyArg& arg);
 
     model::Node::Ptr nodeOf(const QModelIndex& index) const;
-    QModelIndex indexOf(const model::Node* node) const;
+    // The node's index, fetching the rows up to it first.
+    QModelIndex indexOf(const model::Node* node);
     // Whether a dragged item may be dropped on `target`: only on another child of its parent.
     bool isDropTarget(const QModelIndex& dragged, const QModelIndex& target) const;
     // Whether the view shows an item expanded (games and versions change their icon).
@@ -43,6 +48,8 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     bool hasChildren(const QModelIndex& parent = {}) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QStringList mimeTypes() const override;
@@ -59,16 +66,22 @@ private:
     Item* itemOf(const QModelIndex& index) const;
     Item* itemOfNode(const model::Node* node) const;
     void ensureChildren(Item* item) const;
+    void fetchUpTo(Item* item, std::size_t rows);
     std::unique_ptr<Item> makeItem(model::Node* node, Item* parent) const;
     QModelIndex indexOfItem(Item* item) const;
     QModelIndex draggedIndex(const QMimeData* data) const;
 
-    bool fitsMirror(const Item& parent, int row, bool end) const;
+    void removeShownRow(Item* parent, int row);
+    void moveShownRow(Item* parent, int from, int to);
     void onAdded(const model::NotifyArg& arg);
     void onRemoved(const model::NotifyArg& arg);
     void onMoved(const model::NotifyArg& arg);
     void onChanged(const model::NotifyArg& arg);
 
+    const std::size_t fetchRows_;
     model::Node::Ptr root_;
     std::unique_ptr<Item> rootItem_;
+    // Set while rows are being announced: fetching then would build rows twice or build
+    // them from a tree that has changed ahead of the mirror.
+    bool changingRows_ = false;
 };
