@@ -1,6 +1,7 @@
 // The editor on a large generated file, offscreen, side by side with quillet-cli in one
 // run: opening and showing the tree against `check`, expand all and a search, saving
 // against `format`, and importing a second file of the same size against reading both.
+#include "AcceptingPrompter.h"
 #include "CodeFileReader.h"
 #include "CodeFileWriter.h"
 #include "CodeGenerator.h"
@@ -9,7 +10,6 @@
 #include "CommandId.h"
 #include "HugePageHeap.h"
 #include "MainFrame.h"
-#include "Prompter.h"
 #include "QtText.h"
 
 #include <QApplication>
@@ -22,43 +22,11 @@
 #include <boost/filesystem/operations.hpp>
 
 #include <cstdio>
-#include <deque>
 #include <functional>
 
 namespace fs = boost::filesystem;
 
 namespace {
-
-// Accepts every dialog and question; answers file choices from a list.
-class AcceptingPrompter : public Prompter {
-public:
-    QMessageBox::StandardButton message(QMessageBox::Icon, const QString&, const QString&,
-                                        QMessageBox::StandardButtons buttons, const QString&) override
-    {
-        return buttons.testFlag(QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::Yes;
-    }
-    QString chooseFolder(const QString&, const QString&) override { return next(); }
-    QString chooseOpenFile(const QString&, const QString&) override { return next(); }
-    QStringList chooseOpenFiles(const FilesChoice&) override { return next().split(QLatin1Char('\n')); }
-    QString chooseSaveFile(const QString&, const QString&, const QString&) override { return next(); }
-    int runDialog(QDialog& dialog) override
-    {
-        dialog.accept();
-        return dialog.result();
-    }
-    void beep() override {}
-
-    std::deque<QString> paths;
-
-private:
-    QString next()
-    {
-        const QString path = paths.empty() ? QString() : paths.front();
-        if (!paths.empty())
-            paths.pop_front();
-        return path;
-    }
-};
 
 double seconds(const std::function<void()>& work)
 {
