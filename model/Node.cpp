@@ -180,27 +180,27 @@ std::size_t hashOf(const std::pair<std::string_view, std::string_view>& key)
     return seed;
 }
 
-// Marks the nodes of a group of k entries of one key as duplicates when k > 1; k - 1.
-template <typename Nodes, typename Iterator> int markGroup(const Nodes& nodes, Iterator first, Iterator last)
+// Adds the nodes of a group of k entries of one key to `found` when k > 1; k - 1.
+template <typename Nodes, typename Iterator>
+int collectGroup(const Nodes& nodes, Iterator first, Iterator last, std::vector<Node*>& found)
 {
     if (last - first < 2)
         return 0;
     for (Iterator entry = first; entry != last; ++entry)
-        nodes[entry->second]->flags.set(Node::Duplicate);
+        found.push_back(&*nodes[entry->second]);
     return static_cast<int>(last - first - 1);
 }
 
-// Marks every member of a group of equal keys as Duplicate and clears the bit on the
-// rest; a group of k equal keys counts k - 1.
-template <typename Nodes, typename KeyOf> int markEqualKeys(const Nodes& nodes, KeyOf keyOf)
+// Adds every member of a group of equal keys to `found`; a group of k equal keys counts
+// k - 1.
+template <typename Nodes, typename KeyOf>
+int collectEqualKeys(const Nodes& nodes, KeyOf keyOf, std::vector<Node*>& found)
 {
     using Entry = std::pair<std::size_t, std::size_t>; // (hash of the key, position)
     std::vector<Entry> hashes;
     hashes.reserve(nodes.size());
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
+    for (std::size_t i = 0; i < nodes.size(); ++i)
         hashes.emplace_back(hashOf(keyOf(*nodes[i])), i);
-        nodes[i]->flags.reset(Node::Duplicate);
-    }
     // Equal keys end up in one run of equal hashes. Keys are compared only inside a run,
     // and sorted only when a hash collision mixed different keys there, so that a
     // million equal keys cost a million comparisons rather than a sort by key.
@@ -214,7 +214,7 @@ template <typename Nodes, typename KeyOf> int markEqualKeys(const Nodes& nodes, 
         for (auto group = run; group != runEnd;) {
             const auto groupEnd =
                 std::find_if(group, runEnd, [&](const Entry& e) { return keyAt(e) != keyAt(*group); });
-            count += markGroup(nodes, group, groupEnd);
+            count += collectGroup(nodes, group, groupEnd, found);
             group = groupEnd;
         }
         run = runEnd;
@@ -237,30 +237,30 @@ std::pair<std::string_view, std::string_view> cheatKeyOf(const Node& node)
 
 } // namespace
 
-int Node::markDuplicates()
+int Node::findDuplicates(std::vector<Node*>& found) const
 {
     switch (type) {
     case NodeType::Root:
     case NodeType::Game: {
-        int count = markEqualKeys(children_, type == NodeType::Root ? titleOf : crcOf);
+        int count = collectEqualKeys(children_, type == NodeType::Root ? titleOf : crcOf, found);
         for (const Ptr& child : children_)
-            count += child->markDuplicates();
+            count += child->findDuplicates(found);
         return count;
     }
-    case NodeType::Version: return markEqualKeys(children_, cheatKeyOf);
+    case NodeType::Version: return collectEqualKeys(children_, cheatKeyOf, found);
     case NodeType::Cheat: return 0;
     }
     return 0;
 }
 
-int Node::markDuplicateCrcs()
+int Node::findDuplicateCrcs(std::vector<Node*>& found) const
 {
     std::vector<Node*> versions;
     for (const Ptr& game : children_) {
         for (const Ptr& version : game->children_)
             versions.push_back(version.get());
     }
-    return markEqualKeys(versions, crcOf);
+    return collectEqualKeys(versions, crcOf, found);
 }
 
 bool Node::sameFields(const Node& other) const

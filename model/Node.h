@@ -67,8 +67,12 @@ public:
     void setFlag(std::size_t bit, bool on);
     bool testFlag(std::size_t bit) const;
 
-    int markDuplicates();
-    int markDuplicateCrcs();
+    // Adds to `found` the nodes below this one that share their key with a sibling: games
+    // by title, versions by CRC, cheats by name and author. Returns how many there are
+    // beyond the first of each key. It only reads, so it may run beside a reader.
+    int findDuplicates(std::vector<Node*>& found) const;
+    // The same for the versions of all games by CRC.
+    int findDuplicateCrcs(std::vector<Node*>& found) const;
 
     bool operator==(const Node& other) const;
     bool operator!=(const Node& other) const { return !(*this == other); }

@@ -2,9 +2,25 @@
 
 namespace model {
 
+TreeDuplicates findTreeDuplicates(const Node& root)
+{
+    TreeDuplicates duplicates;
+    duplicates.count = root.findDuplicates(duplicates.nodes) + root.findDuplicateCrcs(duplicates.nodes);
+    return duplicates;
+}
+
+void markTreeDuplicates(Node& root, const TreeDuplicates& duplicates)
+{
+    forEachNodeBelow(root, [](Node& node) { node.flags.reset(Node::Duplicate); });
+    for (Node* node : duplicates.nodes)
+        node->flags.set(Node::Duplicate);
+}
+
 int markTreeDuplicates(Node& root)
 {
-    return root.markDuplicates() + root.markDuplicateCrcs();
+    const TreeDuplicates duplicates = findTreeDuplicates(root);
+    markTreeDuplicates(root, duplicates);
+    return duplicates.count;
 }
 
 Node::Ptr findVersionWithCrc(const Node& root, const std::string& crc)

@@ -2,6 +2,8 @@
 
 #include "Node.h"
 
+#include <vector>
+
 namespace model {
 
 // Calls `visit` with every version of the tree under `root`, in file order.
@@ -29,9 +31,27 @@ struct TreeCounts {
 };
 TreeCounts countTree(const Node& root);
 
-// Marks every duplicate of a tree (games of one title, versions of one CRC within a game
-// and across games, cheats of one name and author within a version) and returns how many
-// there are.
+// Calls `visit` with every game, version and cheat under `root`.
+template <typename Visit> void forEachNodeBelow(Node& root, Visit&& visit)
+{
+    for (const Node::Ptr& child : root.children()) {
+        visit(*child);
+        forEachNodeBelow(*child, visit);
+    }
+}
+
+// The duplicates of a tree: games of one title, versions of one CRC within a game and
+// across games, cheats of one name and author within a version. Counted k - 1 for a
+// group of k (a version repeated within its game counts in both of its groups).
+struct TreeDuplicates {
+    std::vector<Node*> nodes;
+    int count = 0;
+};
+// Only reads the tree, so that it can run on a worker while the window shows the tree.
+TreeDuplicates findTreeDuplicates(const Node& root);
+// Sets the Duplicate flag on the nodes found and clears it on all others.
+void markTreeDuplicates(Node& root, const TreeDuplicates& duplicates);
+// Both at once; returns the count.
 int markTreeDuplicates(Node& root);
 
 // The version of the tree with this CRC, or an empty pointer.

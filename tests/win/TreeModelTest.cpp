@@ -3,6 +3,7 @@
 #include "CodeTreeView.h"
 #include "QtPrinters.h"
 #include "TreeText.h"
+#include "TreeWalk.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -103,7 +104,7 @@ TEST(TreeModelTest, DropsOnlyOnSiblingsThroughTheMimeEntryPoints)
 TEST(TreeModelTest, BackgroundMarksModifiedThenDuplicateBranches)
 {
     const Node::Ptr root = testing_support::treeFromOutline(Tree + "Jump\n");
-    root->markDuplicates();
+    model::markTreeDuplicates(*root);
     root->children()[0]->children()[0]->children()[1]->setFlag(Node::Modified, true);
     CodeTreeModel model;
     model.setRoot(root);
