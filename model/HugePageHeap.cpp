@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include <malloc.h>
 #include <unistd.h>
 
 namespace model {
@@ -25,6 +26,10 @@ std::optional<std::string> tunablesWithHugePages(const char* current)
 
 void useHugePageHeap(char** argv)
 {
+    // One heap for all threads: a tree read on a worker would otherwise come from a heap
+    // of the thread's own, which grows in small steps (five times slower for ten million
+    // nodes) and is not backed by huge pages.
+    ::mallopt(M_ARENA_MAX, 1);
     const char* tunables = std::getenv(TunablesVariable);
     const std::optional<std::string> value = tunablesWithHugePages(tunables);
     if (!value || ::setenv(TunablesVariable, value->c_str(), 1) != 0)

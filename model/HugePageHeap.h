@@ -14,7 +14,8 @@ std::optional<std::string> tunablesWithHugePages(const char* current);
 // tens of thousands, which on a virtual machine is most of the time of reading a large
 // code file. glibc reads its tunables only when a program starts, so the first call runs
 // the program again (same arguments, the tunable added to GLIBC_TUNABLES) and does not
-// return; the call in the new run, or when the program cannot be run again, does nothing.
+// return; the call in the new run, or when the program cannot be run again, only makes
+// all threads allocate from that one heap.
 void useHugePageHeap(char** argv);
 
 } // namespace model
