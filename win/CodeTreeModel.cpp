@@ -1,5 +1,6 @@
 #include "CodeTreeModel.h"
 
+#include "BackgroundWork.h"
 #include "QtText.h"
 
 #include <QDataStream>
@@ -10,6 +11,7 @@
 #include <QScopedValueRollback>
 
 #include <algorithm>
+#include <utility>
 
 const QColor CodeTreeModel::ModifiedBackground(255, 220, 168);
 const QColor CodeTreeModel::DuplicateBackground(255, 120, 130);
@@ -53,9 +55,12 @@ CodeTreeModel::~CodeTreeModel() = default;
 void CodeTreeModel::setRoot(const model::Node::Ptr& root)
 {
     beginResetModel();
-    root_ = root;
-    rootItem_ = makeItem(root_.get(), nullptr);
+    model::Node::Ptr shownBefore = std::exchange(root_, root);
+    std::unique_ptr<Item> mirrorBefore = std::exchange(rootItem_, makeItem(root_.get(), nullptr));
     endResetModel();
+    // Either may be large; freeing them must not stop the window.
+    releaseInBackground(std::shared_ptr<Item>(std::move(mirrorBefore)));
+    releaseInBackground(std::move(shownBefore));
 }
 
 std::unique_ptr<CodeTreeModel::Item> CodeTreeModel::makeItem(model::Node* node, Item* parent) const

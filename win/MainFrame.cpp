@@ -1,6 +1,7 @@
 #include "MainFrame.h"
 
 #include "CodeEdit.h"
+#include "BackgroundWork.h"
 #include "CodeInputView.h"
 #include "CodeTreeModel.h"
 #include "CodeTreeView.h"
@@ -150,7 +151,7 @@ void CMainFrame::createMenus()
 void CMainFrame::createToolBars()
 {
     toolBar_ = addToolBar(QStringLiteral("ツール バー"));
-    toolBar_->setObjectName(QStringLiteral("toolBar"));  // the name its place is saved under
+    toolBar_->setObjectName(QStringLiteral("toolBar")); // the name its place is saved under
     toolBar_->setMovable(false);
     for (const int id : ToolBarButtons) {
         if (id == 0)
@@ -337,6 +338,10 @@ void CMainFrame::toggleBar(QWidget* bar, int id)
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
+    if (isBackgroundWorkRunning()) {
+        event->ignore();
+        return;
+    }
     if (inputView_->IsModified() && !askPendingInput()) {
         event->ignore();
         return;

@@ -15,6 +15,7 @@
 #include <boost/filesystem/path.hpp>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -37,6 +38,8 @@ class QToolButton;
 class CMainFrame : public QMainWindow {
 public:
     static constexpr int DuplicateCheckDelayMs = 1000;
+    // How long a request that arrives during background work waits before it is tried again.
+    static constexpr int BusyRetryMs = 100;
 
     // Messages and dialogs go through `prompter`; the real one shows them on screen.
     explicit CMainFrame(std::unique_ptr<Prompter> prompter = nullptr);
@@ -135,6 +138,9 @@ private:
     void showContextMenu(const QPoint& position);
     void moveNode(const model::Node::Ptr& parent, int from, int to);
     void recheckDuplicates();
+    int markDuplicates(model::Node& root);
+    // True when background work runs: `retry` is then called again a little later.
+    bool deferWhileBusy(const std::function<void()>& retry);
     void setItemCommandsEnabled(const model::Node* node);
     void toggleBar(QWidget* bar, int id);
     void expandAll(bool expand);

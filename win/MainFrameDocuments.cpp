@@ -1,6 +1,7 @@
 // Opening, saving and closing what is shown, and the pending input of the cheat pane.
 #include "MainFrame.h"
 
+#include "BackgroundWork.h"
 #include "CheatsFolder.h"
 #include "CodeInputView.h"
 #include "CodeTreeModel.h"
@@ -78,7 +79,8 @@ bool CMainFrame::save()
 
 void CMainFrame::checkFilesOnDisk()
 {
-    workspace_.checkFilesOnDisk();
+    if (!deferWhileBusy([this] { checkFilesOnDisk(); }))
+        workspace_.checkFilesOnDisk();
 }
 
 void CMainFrame::onDocumentReloaded(model::Hardware console)
@@ -120,8 +122,7 @@ void CMainFrame::markModified()
 
 void CMainFrame::reportDuplicates(model::Hardware console)
 {
-    model::Node& root = *workspace_.document(console).root;
-    const int duplicates = model::markTreeDuplicates(root);
+    const int duplicates = markDuplicates(*workspace_.document(console).root);
     if (duplicates > 0)
         prompter_->message(QMessageBox::Warning, texts::DuplicateCheckCaption, texts::duplicateCount(duplicates));
 }
@@ -166,8 +167,27 @@ void CMainFrame::onModelChanged(model::NotifyType type, const model::NotifyArg& 
 
 void CMainFrame::recheckDuplicates()
 {
-    model::markTreeDuplicates(*currentDocument().root);
+    if (deferWhileBusy([this] { recheckDuplicates(); }))
+        return;
+    markDuplicates(*currentDocument().root);
     treeView_->viewport()->update();
+}
+
+// Found on a worker, as a large document takes a while; the window paints meanwhile.
+int CMainFrame::markDuplicates(model::Node& root)
+{
+    model::TreeDuplicates duplicates;
+    runInBackground([&] { duplicates = model::findTreeDuplicates(root); });
+    model::markTreeDuplicates(root, duplicates);
+    return duplicates.count;
+}
+
+bool CMainFrame::deferWhileBusy(const std::function<void()>& retry)
+{
+    if (!isBackgroundWorkRunning())
+        return false;
+    QTimer::singleShot(BusyRetryMs, this, retry);
+    return true;
 }
 
 void CMainFrame::onCheatEdited(const model::Node::Ptr& shown, const model::Node::Ptr& edited)

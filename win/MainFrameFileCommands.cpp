@@ -1,6 +1,7 @@
 // Opening folders and files, saving a copy, switching consoles, dropped files.
 #include "MainFrame.h"
 
+#include "BackgroundWork.h"
 #include "CodeFileWriter.h"
 #include "CodeInputView.h"
 #include "Exceptions.h"
@@ -108,7 +109,7 @@ void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
 void CMainFrame::dropEvent(QDropEvent* event)
 {
     const QList<QUrl> urls = event->mimeData()->urls();
-    if (urls.isEmpty())
+    if (urls.isEmpty() || isBackgroundWorkRunning())
         return;
     event->acceptProposedAction();
     openDropped(urls.front().toLocalFile());
@@ -118,6 +119,8 @@ void CMainFrame::dropEvent(QDropEvent* event)
 // anything else is refused or ignored.
 void CMainFrame::openFromCommandLine(const QString& path)
 {
+    if (deferWhileBusy([this, path] { openFromCommandLine(path); }))
+        return;
     const QFileInfo info(path);
     if (info.isFile() || info.isDir())
         openDropped(path);

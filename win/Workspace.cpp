@@ -1,5 +1,6 @@
 #include "Workspace.h"
 
+#include "BackgroundWork.h"
 #include "CodeFileReader.h"
 #include "CodeFileWriter.h"
 #include "Exceptions.h"
@@ -31,8 +32,14 @@ void Workspace::resetDocuments()
     modified_.fill(false);
     loaded_.fill(false);
     for (auto& document : documents_)
-        document = std::make_unique<Document>();
+        replaceDocument(document, std::make_unique<Document>());
     gameDatabase_.records.clear();
+}
+
+// The document replaced may be large; it is freed on a worker.
+void Workspace::replaceDocument(std::unique_ptr<Document>& slot, std::unique_ptr<Document> replacement)
+{
+    releaseInBackground(std::shared_ptr<Document>(std::exchange(slot, std::move(replacement))));
 }
 
 void Workspace::openFolder(const fs::path& cheatsFolder)
@@ -53,7 +60,7 @@ bool Workspace::openFile(const fs::path& path, model::Hardware console)
     folderPath_.clear();
     filePath_ = path;
     fileConsole_ = console;
-    documents_[index(console)] = std::move(document);
+    replaceDocument(documents_[index(console)], std::move(document));
     loaded_[index(console)] = true;
     return true;
 }
@@ -69,7 +76,8 @@ void Workspace::close()
 void Workspace::readDocument(Document& document, const fs::path& path)
 {
     model::FileStamp stamp;
-    model::Node::Ptr root = model::readCodeFile(path, &stamp);
+    model::Node::Ptr root;
+    runInBackground([&] { root = model::readCodeFile(path, &stamp); });
     // A file without a "database" element opens as an empty document.
     document.root = root ? root : std::make_shared<model::Node>(model::NodeType::Root);
     document.diskStamp = stamp;
@@ -158,7 +166,8 @@ bool Workspace::writeDocument(model::Hardware console)
         written.diskStamp.reset(); // the user's word: overwrite what is there
     }
     try {
-        written.diskStamp = model::writeCodeFile(documentPath(console), *written.root, written.diskStamp);
+        runInBackground(
+            [&] { written.diskStamp = model::writeCodeFile(documentPath(console), *written.root, written.diskStamp); });
     } catch (const model::stream_error& error) {
         prompter_.message(QMessageBox::Critical, QString(), texts::cannotWrite(toQString(error.file)));
         return false;
@@ -218,7 +227,7 @@ bool Workspace::reloadConsole(model::Hardware console)
         document(console).keptOverDiskChange = true;
         return false;
     }
-    documents_[index(console)] = std::move(fresh);
+    replaceDocument(documents_[index(console)], std::move(fresh));
     setModified(console, false);
     if (documentReloaded)
         documentReloaded(console);

@@ -71,6 +71,7 @@ public:
 private:
     static std::size_t index(model::Hardware console) { return static_cast<std::size_t>(console); }
     void resetDocuments();
+    void replaceDocument(std::unique_ptr<Document>& slot, std::unique_ptr<Document> replacement);
     bool isOpenConsole(model::Hardware console) const;
     bool fileChangedOnDisk(model::Hardware console) const;
     bool reloadConsole(model::Hardware console);
