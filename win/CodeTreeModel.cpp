@@ -271,9 +271,15 @@ void CodeTreeModel::onAdded(const model::NotifyArg& arg)
     const bool showedAll = shown + 1 == arg.node->children().size();
     if (at > shown || (at == shown && !showedAll))
         return;
-    beginInsertRows(indexOfItem(parent), arg.index, arg.index);
-    model::Node* child = arg.node->children()[at].get();
-    parent->children.insert(parent->children.begin() + arg.index, makeItem(child, parent));
+    insertShownRow(parent, arg.index);
+}
+
+// Shows the parent's node's child at `row` there.
+void CodeTreeModel::insertShownRow(Item* parent, int row)
+{
+    beginInsertRows(indexOfItem(parent), row, row);
+    model::Node* child = parent->node->children()[static_cast<std::size_t>(row)].get();
+    parent->children.insert(parent->children.begin() + row, makeItem(child, parent));
     endInsertRows();
 }
 
@@ -302,10 +308,7 @@ void CodeTreeModel::onMoved(const model::NotifyArg& arg)
     if (arg.from < shown && arg.to >= shown) {
         removeShownRow(parent, arg.from);
     } else if (arg.from >= shown && arg.to < shown) {
-        beginInsertRows(indexOfItem(parent), arg.to, arg.to);
-        model::Node* moved = arg.node->children()[static_cast<std::size_t>(arg.to)].get();
-        parent->children.insert(parent->children.begin() + arg.to, makeItem(moved, parent));
-        endInsertRows();
+        insertShownRow(parent, arg.to);
     } else if (arg.from < shown) {
         moveShownRow(parent, arg.from, arg.to);
     }

@@ -71,6 +71,7 @@ private:
     QModelIndex indexOfItem(Item* item) const;
     QModelIndex draggedIndex(const QMimeData* data) const;
 
+    void insertShownRow(Item* parent, int row);
     void removeShownRow(Item* parent, int row);
     void moveShownRow(Item* parent, int from, int to);
     void onAdded(const model::NotifyArg& arg);

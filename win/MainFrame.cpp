@@ -1,7 +1,7 @@
 #include "MainFrame.h"
 
-#include "CodeEdit.h"
 #include "BackgroundWork.h"
+#include "CodeEdit.h"
 #include "CodeInputView.h"
 #include "CodeTreeModel.h"
 #include "CodeTreeView.h"

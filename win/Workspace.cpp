@@ -165,9 +165,9 @@ bool Workspace::writeDocument(model::Hardware console)
             return false;
         written.diskStamp.reset(); // the user's word: overwrite what is there
     }
+    const fs::path path = documentPath(console);
     try {
-        runInBackground(
-            [&] { written.diskStamp = model::writeCodeFile(documentPath(console), *written.root, written.diskStamp); });
+        runInBackground([&] { written.diskStamp = model::writeCodeFile(path, *written.root, written.diskStamp); });
     } catch (const model::stream_error& error) {
         prompter_.message(QMessageBox::Critical, QString(), texts::cannotWrite(toQString(error.file)));
         return false;
