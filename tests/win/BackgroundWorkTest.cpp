@@ -29,9 +29,16 @@ void whileWorkRuns(const std::function<void()>& duringWork)
     });
 }
 
-struct FreedOn {
-    std::thread::id& thread;
-    ~FreedOn() { thread = std::this_thread::get_id(); }
+// Notes the thread it is destroyed on. Built in place only: a copy would note its own end.
+class FreedOn {
+public:
+    explicit FreedOn(std::thread::id& thread) : thread_(thread) {}
+    FreedOn(const FreedOn&) = delete;
+    FreedOn& operator=(const FreedOn&) = delete;
+    ~FreedOn() { thread_ = std::this_thread::get_id(); }
+
+private:
+    std::thread::id& thread_;
 };
 
 } // namespace
@@ -60,7 +67,7 @@ TEST(BackgroundWorkTest, WorksAsideWhileTheLoopTurns)
 TEST(BackgroundWorkTest, ReleasesTheLastHoldOnAWorker)
 {
     std::thread::id freedOn;
-    releaseInBackground(std::make_shared<FreedOn>(FreedOn{freedOn}));
+    releaseInBackground(std::make_shared<FreedOn>(freedOn));
     QThreadPool::globalInstance()->waitForDone();
     EXPECT_NE(freedOn, std::thread::id());
     EXPECT_NE(freedOn, std::this_thread::get_id());
