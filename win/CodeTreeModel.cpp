@@ -11,37 +11,55 @@
 #include <QScopedValueRollback>
 
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
 
 const QColor CodeTreeModel::ModifiedBackground(255, 220, 168);
 const QColor CodeTreeModel::DuplicateBackground(255, 120, 130);
 const char* const CodeTreeModel::NodeMimeType = "application/x-quillet-node-rows";
 
-// What Qt has been shown of one node: its place and, once asked for, the first of its
-// children (all of them, or as many as have been fetched).
+// What Qt has been shown of one parent: its rows (all of the node's children, or as many
+// as have been fetched) and the records of those rows Qt has looked into in turn.
 struct CodeTreeModel::Item {
-    model::Node* node;
-    Item* parent;
-    std::vector<std::unique_ptr<Item>> children;
-    bool childrenBuilt = false;
-    mutable std::size_t rowHint = 0; // where it was last found among its siblings
+    Item(model::Node* node, Item* parent) : node(node), parent(parent) {}
 
+    model::Node* const node;
+    Item* const parent;
+    std::vector<model::Node*> rows;
+    bool rowsBuilt = false;
+    std::unordered_map<const model::Node*, std::unique_ptr<Item>> rowItems;
+    mutable std::size_t rowHint = 0; // where the node was last found among its siblings
+
+    // The node's row in its parent: where it was last, next to it (a row was added or
+    // removed before it), or wherever it is now.
     int row() const
     {
         if (!parent)
             return 0;
-        const auto& siblings = parent->children;
-        if (rowHint >= siblings.size() || siblings[rowHint].get() != this) {
-            const auto found =
-                std::find_if(siblings.begin(), siblings.end(),
-                             [this](const std::unique_ptr<Item>& sibling) { return sibling.get() == this; });
-            if (found == siblings.end())
-                return -1;
-            rowHint = static_cast<std::size_t>(found - siblings.begin());
+        const auto& siblings = parent->rows;
+        for (const std::size_t near : {rowHint, rowHint + 1, rowHint - 1}) {
+            if (near < siblings.size() && siblings[near] == node)
+                return static_cast<int>(rowHint = near);
         }
+        const auto found = std::find(siblings.begin(), siblings.end(), node);
+        if (found == siblings.end())
+            return -1;
+        rowHint = static_cast<std::size_t>(found - siblings.begin());
         return static_cast<int>(rowHint);
     }
-    bool showsAllChildren() const { return children.size() == node->children().size(); }
+    Item* itemOfRow(model::Node* rowNode)
+    {
+        std::unique_ptr<Item>& item = rowItems[rowNode];
+        if (!item)
+            item = std::make_unique<Item>(rowNode, this);
+        return item.get();
+    }
+    const Item* builtItemOfRow(const model::Node* rowNode) const
+    {
+        const auto found = rowItems.find(rowNode);
+        return found != rowItems.end() && found->second->rowsBuilt ? found->second.get() : nullptr;
+    }
+    bool showsAllRows() const { return rows.size() == node->children().size(); }
 };
 
 CodeTreeModel::CodeTreeModel(QObject* parent, int fetchRows)
@@ -56,139 +74,163 @@ void CodeTreeModel::setRoot(const model::Node::Ptr& root)
 {
     beginResetModel();
     model::Node::Ptr shownBefore = std::exchange(root_, root);
-    std::unique_ptr<Item> mirrorBefore = std::exchange(rootItem_, makeItem(root_.get(), nullptr));
+    std::unique_ptr<Item> mirrorBefore = std::exchange(rootItem_, std::make_unique<Item>(root_.get(), nullptr));
     endResetModel();
     // Either may be large; freeing them must not stop the window.
     releaseInBackground(std::shared_ptr<Item>(std::move(mirrorBefore)));
     releaseInBackground(std::move(shownBefore));
 }
 
-std::unique_ptr<CodeTreeModel::Item> CodeTreeModel::makeItem(model::Node* node, Item* parent) const
-{
-    auto item = std::make_unique<Item>();
-    item->node = node;
-    item->parent = parent;
-    return item;
-}
-
 // The first rows of a parent Qt has not asked about yet are built silently.
-void CodeTreeModel::ensureChildren(Item* item) const
+void CodeTreeModel::ensureRows(Item* item) const
 {
-    if (item->childrenBuilt)
+    if (item->rowsBuilt)
         return;
-    item->childrenBuilt = true;
+    item->rowsBuilt = true;
     const auto& children = item->node->children();
     const std::size_t rows = std::min(children.size(), fetchRows_);
-    item->children.reserve(rows);
+    item->rows.reserve(rows);
     for (std::size_t row = 0; row < rows; ++row)
-        item->children.push_back(makeItem(children[row].get(), item));
+        item->rows.push_back(children[row].get());
 }
 
 // Shows the parent's rows up to `rows` (or all it has), announcing those added.
 void CodeTreeModel::fetchUpTo(Item* item, std::size_t rows)
 {
-    ensureChildren(item);
+    ensureRows(item);
     if (changingRows_)
         return;
     const auto& children = item->node->children();
-    const std::size_t shown = item->children.size();
+    const std::size_t shown = item->rows.size();
     const std::size_t wanted = std::min(rows, children.size());
     if (wanted <= shown)
         return;
     const QScopedValueRollback<bool> changing(changingRows_, true);
     beginInsertRows(indexOfItem(item), static_cast<int>(shown), static_cast<int>(wanted - 1));
     for (std::size_t row = shown; row < wanted; ++row)
-        item->children.push_back(makeItem(children[row].get(), item));
+        item->rows.push_back(children[row].get());
     endInsertRows();
 }
 
-CodeTreeModel::Item* CodeTreeModel::itemOf(const QModelIndex& index) const
+CodeTreeModel::Item* CodeTreeModel::parentItemOf(const QModelIndex& index)
 {
-    return index.isValid() ? static_cast<Item*>(index.internalPointer()) : rootItem_.get();
+    return static_cast<Item*>(index.internalPointer());
 }
 
-// The item of a node Qt has been shown, found from the top along the node's ancestors;
-// none when some level of the way was never built.
+model::Node* CodeTreeModel::nodeAt(const QModelIndex& index)
+{
+    return parentItemOf(index)->rows[static_cast<std::size_t>(index.row())];
+}
+
+// The record of the index's node as a parent, made when first needed.
+CodeTreeModel::Item* CodeTreeModel::itemOf(const QModelIndex& index) const
+{
+    return index.isValid() ? parentItemOf(index)->itemOfRow(nodeAt(index)) : rootItem_.get();
+}
+
+// The same, only when its rows have been built.
+const CodeTreeModel::Item* CodeTreeModel::builtItemOf(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return rootItem_->rowsBuilt ? rootItem_.get() : nullptr;
+    return parentItemOf(index)->builtItemOfRow(nodeAt(index));
+}
+
+// The record of a node as a parent; none when the node is not a row Qt has been shown.
 CodeTreeModel::Item* CodeTreeModel::itemOfNode(const model::Node* node) const
 {
     if (node == root_.get())
         return rootItem_.get();
-    const model::Node::Ptr parent = node ? node->parent().lock() : nullptr;
-    Item* parentItem = parent ? itemOfNode(parent.get()) : nullptr;
-    if (!parentItem || !parentItem->childrenBuilt)
-        return nullptr;
-    const int row = parent->indexOf(node);
-    if (row < 0 || row >= static_cast<int>(parentItem->children.size()))
-        return nullptr;
-    Item* item = parentItem->children[static_cast<std::size_t>(row)].get();
-    return item->node == node ? item : nullptr;
+    const QModelIndex index = shownIndexOf(node);
+    return index.isValid() ? itemOf(index) : nullptr;
 }
 
-QModelIndex CodeTreeModel::indexOfItem(Item* item) const
+// The index of a node among the rows Qt has been shown, found from the top along the
+// node's ancestors; none when some level of the way was never shown.
+QModelIndex CodeTreeModel::shownIndexOf(const model::Node* node) const
 {
-    if (!item || item == rootItem_.get())
+    const model::Node::Ptr parent = node ? node->parent().lock() : nullptr;
+    Item* parentItem = parent ? itemOfNode(parent.get()) : nullptr;
+    if (!parentItem || !parentItem->rowsBuilt)
         return {};
-    return createIndex(item->row(), 0, item);
+    const int row = parent->indexOf(node);
+    const auto& rows = parentItem->rows;
+    if (row < 0 || row >= static_cast<int>(rows.size()) || rows[static_cast<std::size_t>(row)] != node)
+        return {};
+    return createIndex(row, 0, parentItem);
+}
+
+QModelIndex CodeTreeModel::indexOfItem(const Item* item) const
+{
+    if (!item->parent)
+        return {};
+    return createIndex(item->row(), 0, item->parent);
 }
 
 model::Node::Ptr CodeTreeModel::nodeOf(const QModelIndex& index) const
 {
     if (!index.isValid())
         return nullptr;
-    return itemOf(index)->node->shared_from_this();
+    return nodeAt(index)->shared_from_this();
 }
 
-// Builds the mirror down to the node, fetching the rows before it on each level.
+// Shows the rows down to the node, fetching the rows before it on each level.
 QModelIndex CodeTreeModel::indexOf(const model::Node* node)
 {
     if (!node || node == root_.get())
         return {};
     const model::Node::Ptr parent = node->parent().lock();
-    if (!parent || (parent.get() != root_.get() && !indexOf(parent.get()).isValid()))
+    if (!parent)
         return {};
-    Item* parentItem = itemOfNode(parent.get());
+    const QModelIndex parentIndex = indexOf(parent.get());
+    if (parent.get() != root_.get() && !parentIndex.isValid())
+        return {};
+    Item* parentItem = itemOf(parentIndex);
     const int row = parent->indexOf(node);
-    if (!parentItem || row < 0)
+    if (row < 0)
         return {};
     fetchUpTo(parentItem, static_cast<std::size_t>(row) + 1);
-    return indexOfItem(itemOfNode(node));
+    const auto& rows = parentItem->rows;
+    if (static_cast<std::size_t>(row) >= rows.size() || rows[static_cast<std::size_t>(row)] != node)
+        return {}; // not shown yet: rows cannot be fetched while a change is announced
+    return createIndex(row, 0, parentItem);
 }
 
 QModelIndex CodeTreeModel::index(int row, int column, const QModelIndex& parent) const
 {
     if (!hasIndex(row, column, parent))
         return {};
-    Item* parentItem = itemOf(parent);
-    ensureChildren(parentItem);
-    return createIndex(row, column, parentItem->children[static_cast<std::size_t>(row)].get());
+    return createIndex(row, column, itemOf(parent));
 }
 
 QModelIndex CodeTreeModel::parent(const QModelIndex& child) const
 {
     if (!child.isValid())
         return {};
-    return indexOfItem(itemOf(child)->parent);
+    return indexOfItem(parentItemOf(child));
 }
 
 int CodeTreeModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.column() > 0)
         return 0;
+    if (parent.isValid() && nodeAt(parent)->children().empty() && !builtItemOf(parent))
+        return 0; // a leaf needs no record until it gains a row
     Item* item = itemOf(parent);
-    ensureChildren(item);
-    return static_cast<int>(item->children.size());
+    ensureRows(item);
+    return static_cast<int>(item->rows.size());
 }
 
 bool CodeTreeModel::canFetchMore(const QModelIndex& parent) const
 {
-    const Item* item = itemOf(parent);
-    return !changingRows_ && item->childrenBuilt && !item->showsAllChildren();
+    const Item* item = builtItemOf(parent);
+    return !changingRows_ && item && !item->showsAllRows();
 }
 
 void CodeTreeModel::fetchMore(const QModelIndex& parent)
 {
     Item* item = itemOf(parent);
-    fetchUpTo(item, item->children.size() + fetchRows_);
+    fetchUpTo(item, item->rows.size() + fetchRows_);
 }
 
 int CodeTreeModel::columnCount(const QModelIndex&) const
@@ -198,16 +240,16 @@ int CodeTreeModel::columnCount(const QModelIndex&) const
 
 bool CodeTreeModel::hasChildren(const QModelIndex& parent) const
 {
-    Item* item = itemOf(parent);
-    return item->childrenBuilt ? !item->children.empty() : !item->node->children().empty();
+    if (const Item* item = builtItemOf(parent))
+        return !item->rows.empty();
+    return !(parent.isValid() ? nodeAt(parent) : root_.get())->children().empty();
 }
 
 QVariant CodeTreeModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
         return {};
-    const Item* item = itemOf(index);
-    const model::Node& node = *item->node;
+    const model::Node& node = *nodeAt(index);
     switch (role) {
     case Qt::DisplayRole: return toQString(node.displayText());
     case Qt::DecorationRole: {
@@ -262,12 +304,12 @@ void CodeTreeModel::onAdded(const model::NotifyArg& arg)
     if (!parent)
         return;
     const auto at = static_cast<std::size_t>(arg.index);
-    if (!parent->childrenBuilt) {
-        ensureChildren(parent);
-        if (at < parent->children.size())
-            parent->children.erase(parent->children.begin() + arg.index);
+    if (!parent->rowsBuilt) {
+        ensureRows(parent);
+        if (at < parent->rows.size())
+            parent->rows.erase(parent->rows.begin() + arg.index);
     }
-    const std::size_t shown = parent->children.size();
+    const std::size_t shown = parent->rows.size();
     const bool showedAll = shown + 1 == arg.node->children().size();
     if (at > shown || (at == shown && !showedAll))
         return;
@@ -279,14 +321,14 @@ void CodeTreeModel::insertShownRow(Item* parent, int row)
 {
     beginInsertRows(indexOfItem(parent), row, row);
     model::Node* child = parent->node->children()[static_cast<std::size_t>(row)].get();
-    parent->children.insert(parent->children.begin() + row, makeItem(child, parent));
+    parent->rows.insert(parent->rows.begin() + row, child);
     endInsertRows();
 }
 
 void CodeTreeModel::onRemoved(const model::NotifyArg& arg)
 {
     Item* parent = itemOfNode(arg.node.get());
-    if (!parent || !parent->childrenBuilt || static_cast<std::size_t>(arg.index) >= parent->children.size())
+    if (!parent || !parent->rowsBuilt || static_cast<std::size_t>(arg.index) >= parent->rows.size())
         return;
     removeShownRow(parent, arg.index);
 }
@@ -294,17 +336,20 @@ void CodeTreeModel::onRemoved(const model::NotifyArg& arg)
 void CodeTreeModel::removeShownRow(Item* parent, int row)
 {
     beginRemoveRows(indexOfItem(parent), row, row);
-    parent->children.erase(parent->children.begin() + row);
+    const model::Node* removed = parent->rows[static_cast<std::size_t>(row)];
+    parent->rows.erase(parent->rows.begin() + row);
     endRemoveRows();
+    // Only now: Qt let go of the indexes below the row, which point into its record.
+    parent->rowItems.erase(removed);
 }
 
 // A move across the end of the shown rows is a removal or an insertion as the view sees it.
 void CodeTreeModel::onMoved(const model::NotifyArg& arg)
 {
     Item* parent = itemOfNode(arg.node.get());
-    if (!parent || !parent->childrenBuilt || arg.from == arg.to)
+    if (!parent || !parent->rowsBuilt || arg.from == arg.to)
         return;
-    const int shown = static_cast<int>(parent->children.size());
+    const int shown = static_cast<int>(parent->rows.size());
     if (arg.from < shown && arg.to >= shown) {
         removeShownRow(parent, arg.from);
     } else if (arg.from >= shown && arg.to < shown) {
@@ -322,18 +367,18 @@ void CodeTreeModel::moveShownRow(Item* parent, int from, int to)
     Q_ASSERT(accepted);
     if (!accepted)
         return;
-    std::unique_ptr<Item> moved = std::move(parent->children[static_cast<std::size_t>(from)]);
-    parent->children.erase(parent->children.begin() + from);
-    parent->children.insert(parent->children.begin() + to, std::move(moved));
+    auto& rows = parent->rows;
+    model::Node* moved = rows[static_cast<std::size_t>(from)];
+    rows.erase(rows.begin() + from);
+    rows.insert(rows.begin() + to, moved);
     endMoveRows();
 }
 
 void CodeTreeModel::onChanged(const model::NotifyArg& arg)
 {
-    if (Item* item = itemOfNode(arg.node.get())) {
-        const QModelIndex index = indexOfItem(item);
+    const QModelIndex index = shownIndexOf(arg.node.get());
+    if (index.isValid())
         emit dataChanged(index, index);
-    }
 }
 
 bool CodeTreeModel::isDropTarget(const QModelIndex& dragged, const QModelIndex& target) const

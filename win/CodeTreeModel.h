@@ -11,8 +11,10 @@
 
 // The live node tree of the shown document as a Qt item model. The model's change
 // notifications arrive after the tree changed, while Qt must hear of removals and moves
-// before; so this keeps a light mirror of the nodes it has shown (built lazily as rows
-// are asked for) and updates it inside the begin/end calls.
+// before; so this keeps a light mirror of the rows it has shown (built lazily as rows
+// are asked for) and updates it inside the begin/end calls. The mirror holds a record
+// only for each parent Qt has looked into; a row is a node pointer in its parent's
+// record, which is what an index points to.
 //
 // A parent shows its first `fetchRows` children, then more as the view scrolls to them
 // (fetchMore), so that a file of millions of games opens as quickly as a small one.
@@ -63,12 +65,15 @@ public:
 private:
     struct Item;
 
+    static Item* parentItemOf(const QModelIndex& index);
+    static model::Node* nodeAt(const QModelIndex& index);
     Item* itemOf(const QModelIndex& index) const;
+    const Item* builtItemOf(const QModelIndex& index) const;
     Item* itemOfNode(const model::Node* node) const;
-    void ensureChildren(Item* item) const;
+    QModelIndex shownIndexOf(const model::Node* node) const;
+    void ensureRows(Item* item) const;
     void fetchUpTo(Item* item, std::size_t rows);
-    std::unique_ptr<Item> makeItem(model::Node* node, Item* parent) const;
-    QModelIndex indexOfItem(Item* item) const;
+    QModelIndex indexOfItem(const Item* item) const;
     QModelIndex draggedIndex(const QMimeData* data) const;
 
     void insertShownRow(Item* parent, int row);

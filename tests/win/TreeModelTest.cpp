@@ -52,9 +52,11 @@ TEST(TreeModelTest, FollowsEditsUndosAndMovesUnderTheModelTester)
     history.execute(std::make_unique<model::AddAction>(versionNode, 1, model::makeCheat("New", "y")));
     history.execute(std::make_unique<model::MoveAction>(versionNode, 0, 3));
     history.execute(std::make_unique<model::EditAction>(versionNode->children()[0], model::makeCheat("Renamed", "z")));
+    const QPersistentModelIndex removedVersion = model.index(0, 0, model.index(1, 0));
     auto group = std::make_unique<model::ActionGroup>();
     group->add(std::make_unique<model::RemoveAction>(root, 1));
     history.execute(std::move(group));
+    EXPECT_FALSE(removedVersion.isValid());
 
     auto labels = [&] {
         QStringList texts;
@@ -69,6 +71,7 @@ TEST(TreeModelTest, FollowsEditsUndosAndMovesUnderTheModelTester)
     EXPECT_EQ(labels(), QStringLiteral("A [x],B [x],C [x]"));
     EXPECT_EQ(model.rowCount(), 2);
     EXPECT_EQ(model.index(1, 0).data().toString(), QStringLiteral("Jump"));
+    EXPECT_EQ(model.index(0, 0, model.index(1, 0)).data().toString(), QStringLiteral("CRC:33333333"));
     while (history.canRedo())
         history.redo();
     EXPECT_EQ(labels(), QStringLiteral("Renamed [z],B [x],A [x],C [x]"));
