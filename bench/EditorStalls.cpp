@@ -113,6 +113,8 @@ int main(int argc, char** argv)
     meter.measure("  expand all", [&] { frame.runCommand(CmdExpandAll); });
     meter.measure("  select the last game",
                   [&] { frame.selectNode(frame.currentDocument().root->children().back().get()); });
+    meter.measure("  expand all again (all rows shown)", [&] { frame.runCommand(CmdExpandAll); });
+    meter.measure("  collapse all", [&] { frame.runCommand(CmdCollapseAll); });
     frame.searchBox()->setText(QStringLiteral("x"));
     meter.measure("  search", [&] { frame.runCommand(CmdFindNext); });
     meter.measure("  save", [&] {

@@ -31,6 +31,25 @@ void CCodeTreeView::setCodeModel(CodeTreeModel* model)
     model_->isExpanded = [this](const QModelIndex& index) { return QTreeView::isExpanded(index); };
 }
 
+void CCodeTreeView::expandAllParents()
+{
+    // With a layout pending, expand() only records the item: the layout is done once.
+    scheduleDelayedItemsLayout();
+    expandParentsBelow(rootIndex());
+}
+
+void CCodeTreeView::expandParentsBelow(const QModelIndex& parent)
+{
+    const int rows = model()->rowCount(parent);
+    for (int row = 0; row < rows; ++row) {
+        const QModelIndex item = model()->index(row, 0, parent);
+        if (model()->hasChildren(item)) {
+            expand(item);
+            expandParentsBelow(item);
+        }
+    }
+}
+
 void CCodeTreeView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTreeView::currentChanged(current, previous);

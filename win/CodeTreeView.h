@@ -19,6 +19,11 @@ public:
     std::function<void(const QModelIndex& current, const QModelIndex& previous)> currentItemChanged;
     std::function<void()> deleteRequested;
 
+    // Expands every shown item that has items of its own. Unlike QTreeView::expandAll, an
+    // item without children is left alone, so a file of millions of games without
+    // versions costs one layout, not a persistent index per game.
+    void expandAllParents();
+
     // Where the insertion line is drawn during a drag: across the top of the sibling the
     // item would land before; empty when no drop is possible.
     QRect insertionMark() const;
@@ -37,6 +42,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void expandParentsBelow(const QModelIndex& parent);
     void setDropTarget(const QModelIndex& target);
 
     CodeTreeModel* model_ = nullptr;

@@ -60,7 +60,7 @@ void CMainFrame::moveNode(const model::Node::Ptr& parent, int from, int to)
 void CMainFrame::expandAll(bool expand)
 {
     if (expand)
-        treeView_->expandAll();
+        treeView_->expandAllParents();
     else
         treeView_->collapseAll();
     if (treeView_->currentIndex().isValid())

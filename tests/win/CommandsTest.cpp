@@ -347,13 +347,19 @@ TEST_F(EditorTest, ContextItemIsTheTargetWhileTheMenuIsOpen)
 
 TEST_F(EditorTest, ExpandCollapseAndViewToggles)
 {
-    writeCodeFile("codes-fc.xml", RaceFile);
+    writeCodeFile("codes-fc.xml", RaceFile + "Empty\n");
     openFolder();
     frame->show();
     frame->runCommand(CmdExpandAll);
-    const QModelIndex race = frame->treeModel()->index(0, 0);
+    const CodeTreeModel& tree = *frame->treeModel();
+    const QModelIndex race = tree.index(0, 0);
+    const QModelIndex puzzle = tree.index(1, 0);
     EXPECT_TRUE(frame->treeView()->isExpanded(race));
-    EXPECT_TRUE(frame->treeView()->isExpanded(frame->treeModel()->index(0, 0, race)));
+    EXPECT_TRUE(frame->treeView()->isExpanded(tree.index(0, 0, race)));
+    EXPECT_TRUE(frame->treeView()->isExpanded(puzzle));
+    // What has nothing to show is left as it is: a version without cheats, a game without versions.
+    EXPECT_FALSE(frame->treeView()->isExpanded(tree.index(0, 0, puzzle)));
+    EXPECT_FALSE(frame->treeView()->isExpanded(tree.index(2, 0)));
     frame->runCommand(CmdCollapseAll);
     EXPECT_FALSE(frame->treeView()->isExpanded(race));
 
