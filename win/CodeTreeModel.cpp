@@ -56,6 +56,8 @@ struct CodeTreeModel::Item {
     }
     const Item* builtItemOfRow(const model::Node* rowNode) const
     {
+        if (rowItems.empty())
+            return nullptr; // the common case, cheaper than a lookup
         const auto found = rowItems.find(rowNode);
         return found != rowItems.end() && found->second->rowsBuilt ? found->second.get() : nullptr;
     }
@@ -107,6 +109,9 @@ void CodeTreeModel::fetchUpTo(Item* item, std::size_t rows)
         return;
     const QScopedValueRollback<bool> changing(changingRows_, true);
     beginInsertRows(indexOfItem(item), static_cast<int>(shown), static_cast<int>(wanted - 1));
+    // Grown once for a jump far ahead, and still geometrically for fetches step by step.
+    if (item->rows.capacity() < wanted)
+        item->rows.reserve(std::max(wanted, 2 * item->rows.capacity()));
     for (std::size_t row = shown; row < wanted; ++row)
         item->rows.push_back(children[row].get());
     endInsertRows();
@@ -196,11 +201,17 @@ QModelIndex CodeTreeModel::indexOf(const model::Node* node)
     return createIndex(row, 0, parentItem);
 }
 
+// The view asks this of every row it lays out, so it checks the row directly rather than
+// through rowCount() and columnCount().
 QModelIndex CodeTreeModel::index(int row, int column, const QModelIndex& parent) const
 {
-    if (!hasIndex(row, column, parent))
+    if (row < 0 || column != 0 || parent.column() > 0)
         return {};
-    return createIndex(row, column, itemOf(parent));
+    Item* parentItem = itemOf(parent);
+    ensureRows(parentItem);
+    if (static_cast<std::size_t>(row) >= parentItem->rows.size())
+        return {};
+    return createIndex(row, column, parentItem);
 }
 
 QModelIndex CodeTreeModel::parent(const QModelIndex& child) const
