@@ -115,6 +115,9 @@ int main(int argc, char** argv)
                   [&] { frame.selectNode(frame.currentDocument().root->children().back().get()); });
     meter.measure("  expand all again (all rows shown)", [&] { frame.runCommand(CmdExpandAll); });
     meter.measure("  collapse all", [&] { frame.runCommand(CmdCollapseAll); });
+    frame.selectNode(frame.currentDocument().root->children().front().get());
+    meter.measure("  delete the first game", [&] { frame.runCommand(CmdDelete); });
+    meter.measure("  undo", [&] { frame.runCommand(CmdUndo); });
     frame.searchBox()->setText(QStringLiteral("x"));
     meter.measure("  search", [&] { frame.runCommand(CmdFindNext); });
     meter.measure("  save", [&] {
