@@ -57,6 +57,15 @@ void CCodeTreeView::currentChanged(const QModelIndex& current, const QModelIndex
         currentItemChanged(current, previous);
 }
 
+void CCodeTreeView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    QTreeView::selectionChanged(selected, deselected);
+    if (currentItemChanged && selected.contains(currentIndex())) {
+        const QModelIndexList before = deselected.indexes();
+        currentItemChanged(currentIndex(), before.isEmpty() ? QModelIndex() : before.front());
+    }
+}
+
 void CCodeTreeView::keyPressEvent(QKeyEvent* event)
 {
     QTreeView::keyPressEvent(event);

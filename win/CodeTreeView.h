@@ -16,6 +16,8 @@ public:
     void setCodeModel(CodeTreeModel* model);
     CodeTreeModel* codeModel() const { return model_; }
 
+    // Called when the current item changes, and when it becomes selected after that (a
+    // mouse press makes the row current first and selects it next).
     std::function<void(const QModelIndex& current, const QModelIndex& previous)> currentItemChanged;
     std::function<void()> deleteRequested;
 
@@ -30,6 +32,7 @@ public:
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;

@@ -21,10 +21,12 @@ bool CMainFrame::selectNode(const model::Node* node)
 
 // Input the pane has not applied is asked about before another item is shown; a refusal
 // puts the selection back where it was. A current item that is not selected (Ctrl with
-// an arrow key moves it so) selects nothing.
+// an arrow key moves it so) selects nothing. The view reports a row twice when the keys
+// select it (selected, then current) and the mouse (current, then selected): the row
+// already shown is not shown again.
 void CMainFrame::onCurrentItemChanged(const QModelIndex& now, const QModelIndex& before)
 {
-    if (suppressSelectionEvents_ || !treeView_->selectionModel()->isSelected(now))
+    if (suppressSelectionEvents_ || now == selectedItem_ || !treeView_->selectionModel()->isSelected(now))
         return;
     if (inputView_->IsModified()) {
         const QScopedValueRollback<bool> quiet(suppressSelectionEvents_, true);

@@ -464,6 +464,35 @@ TEST_F(EditorTest, ConsoleMarkStaysOnTheCurrentConsoleAfterARefusedClick)
     EXPECT_EQ(frame->current(), 0);
 }
 
+// A left click selects the row and shows it in the pane, as the arrow keys do; with
+// unapplied input it asks first, and a refusal keeps the row that was shown.
+TEST_F(EditorTest, LeftClickShowsTheClickedRow)
+{
+    writeCodeFile("codes-fc.xml", RaceFile);
+    openFolder();
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    frame->runCommand(CmdExpandAll);
+    const auto click = [&](const std::vector<std::string>& labels) {
+        const QModelIndex row = frame->treeModel()->indexOf(nodeAt(labels).get());
+        QTest::mouseClick(frame->treeView()->viewport(), Qt::LeftButton, {},
+                          frame->treeView()->visualRect(row).center());
+    };
+    click({"Race", "CRC:1A2B3C4D (J)", "Lives [Bob]"});
+    EXPECT_EQ(frame->inputView()->nameEdit()->text(), QStringLiteral("Lives"));
+    EXPECT_TRUE(frame->action(CmdDelete)->isEnabled());
+
+    frame->inputView()->codeEdit()->setPlainText(QStringLiteral("1234:77"));
+    prompter->messages.clear();
+    prompter->answers = {QMessageBox::Cancel};
+    click({"Race", "CRC:1A2B3C4D (J)", "Speed [Ann]"});
+    ASSERT_EQ(prompter->messages.size(), 1); // asked once, not again for the selection
+    EXPECT_EQ(prompter->messages.last(), QStringLiteral("確認|入力された値が保存されていません。保存しますか？"));
+    EXPECT_EQ(frame->inputView()->nameEdit()->text(), QStringLiteral("Lives"));
+    EXPECT_EQ(frame->treeModel()->nodeOf(frame->treeView()->currentIndex()),
+              nodeAt({"Race", "CRC:1A2B3C4D (J)", "Lives [Bob]"}));
+}
+
 // A right click opens the menu for the clicked row without selecting it (nor asking about
 // unapplied input); on empty space the item commands are disabled.
 TEST_F(EditorTest, RightClickActsOnTheClickedRowWithoutSelectingIt)
