@@ -249,8 +249,17 @@ int CodeTreeModel::columnCount(const QModelIndex&) const
     return 1;
 }
 
+// A cheat is known by its parent, so the view's questions about the many cheats of a
+// large file are answered without reading each cheat's node.
+bool CodeTreeModel::isCheat(const QModelIndex& index)
+{
+    return index.isValid() && parentItemOf(index)->node->type == model::NodeType::Version;
+}
+
 bool CodeTreeModel::hasChildren(const QModelIndex& parent) const
 {
+    if (isCheat(parent))
+        return false;
     if (const Item* item = builtItemOf(parent))
         return !item->rows.empty();
     return !(parent.isValid() ? nodeAt(parent) : root_.get())->children().empty();
@@ -290,7 +299,9 @@ Qt::ItemFlags CodeTreeModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
+    const Qt::ItemFlags flags =
+        Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
+    return isCheat(index) ? flags | Qt::ItemNeverHasChildren : flags;
 }
 
 void CodeTreeModel::onModelChanged(model::NotifyType type, const model::NotifyArg& arg)

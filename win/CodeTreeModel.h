@@ -67,6 +67,7 @@ private:
 
     static Item* parentItemOf(const QModelIndex& index);
     static model::Node* nodeAt(const QModelIndex& index);
+    static bool isCheat(const QModelIndex& index);
     Item* itemOf(const QModelIndex& index) const;
     const Item* builtItemOf(const QModelIndex& index) const;
     Item* itemOfNode(const model::Node* node) const;
