@@ -50,20 +50,11 @@ void CCodeTreeView::expandParentsBelow(const QModelIndex& parent)
     }
 }
 
-void CCodeTreeView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
-{
-    QTreeView::currentChanged(current, previous);
-    if (currentItemChanged)
-        currentItemChanged(current, previous);
-}
-
 void CCodeTreeView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
 {
     QTreeView::selectionChanged(selected, deselected);
-    if (currentItemChanged && selected.contains(currentIndex())) {
-        const QModelIndexList before = deselected.indexes();
-        currentItemChanged(currentIndex(), before.isEmpty() ? QModelIndex() : before.front());
-    }
+    if (itemSelected && selected.contains(currentIndex()))
+        itemSelected(currentIndex());
 }
 
 void CCodeTreeView::keyPressEvent(QKeyEvent* event)

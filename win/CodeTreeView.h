@@ -16,9 +16,10 @@ public:
     void setCodeModel(CodeTreeModel* model);
     CodeTreeModel* codeModel() const { return model_; }
 
-    // Called when the current item changes, and when it becomes selected after that (a
-    // mouse press makes the row current first and selects it next).
-    std::function<void(const QModelIndex& current, const QModelIndex& previous)> currentItemChanged;
+    // Called when the current item becomes selected: as the keys move the selection, and
+    // after a mouse press, which makes the row current first and selects it next. A
+    // current item that is not selected (Ctrl with an arrow key moves it so) is not.
+    std::function<void(const QModelIndex& item)> itemSelected;
     std::function<void()> deleteRequested;
 
     // Expands every shown item that has items of its own. Unlike QTreeView::expandAll, an
@@ -31,7 +32,6 @@ public:
     QRect insertionMark() const;
 
 protected:
-    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -208,9 +208,7 @@ void CMainFrame::createCentralWidgets()
     inputView_->applyHandler = [this](const model::Node::Ptr& shown, const model::Node::Ptr& edited) {
         onCheatEdited(shown, edited);
     };
-    treeView_->currentItemChanged = [this](const QModelIndex& now, const QModelIndex& before) {
-        onCurrentItemChanged(now, before);
-    };
+    treeView_->itemSelected = [this](const QModelIndex& item) { onItemSelected(item); };
     treeView_->deleteRequested = [this] { runCommand(CmdDelete); };
     connect(treeView_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { showContextMenu(at); });
     treeModel_->moveRequested = [this](const model::Node::Ptr& parent, int from, int to) {

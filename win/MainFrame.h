@@ -134,7 +134,7 @@ private:
     void addDatabaseCrcs();
     void search(const QString& text);
     void findNext();
-    void onCurrentItemChanged(const QModelIndex& current, const QModelIndex& previous);
+    void onItemSelected(const QModelIndex& item);
     void showContextMenu(const QPoint& position);
     void moveNode(const model::Node::Ptr& parent, int from, int to);
     void recheckDuplicates();

@@ -20,24 +20,21 @@ bool CMainFrame::selectNode(const model::Node* node)
 }
 
 // Input the pane has not applied is asked about before another item is shown; a refusal
-// puts the selection back where it was. A current item that is not selected (Ctrl with
-// an arrow key moves it so) selects nothing. The view reports a row twice when the keys
-// select it (selected, then current) and the mouse (current, then selected): the row
-// already shown is not shown again.
-void CMainFrame::onCurrentItemChanged(const QModelIndex& now, const QModelIndex& before)
+// puts the selection back on the item shown.
+void CMainFrame::onItemSelected(const QModelIndex& item)
 {
-    if (suppressSelectionEvents_ || now == selectedItem_ || !treeView_->selectionModel()->isSelected(now))
+    if (suppressSelectionEvents_)
         return;
     if (inputView_->IsModified()) {
         const QScopedValueRollback<bool> quiet(suppressSelectionEvents_, true);
         const bool proceed = askPendingInput();
-        treeView_->setCurrentIndex(proceed ? now : before);
+        treeView_->setCurrentIndex(proceed ? item : QModelIndex(selectedItem_));
         if (!proceed)
             return;
     }
-    selectedItem_ = now;
+    selectedItem_ = item;
     updateCommandStates();
-    inputView_->SetNode(treeModel_->nodeOf(now), current_);
+    inputView_->SetNode(treeModel_->nodeOf(item), current_);
 }
 
 // The menu acts on the clicked item, or on nothing when empty space was clicked; the
