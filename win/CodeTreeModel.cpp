@@ -83,17 +83,25 @@ void CodeTreeModel::setRoot(const model::Node::Ptr& root)
     releaseInBackground(std::move(shownBefore));
 }
 
+// Adds the node's children after the rows shown, up to `rows` rows (or all it has). The
+// list grows once for a jump far ahead, and still geometrically for fetches step by step.
+void CodeTreeModel::appendRows(Item& item, std::size_t rows)
+{
+    const auto& children = item.node->children();
+    const std::size_t wanted = std::min(rows, children.size());
+    if (item.rows.capacity() < wanted)
+        item.rows.reserve(std::max(wanted, 2 * item.rows.capacity()));
+    for (std::size_t row = item.rows.size(); row < wanted; ++row)
+        item.rows.push_back(children[row].get());
+}
+
 // The first rows of a parent Qt has not asked about yet are built silently.
 void CodeTreeModel::ensureRows(Item* item) const
 {
     if (item->rowsBuilt)
         return;
     item->rowsBuilt = true;
-    const auto& children = item->node->children();
-    const std::size_t rows = std::min(children.size(), fetchRows_);
-    item->rows.reserve(rows);
-    for (std::size_t row = 0; row < rows; ++row)
-        item->rows.push_back(children[row].get());
+    appendRows(*item, fetchRows_);
 }
 
 // Shows the parent's rows up to `rows` (or all it has), announcing those added.
@@ -109,11 +117,7 @@ void CodeTreeModel::fetchUpTo(Item* item, std::size_t rows)
         return;
     const QScopedValueRollback<bool> changing(changingRows_, true);
     beginInsertRows(indexOfItem(item), static_cast<int>(shown), static_cast<int>(wanted - 1));
-    // Grown once for a jump far ahead, and still geometrically for fetches step by step.
-    if (item->rows.capacity() < wanted)
-        item->rows.reserve(std::max(wanted, 2 * item->rows.capacity()));
-    for (std::size_t row = shown; row < wanted; ++row)
-        item->rows.push_back(children[row].get());
+    appendRows(*item, wanted);
     endInsertRows();
 }
 
@@ -156,11 +160,17 @@ QModelIndex CodeTreeModel::shownIndexOf(const model::Node* node) const
 {
     const model::Node::Ptr parent = node ? node->parent().lock() : nullptr;
     Item* parentItem = parent ? itemOfNode(parent.get()) : nullptr;
-    if (!parentItem || !parentItem->rowsBuilt)
+    if (!parentItem)
         return {};
-    const int row = parent->indexOf(node);
+    return indexInRows(parentItem, parent->indexOf(node), node);
+}
+
+// The index of the node at `row` of the parent's shown rows; none when it is not there
+// (not fetched yet, or the mirror is a change behind the tree).
+QModelIndex CodeTreeModel::indexInRows(Item* parentItem, int row, const model::Node* node) const
+{
     const auto& rows = parentItem->rows;
-    if (row < 0 || row >= static_cast<int>(rows.size()) || rows[static_cast<std::size_t>(row)] != node)
+    if (row < 0 || static_cast<std::size_t>(row) >= rows.size() || rows[static_cast<std::size_t>(row)] != node)
         return {};
     return createIndex(row, 0, parentItem);
 }
@@ -195,10 +205,7 @@ QModelIndex CodeTreeModel::indexOf(const model::Node* node)
     if (row < 0)
         return {};
     fetchUpTo(parentItem, static_cast<std::size_t>(row) + 1);
-    const auto& rows = parentItem->rows;
-    if (static_cast<std::size_t>(row) >= rows.size() || rows[static_cast<std::size_t>(row)] != node)
-        return {}; // not shown yet: rows cannot be fetched while a change is announced
-    return createIndex(row, 0, parentItem);
+    return indexInRows(parentItem, row, node);
 }
 
 // The view asks this of every row it lays out, so it checks the row directly rather than

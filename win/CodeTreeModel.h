@@ -72,6 +72,8 @@ private:
     const Item* builtItemOf(const QModelIndex& index) const;
     Item* itemOfNode(const model::Node* node) const;
     QModelIndex shownIndexOf(const model::Node* node) const;
+    QModelIndex indexInRows(Item* parentItem, int row, const model::Node* node) const;
+    static void appendRows(Item& item, std::size_t rows);
     void ensureRows(Item* item) const;
     void fetchUpTo(Item* item, std::size_t rows);
     QModelIndex indexOfItem(const Item* item) const;
