@@ -135,6 +135,8 @@ private:
     void search(const QString& text);
     void findNext();
     void onItemSelected(const QModelIndex& item);
+    // Makes the item the pane shows current and selected again, without asking.
+    void selectShownItemQuietly();
     void showContextMenu(const QPoint& position);
     void moveNode(const model::Node::Ptr& parent, int from, int to);
     void recheckDuplicates();

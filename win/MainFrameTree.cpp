@@ -8,6 +8,7 @@
 
 #include <QScopedValueRollback>
 #include <QMenu>
+#include <QTimer>
 
 bool CMainFrame::selectNode(const model::Node* node)
 {
@@ -29,12 +30,21 @@ void CMainFrame::onItemSelected(const QModelIndex& item)
         const QScopedValueRollback<bool> quiet(suppressSelectionEvents_, true);
         const bool proceed = askPendingInput();
         treeView_->setCurrentIndex(proceed ? item : QModelIndex(selectedItem_));
-        if (!proceed)
+        if (!proceed) {
+            // The keys select the row they moved to once more after reporting it.
+            QTimer::singleShot(0, this, [this] { selectShownItemQuietly(); });
             return;
+        }
     }
     selectedItem_ = item;
     updateCommandStates();
     inputView_->SetNode(treeModel_->nodeOf(item), current_);
+}
+
+void CMainFrame::selectShownItemQuietly()
+{
+    const QScopedValueRollback<bool> quiet(suppressSelectionEvents_, true);
+    treeView_->setCurrentIndex(selectedItem_);
 }
 
 // The menu acts on the clicked item, or on nothing when empty space was clicked; the

@@ -465,8 +465,8 @@ TEST_F(EditorTest, ConsoleMarkStaysOnTheCurrentConsoleAfterARefusedClick)
 }
 
 // A left click selects the row and shows it in the pane, as the arrow keys do; with
-// unapplied input it asks first, and a refusal keeps the row that was shown.
-TEST_F(EditorTest, LeftClickShowsTheClickedRow)
+// unapplied input both ask first, and a refusal keeps the row that was shown.
+TEST_F(EditorTest, ClicksAndKeysShowTheRowAfterAskingAboutPendingInput)
 {
     writeCodeFile("codes-fc.xml", RaceFile);
     openFolder();
@@ -486,11 +486,20 @@ TEST_F(EditorTest, LeftClickShowsTheClickedRow)
     prompter->messages.clear();
     prompter->answers = {QMessageBox::Cancel};
     click({"Race", "CRC:1A2B3C4D (J)", "Speed [Ann]"});
-    ASSERT_EQ(prompter->messages.size(), 1); // asked once, not again for the selection
+    ASSERT_EQ(prompter->messages.size(), 1);
     EXPECT_EQ(prompter->messages.last(), QStringLiteral("確認|入力された値が保存されていません。保存しますか？"));
     EXPECT_EQ(frame->inputView()->nameEdit()->text(), QStringLiteral("Lives"));
-    EXPECT_EQ(frame->treeModel()->nodeOf(frame->treeView()->currentIndex()),
-              nodeAt({"Race", "CRC:1A2B3C4D (J)", "Lives [Bob]"}));
+    const QModelIndex lives = frame->treeModel()->indexOf(nodeAt({"Race", "CRC:1A2B3C4D (J)", "Lives [Bob]"}).get());
+    EXPECT_EQ(frame->treeView()->currentIndex(), lives);
+    EXPECT_TRUE(frame->treeView()->selectionModel()->isSelected(lives));
+
+    // The keys ask the same, and a refusal leaves the shown row both current and selected.
+    prompter->answers = {QMessageBox::Cancel};
+    QTest::keyClick(frame->treeView(), Qt::Key_Up);
+    QApplication::processEvents();
+    ASSERT_EQ(prompter->messages.size(), 2);
+    EXPECT_EQ(frame->treeView()->currentIndex(), lives);
+    EXPECT_EQ(frame->treeView()->selectionModel()->selectedIndexes(), QModelIndexList{lives});
 }
 
 // A right click opens the menu for the clicked row without selecting it (nor asking about
