@@ -7,11 +7,14 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 
-CCodeTreeView::CCodeTreeView(QWidget* parent) : QTreeView(parent)
+#include <algorithm>
+
+CCodeTreeView::CCodeTreeView(QWidget* parent) : QAbstractItemView(parent)
 {
-    setHeaderHidden(true);
-    setUniformRowHeights(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -22,44 +25,295 @@ CCodeTreeView::CCodeTreeView(QWidget* parent) : QTreeView(parent)
     setDefaultDropAction(Qt::MoveAction);
     setContextMenuPolicy(Qt::CustomContextMenu);
     setAutoScroll(true);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // long labels end in "…"
 }
 
 void CCodeTreeView::setCodeModel(CodeTreeModel* model)
 {
     model_ = model;
+    rows_.setModel(model);
+    // Connected before the base view's own handlers, so that whatever those ask of the
+    // rows is answered from the changed model.
+    connect(model, &QAbstractItemModel::rowsInserted, this, [this] { rowsChanged(); });
+    connect(model, &QAbstractItemModel::rowsRemoved, this, [this] { rowsChanged(); });
+    connect(model, &QAbstractItemModel::rowsMoved, this, [this] { rowsChanged(); });
+    connect(model, &QAbstractItemModel::layoutChanged, this, [this] { rowsChanged(); });
+    connect(model, &QAbstractItemModel::modelReset, this, [this] { rowsChanged(); });
     setModel(model);
-    model_->isExpanded = [this](const QModelIndex& index) { return QTreeView::isExpanded(index); };
+    model_->isExpanded = [this](const QModelIndex& index) { return isExpanded(index); };
 }
 
-void CCodeTreeView::expandAllParents()
+void CCodeTreeView::rowsChanged()
 {
-    // With a layout pending, expand() only records the item: the layout is done once.
-    scheduleDelayedItemsLayout();
-    expandParentsBelow(rootIndex());
+    rows_.modelChanged();
+    shapeChanged();
 }
 
-void CCodeTreeView::expandParentsBelow(const QModelIndex& parent)
+void CCodeTreeView::shapeChanged()
 {
-    const int rows = model()->rowCount(parent);
+    updateGeometries();
+    viewport()->update();
+}
+
+void CCodeTreeView::reset()
+{
+    rows_.collapseAll();
+    QAbstractItemView::reset();
+    shapeChanged();
+}
+
+bool CCodeTreeView::isExpanded(const QModelIndex& index) const
+{
+    return rows_.isExpanded(index);
+}
+
+void CCodeTreeView::setExpanded(const QModelIndex& index, bool expanded)
+{
+    if (rows_.setExpanded(index, expanded))
+        shapeChanged();
+}
+
+void CCodeTreeView::expandAll()
+{
+    QModelIndexList parents;
+    collectParents(rootIndex(), parents);
+    rows_.expand(parents);
+    shapeChanged();
+}
+
+void CCodeTreeView::expandWithDescendants(const QModelIndex& index)
+{
+    QModelIndexList parents{index};
+    collectParents(index, parents);
+    rows_.expand(parents);
+    shapeChanged();
+}
+
+// Cheats never have children, so a version's rows are not visited.
+void CCodeTreeView::collectParents(const QModelIndex& below, QModelIndexList& parents) const
+{
+    const int rows = model()->rowCount(below);
     for (int row = 0; row < rows; ++row) {
-        const QModelIndex item = model()->index(row, 0, parent);
-        if (model()->hasChildren(item)) {
-            expand(item);
-            expandParentsBelow(item);
+        const QModelIndex item = model()->index(row, 0, below);
+        if (!item.flags().testFlag(Qt::ItemNeverHasChildren) && model()->hasChildren(item)) {
+            parents.append(item);
+            collectParents(item, parents);
         }
     }
 }
 
+void CCodeTreeView::collapseAll()
+{
+    rows_.collapseAll();
+    shapeChanged();
+}
+
+int CCodeTreeView::indentation() const
+{
+    return style()->pixelMetric(QStyle::PM_TreeViewIndentation, nullptr, this);
+}
+
+int CCodeTreeView::firstRow() const
+{
+    return verticalScrollBar()->value();
+}
+
+int CCodeTreeView::rowsPerPage() const
+{
+    return std::max(1, viewport()->height() / rowHeight_);
+}
+
+QRect CCodeTreeView::rowRect(int row) const
+{
+    return {0, (row - firstRow()) * rowHeight_, viewport()->width(), rowHeight_};
+}
+
+// An item's label starts after the arrow column of its level (top-level items have one too).
+QRect CCodeTreeView::visualRect(const QModelIndex& index) const
+{
+    const int row = rows_.rowOf(index);
+    if (row < 0)
+        return {};
+    const int indent = (TreeRows::depthOf(index) + 1) * indentation();
+    return rowRect(row).adjusted(indent, 0, 0, 0);
+}
+
+QRect CCodeTreeView::arrowRect(const QModelIndex& index, const QRect& row) const
+{
+    const int width = indentation();
+    return {row.left() + TreeRows::depthOf(index) * width, row.top(), width, row.height()};
+}
+
+bool CCodeTreeView::isOnArrow(const QPoint& point) const
+{
+    const QModelIndex index = indexAt(point);
+    return index.isValid() && model()->hasChildren(index)
+           && arrowRect(index, rowRect(rows_.rowOf(index))).contains(point);
+}
+
+QModelIndex CCodeTreeView::indexAt(const QPoint& point) const
+{
+    if (point.y() < 0)
+        return {};
+    return rows_.indexAt(firstRow() + point.y() / rowHeight_);
+}
+
+// Showing an item opens the items above it.
+void CCodeTreeView::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    if (!index.isValid())
+        return;
+    for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
+        rows_.setExpanded(parent, true);
+    shapeChanged();
+    const int row = rows_.rowOf(index);
+    const int page = rowsPerPage();
+    QScrollBar* bar = verticalScrollBar();
+    switch (hint) {
+    case EnsureVisible:
+        if (row < bar->value())
+            bar->setValue(row);
+        else if (row >= bar->value() + page)
+            bar->setValue(row - page + 1);
+        break;
+    case PositionAtTop: bar->setValue(row); break;
+    case PositionAtBottom: bar->setValue(row - page + 1); break;
+    case PositionAtCenter: bar->setValue(row - page / 2); break;
+    }
+}
+
+QModelIndex CCodeTreeView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers)
+{
+    const QModelIndex current = currentIndex();
+    const int rows = rows_.count();
+    if (rows == 0)
+        return {};
+    const int row = rows_.rowOf(current);
+    if (row < 0)
+        return rows_.indexAt(0);
+    const bool intoChildren = style()->styleHint(QStyle::SH_ItemView_ArrowKeysNavigateIntoChildren, nullptr, this);
+    switch (cursorAction) {
+    case MoveUp:
+    case MovePrevious: return rows_.indexAt(std::max(row - 1, 0));
+    case MoveDown:
+    case MoveNext: return rows_.indexAt(std::min(row + 1, rows - 1));
+    case MovePageUp: return rows_.indexAt(std::max(row - rowsPerPage(), 0));
+    case MovePageDown: return rows_.indexAt(std::min(row + rowsPerPage(), rows - 1));
+    case MoveHome: return rows_.indexAt(0);
+    case MoveEnd: return rows_.indexAt(rows - 1);
+    case MoveLeft:
+        if (isExpanded(current))
+            collapse(current);
+        else if (intoChildren && current.parent().isValid())
+            return current.parent();
+        return current;
+    case MoveRight:
+        if (!isExpanded(current) && model()->hasChildren(current))
+            expand(current);
+        else if (intoChildren && isExpanded(current))
+            return rows_.indexAt(row + 1);
+        return current;
+    }
+    return current;
+}
+
+int CCodeTreeView::horizontalOffset() const
+{
+    return 0;
+}
+
+int CCodeTreeView::verticalOffset() const
+{
+    return firstRow() * rowHeight_;
+}
+
+bool CCodeTreeView::isIndexHidden(const QModelIndex&) const
+{
+    return false;
+}
+
+// One item is selected at a time: the one at the rectangle's end.
+void CCodeTreeView::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command)
+{
+    const QModelIndex index = indexAt(rect.normalized().bottomRight());
+    if (index.isValid())
+        selectionModel()->select(index, command);
+    else if (command.testFlag(QItemSelectionModel::Clear))
+        selectionModel()->clear();
+}
+
+QRegion CCodeTreeView::visualRegionForSelection(const QItemSelection& selection) const
+{
+    QRegion region;
+    for (const QModelIndex& index : selection.indexes()) {
+        const int row = rows_.rowOf(index);
+        if (row >= 0)
+            region += rowRect(row);
+    }
+    return region;
+}
+
+void CCodeTreeView::updateGeometries()
+{
+    if (model() && model()->hasChildren(rootIndex())) {
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        rowHeight_ = std::max(1, itemDelegate()->sizeHint(option, model()->index(0, 0, rootIndex())).height());
+    }
+    const int page = rowsPerPage();
+    verticalScrollBar()->setRange(0, std::max(0, rows_.count() - page));
+    verticalScrollBar()->setPageStep(page);
+    verticalScrollBar()->setSingleStep(1);
+    QAbstractItemView::updateGeometries();
+}
+
+void CCodeTreeView::scrollContentsBy(int, int)
+{
+    viewport()->update();
+}
+
+// At the end of the rows, an expanded parent of the last row shows more of its own.
+void CCodeTreeView::verticalScrollbarValueChanged(int value)
+{
+    if (value == verticalScrollBar()->maximum() && rows_.count() > 0) {
+        for (QModelIndex parent = rows_.indexAt(rows_.count() - 1).parent(); parent.isValid();
+             parent = parent.parent()) {
+            if (model()->canFetchMore(parent)) {
+                model()->fetchMore(parent);
+                break;
+            }
+        }
+    }
+    QAbstractItemView::verticalScrollbarValueChanged(value);
+}
+
 void CCodeTreeView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
 {
-    QTreeView::selectionChanged(selected, deselected);
+    QAbstractItemView::selectionChanged(selected, deselected);
+    viewport()->update(); // the selection spans whole rows, arrows included
     if (itemSelected && selected.contains(currentIndex()))
         itemSelected(currentIndex());
 }
 
+void CCodeTreeView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QAbstractItemView::currentChanged(current, previous);
+    viewport()->update();
+}
+
 void CCodeTreeView::keyPressEvent(QKeyEvent* event)
 {
-    QTreeView::keyPressEvent(event);
+    const QModelIndex current = currentIndex();
+    if (current.isValid()) {
+        switch (event->key()) {
+        case Qt::Key_Plus: expand(current); break;
+        case Qt::Key_Minus: collapse(current); break;
+        case Qt::Key_Asterisk: expandWithDescendants(current); break;
+        default: break;
+        }
+    }
+    QAbstractItemView::keyPressEvent(event);
     if (event->key() == Qt::Key_Delete && deleteRequested)
         deleteRequested();
 }
@@ -72,14 +326,35 @@ void CCodeTreeView::focusInEvent(QFocusEvent* event)
     viewport()->update();
 }
 
-// A right click opens the context menu on the clicked item without selecting it.
+// A right click opens the context menu on the clicked item without selecting it; a
+// click on an item's arrow opens or closes it without selecting it.
 void CCodeTreeView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::RightButton) {
         event->accept();
         return;
     }
-    QTreeView::mousePressEvent(event);
+    const QPoint at = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && isOnArrow(at)) {
+        const QModelIndex index = indexAt(at);
+        setExpanded(index, !isExpanded(index));
+        event->accept();
+        return;
+    }
+    QAbstractItemView::mousePressEvent(event);
+}
+
+void CCodeTreeView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    if (event->button() != Qt::LeftButton || isOnArrow(at)) {
+        mousePressEvent(event);
+        return;
+    }
+    QAbstractItemView::mouseDoubleClickEvent(event);
+    const QModelIndex index = indexAt(at);
+    if (index.isValid())
+        setExpanded(index, !isExpanded(index));
 }
 
 void CCodeTreeView::startDrag(Qt::DropActions supportedActions)
@@ -92,14 +367,14 @@ void CCodeTreeView::startDrag(Qt::DropActions supportedActions)
 
 void CCodeTreeView::runDrag(Qt::DropActions supportedActions)
 {
-    QTreeView::startDrag(supportedActions);
+    QAbstractItemView::startDrag(supportedActions);
 }
 
 // Only a sibling of the item this view is dragging takes a drop (dragged_ is set only
 // while our own drag runs, so nothing dragged in from elsewhere is taken).
 void CCodeTreeView::dragMoveEvent(QDragMoveEvent* event)
 {
-    QTreeView::dragMoveEvent(event);
+    QAbstractItemView::dragMoveEvent(event);
     const QModelIndex target = indexAt(event->position().toPoint());
     const bool droppable = model_->isDropTarget(dragged_, target);
     if (droppable)
@@ -111,7 +386,7 @@ void CCodeTreeView::dragMoveEvent(QDragMoveEvent* event)
 
 void CCodeTreeView::dragLeaveEvent(QDragLeaveEvent* event)
 {
-    QTreeView::dragLeaveEvent(event);
+    QAbstractItemView::dragLeaveEvent(event);
     setDropTarget(QModelIndex());
 }
 
@@ -133,13 +408,6 @@ QRect CCodeTreeView::insertionMark() const
     return {row.left(), row.top() - Thickness / 2, viewport()->width() - row.left(), Thickness};
 }
 
-void CCodeTreeView::paintEvent(QPaintEvent* event)
-{
-    QTreeView::paintEvent(event);
-    if (dropTarget_.isValid())
-        QPainter(viewport()).fillRect(insertionMark(), palette().color(QPalette::Text));
-}
-
 // The model turns the drop into an undoable move; reporting a copy keeps the view from
 // removing the dragged rows itself.
 void CCodeTreeView::dropEvent(QDropEvent* event)
@@ -156,4 +424,41 @@ void CCodeTreeView::dropEvent(QDropEvent* event)
     stopAutoScroll();
     setState(NoState);
     viewport()->update();
+}
+
+void CCodeTreeView::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(viewport());
+    const QRect area = event->rect();
+    const int last = std::min(rows_.count() - 1, firstRow() + area.bottom() / rowHeight_);
+    for (int row = firstRow() + std::max(area.top(), 0) / rowHeight_; row <= last; ++row)
+        drawRow(painter, row);
+    if (dropTarget_.isValid())
+        painter.fillRect(insertionMark(), palette().color(QPalette::Text));
+}
+
+// The whole row shows the selection (the arrow's column too), then the arrow of an item
+// with children, then the item itself.
+void CCodeTreeView::drawRow(QPainter& painter, int row) const
+{
+    const QModelIndex index = rows_.indexAt(row);
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.showDecorationSelected = true;
+    if (selectionModel()->isSelected(index))
+        option.state |= QStyle::State_Selected;
+    if (index == currentIndex() && hasFocus())
+        option.state |= QStyle::State_HasFocus;
+    option.rect = rowRect(row);
+    style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &option, &painter, this);
+    if (model()->hasChildren(index)) {
+        QStyleOption arrow(option);
+        arrow.rect = arrowRect(index, option.rect);
+        arrow.state = option.state | QStyle::State_Item | QStyle::State_Children;
+        if (isExpanded(index))
+            arrow.state |= QStyle::State_Open;
+        style()->drawPrimitive(QStyle::PE_IndicatorBranch, &arrow, &painter, this);
+    }
+    option.rect = visualRect(index);
+    itemDelegate()->paint(&painter, option, index);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QTreeView>
+#include "TreeRows.h"
+
+#include <QAbstractItemView>
 
 #include <functional>
 
@@ -9,7 +11,12 @@ class CodeTreeModel;
 // The tree of games, versions and cheats. Items are reordered by dragging one onto a
 // sibling (it lands before it, where a line marks the place); the Delete key asks for
 // the delete command.
-class CCodeTreeView : public QTreeView {
+//
+// Rows have one height and the view keeps nothing per row, only its expanded items
+// (TreeRows): showing the last of ten million games costs what showing the first does.
+// Keys and clicks are those of a tree: arrows, Home, End, the page keys, + - and * on
+// the current item, a click on an item's arrow or a double click to open or close it.
+class CCodeTreeView : public QAbstractItemView {
 public:
     explicit CCodeTreeView(QWidget* parent = nullptr);
 
@@ -22,19 +29,39 @@ public:
     std::function<void(const QModelIndex& item)> itemSelected;
     std::function<void()> deleteRequested;
 
-    // Expands every shown item that has items of its own. Unlike QTreeView::expandAll, an
-    // item without children is left alone, so a file of millions of games without
-    // versions costs one layout, not a persistent index per game.
-    void expandAllParents();
+    bool isExpanded(const QModelIndex& index) const;
+    void setExpanded(const QModelIndex& index, bool expanded);
+    void expand(const QModelIndex& index) { setExpanded(index, true); }
+    void collapse(const QModelIndex& index) { setExpanded(index, false); }
+    // Expands every item that has items of its own (an item without any stays as it is).
+    void expandAll();
+    void collapseAll();
 
     // Where the insertion line is drawn during a drag: across the top of the sibling the
     // item would land before; empty when no drop is possible.
     QRect insertionMark() const;
 
+    QRect visualRect(const QModelIndex& index) const override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    QModelIndex indexAt(const QPoint& point) const override;
+    void reset() override;
+
 protected:
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    int horizontalOffset() const override;
+    int verticalOffset() const override;
+    bool isIndexHidden(const QModelIndex& index) const override;
+    void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
+    QRegion visualRegionForSelection(const QItemSelection& selection) const override;
+    void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
+    void verticalScrollbarValueChanged(int value) override;
+
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
     // The platform's drag loop, during which the drag events arrive.
@@ -45,10 +72,22 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void expandParentsBelow(const QModelIndex& parent);
+    void rowsChanged();
+    void shapeChanged();
+    void collectParents(const QModelIndex& below, QModelIndexList& parents) const;
+    void expandWithDescendants(const QModelIndex& index);
+    int indentation() const;
+    int firstRow() const;
+    int rowsPerPage() const;
+    QRect rowRect(int row) const;
+    QRect arrowRect(const QModelIndex& index, const QRect& row) const;
+    bool isOnArrow(const QPoint& point) const;
+    void drawRow(QPainter& painter, int row) const;
     void setDropTarget(const QModelIndex& target);
 
     CodeTreeModel* model_ = nullptr;
+    TreeRows rows_;
+    int rowHeight_ = 1;
     QPersistentModelIndex dragged_;
     QPersistentModelIndex dropTarget_;
 };

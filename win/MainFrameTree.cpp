@@ -69,7 +69,7 @@ void CMainFrame::moveNode(const model::Node::Ptr& parent, int from, int to)
 void CMainFrame::expandAll(bool expand)
 {
     if (expand)
-        treeView_->expandAllParents();
+        treeView_->expandAll();
     else
         treeView_->collapseAll();
     if (treeView_->currentIndex().isValid())

@@ -1,0 +1,167 @@
+#include "CodeTreeModel.h"
+#include "CodeTreeView.h"
+#include "QtPrinters.h"
+#include "TreeText.h"
+
+#include <QScrollBar>
+#include <QStyle>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+using model::Node;
+
+namespace {
+
+const std::string Tree = "Race\n"
+                         "  11111111\n"
+                         "    A [x]\n"
+                         "    B [x]\n"
+                         "  22222222\n"
+                         "    C [x]\n"
+                         "Jump\n"
+                         "  33333333\n"
+                         "Empty\n";
+
+struct TreeViewTest : testing::Test {
+    void show(const std::string& outline, int fetchRows = CodeTreeModel::DefaultFetchRows)
+    {
+        root = testing_support::treeFromOutline(outline);
+        model = std::make_unique<CodeTreeModel>(nullptr, fetchRows);
+        view = std::make_unique<CCodeTreeView>();
+        view->setCodeModel(model.get());
+        model->setRoot(root);
+        view->resize(300, 200);
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    }
+    QModelIndex at(const std::string& path) const { return model->indexOf(nodeAt(path).get()); }
+    Node::Ptr nodeAt(const std::string& path) const
+    {
+        Node::Ptr node = root;
+        std::size_t start = 0;
+        while (start < path.size()) {
+            const std::size_t end = std::min(path.find('/', start), path.size());
+            node = node->children()[std::stoul(path.substr(start, end - start))];
+            start = end + 1;
+        }
+        return node;
+    }
+    // The labels of the rows in the viewport, top to bottom, as a click would find them.
+    QString rowsShown() const
+    {
+        QStringList labels;
+        for (int y = 1; y < view->viewport()->height(); y += view->visualRect(model->index(0, 0)).height()) {
+            const QModelIndex index = view->indexAt(QPoint(100, y));
+            if (index.isValid())
+                labels << index.data().toString();
+        }
+        return labels.join(QLatin1Char('|'));
+    }
+    void key(Qt::Key key) { QTest::keyClick(view.get(), key); }
+    QString current() const { return view->currentIndex().data().toString(); }
+
+    Node::Ptr root;
+    std::unique_ptr<CodeTreeModel> model;
+    std::unique_ptr<CCodeTreeView> view;
+};
+
+} // namespace
+
+// The keys of a tree: right opens an item and then steps into it, left closes it and then
+// steps out, + - and * open, close and open with everything below.
+TEST_F(TreeViewTest, KeysOpenCloseAndMoveAsInATree)
+{
+    show(Tree);
+    ASSERT_TRUE(view->style()->styleHint(QStyle::SH_ItemView_ArrowKeysNavigateIntoChildren, nullptr, view.get()));
+    view->setCurrentIndex(at("0"));
+    struct Step {
+        Qt::Key key;
+        const char* current;
+        const char* shown;
+    };
+    const Step steps[] = {
+        {Qt::Key_Right, "Race", "Race|CRC:11111111|CRC:22222222|Jump|Empty"},
+        {Qt::Key_Right, "CRC:11111111", "Race|CRC:11111111|CRC:22222222|Jump|Empty"},
+        {Qt::Key_Plus, "CRC:11111111", "Race|CRC:11111111|A [x]|B [x]|CRC:22222222|Jump|Empty"},
+        {Qt::Key_Down, "A [x]", "Race|CRC:11111111|A [x]|B [x]|CRC:22222222|Jump|Empty"},
+        {Qt::Key_Left, "CRC:11111111", "Race|CRC:11111111|A [x]|B [x]|CRC:22222222|Jump|Empty"},
+        {Qt::Key_Left, "CRC:11111111", "Race|CRC:11111111|CRC:22222222|Jump|Empty"},
+        {Qt::Key_Left, "Race", "Race|CRC:11111111|CRC:22222222|Jump|Empty"},
+        {Qt::Key_Minus, "Race", "Race|Jump|Empty"},
+        {Qt::Key_Asterisk, "Race", "Race|CRC:11111111|A [x]|B [x]|CRC:22222222|C [x]|Jump|Empty"},
+        {Qt::Key_End, "Empty", "Race|CRC:11111111|A [x]|B [x]|CRC:22222222|C [x]|Jump|Empty"},
+        {Qt::Key_Right, "Empty", "Race|CRC:11111111|A [x]|B [x]|CRC:22222222|C [x]|Jump|Empty"},
+        {Qt::Key_PageUp, "Race", "Race|CRC:11111111|A [x]|B [x]|CRC:22222222|C [x]|Jump|Empty"},
+        {Qt::Key_Up, "Race", "Race|CRC:11111111|A [x]|B [x]|CRC:22222222|C [x]|Jump|Empty"},
+    };
+    for (const Step& step : steps) {
+        key(step.key);
+        EXPECT_EQ(current(), QString::fromUtf8(step.current)) << QTest::toString(QKeySequence(step.key));
+        EXPECT_EQ(rowsShown(), QString::fromUtf8(step.shown)) << QTest::toString(QKeySequence(step.key));
+    }
+}
+
+// A click on an item's arrow opens or closes it and leaves the selection; a double click
+// on the item selects it and opens or closes it.
+TEST_F(TreeViewTest, ClicksOnTheArrowAndDoubleClicksOpenAndClose)
+{
+    show(Tree);
+    const QRect race = view->visualRect(at("0"));
+    const QPoint arrow(race.left() - view->style()->pixelMetric(QStyle::PM_TreeViewIndentation) / 2, race.center().y());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, arrow);
+    EXPECT_EQ(rowsShown(), QStringLiteral("Race|CRC:11111111|CRC:22222222|Jump|Empty"));
+    EXPECT_FALSE(view->currentIndex().isValid());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, arrow);
+    EXPECT_EQ(rowsShown(), QStringLiteral("Race|Jump|Empty"));
+
+    const QPoint jump = view->visualRect(at("1")).center();
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, jump);
+    EXPECT_EQ(current(), QStringLiteral("Jump"));
+    EXPECT_EQ(rowsShown(), QStringLiteral("Race|Jump|CRC:33333333|Empty"));
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, jump);
+    EXPECT_EQ(rowsShown(), QStringLiteral("Race|Jump|Empty"));
+    // Nothing to open on a game without versions.
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(at("2")).center());
+    EXPECT_EQ(current(), QStringLiteral("Empty"));
+    EXPECT_FALSE(view->isExpanded(at("2")));
+}
+
+// A selected row is marked across the whole row, the arrow's column too.
+TEST_F(TreeViewTest, TheSelectionSpansTheRow)
+{
+    show(Tree);
+    view->setCurrentIndex(at("1"));
+    const QRect row = view->visualRect(at("1"));
+    const QImage painted = view->viewport()->grab().toImage();
+    const QColor highlight = view->palette().color(QPalette::Active, QPalette::Highlight);
+    const QColor inactive = view->palette().color(QPalette::Inactive, QPalette::Highlight);
+    const QColor left = painted.pixelColor(1, row.center().y());
+    EXPECT_TRUE(left == highlight || left == inactive) << left.name().toStdString();
+    EXPECT_EQ(painted.pixelColor(1, view->visualRect(at("0")).center().y()), view->palette().color(QPalette::Base));
+}
+
+// Far down a long list: the row is shown and found where it is drawn, and the rows fetched
+// later scroll into the same list.
+TEST_F(TreeViewTest, ShowsARowFarDownWhereAClickFindsIt)
+{
+    std::string games;
+    for (int game = 0; game < 5000; ++game)
+        games += "G" + std::to_string(game) + "\n";
+    show(games + "Last\n  44444444\n", 100);
+    EXPECT_EQ(model->rowCount(), 100);
+    const QModelIndex last = at("5000/0");
+    view->setCurrentIndex(last);
+    view->scrollTo(last);
+    const QRect row = view->visualRect(last);
+    EXPECT_TRUE(view->viewport()->rect().contains(row)) << row.top();
+    EXPECT_EQ(view->indexAt(row.center()), last);
+    EXPECT_EQ(view->verticalScrollBar()->value(), view->verticalScrollBar()->maximum());
+    EXPECT_EQ(view->verticalScrollBar()->maximum() + view->verticalScrollBar()->pageStep(), 5002);
+    key(Qt::Key_Home);
+    EXPECT_EQ(current(), QStringLiteral("G0"));
+    EXPECT_EQ(view->verticalScrollBar()->value(), 0);
+}
