@@ -113,7 +113,7 @@ int main(int argc, char** argv)
     meter.measure("  expand all", [&] { frame.runCommand(CmdExpandAll); });
     meter.measure("  select the last game",
                   [&] { frame.selectNode(frame.currentDocument().root->children().back().get()); });
-    meter.measure("  expand all again (all rows shown)", [&] { frame.runCommand(CmdExpandAll); });
+    meter.measure("  expand all again (all rows fetched)", [&] { frame.runCommand(CmdExpandAll); });
     meter.measure("  collapse all", [&] { frame.runCommand(CmdCollapseAll); });
     frame.selectNode(frame.currentDocument().root->children().front().get());
     meter.measure("  delete the first game", [&] { frame.runCommand(CmdDelete); });
