@@ -27,6 +27,7 @@ CCodeTreeView::CCodeTreeView(QWidget* parent) : QAbstractItemView(parent)
     setAutoScroll(true);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // long labels end in "…"
+    measureRowHeight();
 }
 
 void CCodeTreeView::setCodeModel(CodeTreeModel* model)
@@ -256,16 +257,31 @@ QRegion CCodeTreeView::visualRegionForSelection(const QItemSelection& selection)
 
 void CCodeTreeView::updateGeometries()
 {
-    if (model() && model()->hasChildren(rootIndex())) {
-        QStyleOptionViewItem option;
-        initViewItemOption(&option);
-        rowHeight_ = std::max(1, itemDelegate()->sizeHint(option, model()->index(0, 0, rootIndex())).height());
-    }
     const int page = rowsPerPage();
     verticalScrollBar()->setRange(0, std::max(0, rows_.count() - page));
     verticalScrollBar()->setPageStep(page);
     verticalScrollBar()->setSingleStep(1);
     QAbstractItemView::updateGeometries();
+}
+
+// Every row is an icon and one line of text, so its height follows from the font and the
+// style alone (measuring a row's own label would measure a title of any length).
+void CCodeTreeView::measureRowHeight()
+{
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.features = QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasDecoration;
+    option.text = QStringLiteral("Xg");
+    rowHeight_ = std::max(1, style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).height());
+}
+
+void CCodeTreeView::changeEvent(QEvent* event)
+{
+    QAbstractItemView::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        measureRowHeight();
+        shapeChanged();
+    }
 }
 
 void CCodeTreeView::scrollContentsBy(int, int)

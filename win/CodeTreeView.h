@@ -70,8 +70,10 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void measureRowHeight();
     void rowsChanged();
     void shapeChanged();
     void collectParents(const QModelIndex& below, QModelIndexList& parents) const;
