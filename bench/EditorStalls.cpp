@@ -5,6 +5,7 @@
 //   editor_stalls FOLDER   (bench/out/pathological)
 #include "AcceptingPrompter.h"
 #include "CodeTreeModel.h"
+#include "CodeTreeView.h"
 #include "CommandId.h"
 #include "HugePageHeap.h"
 #include "MainFrame.h"
@@ -113,6 +114,8 @@ int main(int argc, char** argv)
     meter.measure("  expand all", [&] { frame.runCommand(CmdExpandAll); });
     meter.measure("  select the last game",
                   [&] { frame.selectNode(frame.currentDocument().root->children().back().get()); });
+    meter.measure("  type a letter no title starts with",
+                  [&] { QTest::keyClicks(frame.treeView(), QStringLiteral("x")); });
     meter.measure("  expand all again (all rows fetched)", [&] { frame.runCommand(CmdExpandAll); });
     meter.measure("  collapse all", [&] { frame.runCommand(CmdCollapseAll); });
     frame.selectNode(frame.currentDocument().root->children().front().get());

@@ -2,6 +2,7 @@
 
 #include "CodeTreeModel.h"
 
+#include <QApplication>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
@@ -217,6 +218,29 @@ QModelIndex CCodeTreeView::moveCursor(CursorAction cursorAction, Qt::KeyboardMod
         return current;
     }
     return current;
+}
+
+// Typing finds the next shown row whose label starts with what was typed: the letters
+// typed within the keyboard interval add up, and one key typed again steps on.
+void CCodeTreeView::keyboardSearch(const QString& search)
+{
+    const int rows = rows_.count();
+    if (rows == 0 || search.isEmpty())
+        return;
+    const bool continued = lastTyped_.isValid() && lastTyped_.elapsed() < QApplication::keyboardInputInterval();
+    lastTyped_.start();
+    typed_ = continued ? typed_ + search : search;
+    const bool sameKey = typed_.count(typed_.back()) == typed_.size();
+    const QString wanted = sameKey ? typed_.left(1) : typed_;
+    const int current = rows_.rowOf(currentIndex());
+    const int start = current < 0 ? 0 : (continued && !sameKey ? current : current + 1);
+    for (int step = 0; step < rows; ++step) {
+        const QModelIndex index = rows_.indexAt((start + step) % rows);
+        if (index.data().toString().startsWith(wanted, Qt::CaseInsensitive)) {
+            setCurrentIndex(index);
+            return;
+        }
+    }
 }
 
 int CCodeTreeView::horizontalOffset() const

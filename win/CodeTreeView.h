@@ -3,6 +3,7 @@
 #include "TreeRows.h"
 
 #include <QAbstractItemView>
+#include <QElapsedTimer>
 
 #include <functional>
 
@@ -44,6 +45,7 @@ public:
     QRect visualRect(const QModelIndex& index) const override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     QModelIndex indexAt(const QPoint& point) const override;
+    void keyboardSearch(const QString& search) override;
     void reset() override;
 
 protected:
@@ -90,6 +92,8 @@ private:
     CodeTreeModel* model_ = nullptr;
     TreeRows rows_;
     int rowHeight_ = 1;
+    QString typed_;
+    QElapsedTimer lastTyped_;
     QPersistentModelIndex dragged_;
     QPersistentModelIndex dropTarget_;
 };

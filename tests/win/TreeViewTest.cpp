@@ -3,6 +3,7 @@
 #include "QtPrinters.h"
 #include "TreeText.h"
 
+#include <QApplication>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTest>
@@ -164,4 +165,29 @@ TEST_F(TreeViewTest, ShowsARowFarDownWhereAClickFindsIt)
     key(Qt::Key_Home);
     EXPECT_EQ(current(), QStringLiteral("G0"));
     EXPECT_EQ(view->verticalScrollBar()->value(), 0);
+}
+
+// Typing finds the next shown row that starts with the text, whatever its level; letters
+// typed in quick succession add up, and one letter typed again steps on.
+TEST_F(TreeViewTest, TypingFindsTheNextShownRow)
+{
+    show(Tree);
+    view->expandAll();
+    view->collapse(at("0/1"));
+    view->setCurrentIndex(at("0"));
+    const int interval = QApplication::keyboardInputInterval();
+    const std::pair<const char*, const char*> steps[] = {
+        {"c", "CRC:11111111"},   {"c", "CRC:22222222"}, {"c", "CRC:33333333"}, {"b", "B [x]"}, {"cr", "CRC:22222222"},
+        {"ccc", "CRC:22222222"}, {"x", "CRC:22222222"}, {"e", "Empty"},        {"r", "Race"},
+    };
+    for (const auto& [typed, found] : steps) {
+        // The first letter starts a search, the others follow it quickly.
+        const QString letters = QString::fromLatin1(typed);
+        QApplication::setKeyboardInputInterval(0);
+        QTest::keyClicks(view.get(), letters.left(1));
+        QApplication::setKeyboardInputInterval(60000);
+        QTest::keyClicks(view.get(), letters.mid(1));
+        EXPECT_EQ(current(), QString::fromUtf8(found)) << typed;
+    }
+    QApplication::setKeyboardInputInterval(interval);
 }
