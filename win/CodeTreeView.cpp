@@ -1,6 +1,9 @@
 #include "CodeTreeView.h"
 
+#include "CodeTreeAccessible.h"
 #include "CodeTreeModel.h"
+
+#include <QAccessible>
 
 #include <QApplication>
 #include <QDragMoveEvent>
@@ -29,6 +32,7 @@ CCodeTreeView::CCodeTreeView(QWidget* parent) : QAbstractItemView(parent)
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // long labels end in "…"
     measureRowHeight();
+    CodeTreeAccessible::install();
 }
 
 void CCodeTreeView::setCodeModel(CodeTreeModel* model)
@@ -56,6 +60,7 @@ void CCodeTreeView::shapeChanged()
 {
     updateGeometries();
     viewport()->update();
+    ++shownRowsVersion_;
 }
 
 void CCodeTreeView::reset()
@@ -92,7 +97,7 @@ void CCodeTreeView::expandWithDescendants(const QModelIndex& index)
     shapeChanged();
 }
 
-// Cheats never have children, so a version's rows are not visited.
+// A cheat says it never has children, so it is passed over without asking the model.
 void CCodeTreeView::collectParents(const QModelIndex& below, QModelIndexList& parents) const
 {
     const int rows = model()->rowCount(below);
@@ -340,6 +345,11 @@ void CCodeTreeView::currentChanged(const QModelIndex& current, const QModelIndex
 {
     QAbstractItemView::currentChanged(current, previous);
     viewport()->update();
+    if (QAccessible::isActive() && current.isValid() && hasFocus()) {
+        QAccessibleEvent focus(this, QAccessible::Focus);
+        focus.setChild(rows_.rowOf(current));
+        QAccessible::updateAccessibility(&focus);
+    }
 }
 
 void CCodeTreeView::keyPressEvent(QKeyEvent* event)

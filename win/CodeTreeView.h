@@ -38,6 +38,13 @@ public:
     void expandAll();
     void collapseAll();
 
+    // The rows shown, top to bottom, whatever the scroll position.
+    int shownRowCount() const { return rows_.count(); }
+    QModelIndex indexAtShownRow(int row) const { return rows_.indexAt(row); }
+    int shownRowOf(const QModelIndex& index) const { return rows_.rowOf(index); }
+    // Counts the changes of the rows shown (an item opened or closed, rows added or removed).
+    unsigned shownRowsVersion() const { return shownRowsVersion_; }
+
     // Where the insertion line is drawn during a drag: across the top of the sibling the
     // item would land before; empty when no drop is possible.
     QRect insertionMark() const;
@@ -92,6 +99,7 @@ private:
     CodeTreeModel* model_ = nullptr;
     TreeRows rows_;
     int rowHeight_ = 1;
+    unsigned shownRowsVersion_ = 0;
     QString typed_;
     QElapsedTimer lastTyped_;
     QPersistentModelIndex dragged_;

@@ -3,6 +3,7 @@
 #include "QtPrinters.h"
 #include "TreeText.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QScrollBar>
 #include <QStyle>
@@ -190,4 +191,39 @@ TEST_F(TreeViewTest, TypingFindsTheNextShownRow)
         EXPECT_EQ(current(), QString::fromUtf8(found)) << typed;
     }
     QApplication::setKeyboardInputInterval(interval);
+}
+
+// Assistive technologies see a tree of the shown rows, with their labels and states, and
+// the current row as the focused one.
+TEST_F(TreeViewTest, AssistiveTechnologiesSeeTheShownRows)
+{
+    show(Tree);
+    QAccessible::setActive(true);
+    QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(view.get());
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(tree->role(), QAccessible::Tree);
+    const auto labels = [&] {
+        QStringList texts;
+        for (int row = 0; row < tree->childCount(); ++row)
+            texts << tree->child(row)->text(QAccessible::Name);
+        return texts.join(QLatin1Char('|'));
+    };
+    EXPECT_EQ(labels(), QStringLiteral("Race|Jump|Empty"));
+    EXPECT_TRUE(tree->child(0)->state().collapsed);
+    EXPECT_FALSE(tree->child(2)->state().expandable);
+
+    view->expand(at("0"));
+    EXPECT_EQ(labels(), QStringLiteral("Race|CRC:11111111|CRC:22222222|Jump|Empty"));
+    QAccessibleInterface* race = tree->child(0);
+    EXPECT_TRUE(race->state().expanded);
+    EXPECT_EQ(tree->indexOfChild(tree->child(3)), 3);
+    EXPECT_EQ(tree->childAt(race->rect().center().x(), race->rect().center().y()), race);
+    EXPECT_EQ(race->parent(), tree);
+
+    view->setFocus();
+    view->setCurrentIndex(at("1"));
+    ASSERT_TRUE(tree->focusChild());
+    EXPECT_EQ(tree->focusChild()->text(QAccessible::Name), QStringLiteral("Jump"));
+    EXPECT_TRUE(tree->focusChild()->state().selected);
+    QAccessible::setActive(false);
 }
