@@ -91,6 +91,8 @@ void CCodeTreeView::expandAll()
 
 void CCodeTreeView::expandWithDescendants(const QModelIndex& index)
 {
+    if (!index.isValid())
+        return;
     QModelIndexList parents{index};
     collectParents(index, parents);
     rows_.expand(parents);
@@ -352,16 +354,15 @@ void CCodeTreeView::currentChanged(const QModelIndex& current, const QModelIndex
     }
 }
 
+// + - and * open and close the current item; they are not typed into the search.
 void CCodeTreeView::keyPressEvent(QKeyEvent* event)
 {
     const QModelIndex current = currentIndex();
-    if (current.isValid()) {
-        switch (event->key()) {
-        case Qt::Key_Plus: expand(current); break;
-        case Qt::Key_Minus: collapse(current); break;
-        case Qt::Key_Asterisk: expandWithDescendants(current); break;
-        default: break;
-        }
+    switch (event->key()) {
+    case Qt::Key_Plus: expand(current); return;
+    case Qt::Key_Minus: collapse(current); return;
+    case Qt::Key_Asterisk: expandWithDescendants(current); return;
+    default: break;
     }
     QAbstractItemView::keyPressEvent(event);
     if (event->key() == Qt::Key_Delete && deleteRequested)

@@ -169,7 +169,8 @@ TEST_F(TreeViewTest, ShowsARowFarDownWhereAClickFindsIt)
 }
 
 // Typing finds the next shown row that starts with the text, whatever its level; letters
-// typed in quick succession add up, and one letter typed again steps on.
+// typed in quick succession add up, and one letter typed again steps on; * opens the
+// current item and is no letter of the search.
 TEST_F(TreeViewTest, TypingFindsTheNextShownRow)
 {
     show(Tree);
