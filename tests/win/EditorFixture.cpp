@@ -5,9 +5,13 @@
 #include "TreeText.h"
 
 #include <QComboBox>
+#include <QSettings>
 
+// Each test starts as on a first start: what an earlier test's window remembered (the
+// console it showed last, say) would otherwise carry over within one run of the tests.
 EditorTest::EditorTest()
 {
+    QSettings().clear();
     auto scripted = std::make_unique<ScriptedPrompter>();
     prompter = scripted.get();
     frame = std::make_unique<CMainFrame>(std::move(scripted));
