@@ -180,7 +180,7 @@ TEST_F(TreeViewTest, TypingFindsTheNextShownRow)
     const int interval = QApplication::keyboardInputInterval();
     const std::pair<const char*, const char*> steps[] = {
         {"c", "CRC:11111111"},   {"c", "CRC:22222222"}, {"c", "CRC:33333333"}, {"b", "B [x]"}, {"cr", "CRC:22222222"},
-        {"ccc", "CRC:22222222"}, {"x", "CRC:22222222"}, {"e", "Empty"},        {"r", "Race"},
+        {"ccc", "CRC:22222222"}, {"x", "CRC:22222222"}, {"e", "Empty"},        {"r", "Race"},  {"c*c", "CRC:22222222"},
     };
     for (const auto& [typed, found] : steps) {
         // The first letter starts a search, the others follow it quickly.
