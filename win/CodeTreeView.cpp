@@ -83,18 +83,18 @@ void CCodeTreeView::setExpanded(const QModelIndex& index, bool expanded)
 
 void CCodeTreeView::expandAll()
 {
-    QModelIndexList parents;
-    collectParents(rootIndex(), parents);
-    rows_.expand(parents);
-    shapeChanged();
+    expandParentsBelow(rootIndex(), {});
 }
 
 void CCodeTreeView::expandWithDescendants(const QModelIndex& index)
 {
-    if (!index.isValid())
-        return;
-    QModelIndexList parents{index};
-    collectParents(index, parents);
+    if (index.isValid())
+        expandParentsBelow(index, {index});
+}
+
+void CCodeTreeView::expandParentsBelow(const QModelIndex& below, QModelIndexList parents)
+{
+    collectParents(below, parents);
     rows_.expand(parents);
     shapeChanged();
 }
@@ -173,9 +173,11 @@ void CCodeTreeView::scrollTo(const QModelIndex& index, ScrollHint hint)
 {
     if (!index.isValid())
         return;
+    bool opened = false;
     for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
-        rows_.setExpanded(parent, true);
-    shapeChanged();
+        opened |= rows_.setExpanded(parent, true);
+    if (opened)
+        shapeChanged();
     const int row = rows_.rowOf(index);
     const int page = rowsPerPage();
     QScrollBar* bar = verticalScrollBar();

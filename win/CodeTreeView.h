@@ -87,6 +87,7 @@ private:
     void shapeChanged();
     void collectParents(const QModelIndex& below, QModelIndexList& parents) const;
     void expandWithDescendants(const QModelIndex& index);
+    void expandParentsBelow(const QModelIndex& below, QModelIndexList parents);
     int indentation() const;
     int firstRow() const;
     int rowsPerPage() const;
