@@ -221,10 +221,34 @@ TEST_F(TreeViewTest, AssistiveTechnologiesSeeTheShownRows)
     EXPECT_EQ(tree->childAt(race->rect().center().x(), race->rect().center().y()), race);
     EXPECT_EQ(race->parent(), tree);
 
+    // Moving the current row keeps the rows made so far: a screen reader's hold on them stays good.
+    const QAccessible::Id raceId = QAccessible::uniqueId(race);
     view->setFocus();
     view->setCurrentIndex(at("1"));
+    QTest::keyClick(view.get(), Qt::Key_Down);
     ASSERT_TRUE(tree->focusChild());
-    EXPECT_EQ(tree->focusChild()->text(QAccessible::Name), QStringLiteral("Jump"));
+    EXPECT_EQ(tree->focusChild()->text(QAccessible::Name), QStringLiteral("Empty"));
     EXPECT_TRUE(tree->focusChild()->state().selected);
+    EXPECT_EQ(QAccessible::accessibleInterface(raceId), tree->child(0));
     QAccessible::setActive(false);
+}
+
+// At the end of an expanded parent's fetched rows, scrolling down fetches its next ones.
+TEST_F(TreeViewTest, ScrollingToTheEndOfAnOpenVersionFetchesMoreCheats)
+{
+    std::string cheats = "G\n  11111111\n";
+    for (int cheat = 0; cheat < 110; ++cheat)
+        cheats += "    c" + std::to_string(cheat) + " [x]\n";
+    show(cheats, 40);
+    view->expandAll();
+    const QModelIndex version = at("0/0");
+    EXPECT_EQ(model->rowCount(version), 40);
+    QScrollBar* bar = view->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(model->rowCount(version), 80);
+    bar->setValue(bar->maximum());
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(model->rowCount(version), 110);
+    EXPECT_EQ(bar->maximum() + bar->pageStep(), 112);
+    EXPECT_EQ(view->indexAt(QPoint(100, view->viewport()->height() - 2)).data().toString(), QStringLiteral("c109 [x]"));
 }
