@@ -13,9 +13,11 @@ std::optional<std::string> tunablesWithHugePages(const char* current);
 // glibc.malloc.hugetlb=1). A large tree then costs a few hundred page faults instead of
 // tens of thousands, which on a virtual machine is most of the time of reading a large
 // code file. glibc reads its tunables only when a program starts, so the first call runs
-// the program again (same arguments, the tunable added to GLIBC_TUNABLES) and does not
-// return; the call in the new run, or when the program cannot be run again, only makes
-// all threads allocate from that one heap.
+// the program again (same arguments, the tunable added to GLIBC_TUNABLES, a variable of
+// its own marking the second run) and does not return. The call in the new run puts the
+// environment back as the user gave it, so that child processes inherit neither; there,
+// in a setuid program, or when the program cannot be run again, it only makes all threads
+// allocate from that one heap.
 void useHugePageHeap(char** argv);
 
 } // namespace model
