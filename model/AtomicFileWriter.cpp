@@ -3,11 +3,14 @@
 #include "Exceptions.h"
 #include "FileAttributes.h"
 #include "FileContent.h"
+#include "InPlaceBackup.h"
 #include "InPlaceReplacement.h"
 #include "LinkResolution.h"
 #include "Utf.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace fs = boost::filesystem;
@@ -26,8 +29,9 @@ constexpr mode_t NewFileMode = 0666; // less the umask, as for any new file
 } // namespace
 
 AtomicFileWriter::AtomicFileWriter(const fs::path& target, std::optional<FileStamp> readStamp)
-    : reportedPath_(target), target_(resolveLinksForWriting(target)), readStamp_(readStamp)
+    : reportedPath_(target), target_(resolveLinksForWriting(target)), lock_(target), readStamp_(readStamp)
 {
+    resolveInterruptedWrite(reportedPath_);
     struct stat info {};
     if (::lstat(target_.c_str(), &info) == 0) {
         if (!S_ISREG(info.st_mode) || ::access(target_.c_str(), W_OK) != 0)
@@ -75,11 +79,11 @@ void AtomicFileWriter::checkUnchanged() const
 FileStamp AtomicFileWriter::commit()
 {
     finish();
-    checkUnchanged();
     if (!inPlace_)
         return renameIntoPlace();
     try {
-        const struct stat info = replaceInPlace(target_, *existing_, temporary_.fd.get(), written_, reportedPath_);
+        const struct stat info = replaceInPlace(target_, *existing_, temporary_.fd.get(), written_, hash_.value(),
+                                                reportedPath_, [this] { checkUnchanged(); });
         discardTemporary();
         return stampOf(info, hash_.value());
     } catch (...) {
@@ -91,13 +95,64 @@ FileStamp AtomicFileWriter::commit()
 FileStamp AtomicFileWriter::renameIntoPlace()
 {
     struct stat info {};
-    if (::fstat(temporary_.fd.get(), &info) != 0 || ::rename(temporary_.path.c_str(), target_.c_str()) != 0)
+    if (::fstat(temporary_.fd.get(), &info) != 0)
         fail(CannotWriteMessage, reportedPath_);
+    if (!readStamp_)
+        renameOver();
+    else if (readStamp_->present)
+        exchangeIntoPlace();
+    else
+        renameWithoutReplacing();
     // The file stays open (and locked) until it has its final name.
     temporary_.path.clear();
     temporary_.fd.reset();
     syncFolderOf(target_);
     return stampOf(info, hash_.value());
+}
+
+void AtomicFileWriter::renameOver()
+{
+    if (::rename(temporary_.path.c_str(), target_.c_str()) != 0)
+        fail(CannotWriteMessage, reportedPath_);
+}
+
+// Swaps the new file with the old one in one step and then looks at what was swapped
+// out, so that nobody can change the file between the check and the replacement; a file
+// that changed is swapped back. Only a program that had the old file open and writes to
+// it after the check can still lose its bytes. File systems without the swap get the
+// check and then the rename.
+void AtomicFileWriter::exchangeIntoPlace()
+{
+    if (::renameat2(AT_FDCWD, temporary_.path.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) != 0) {
+        const int error = errno;
+        checkUnchanged();
+        if (error != EINVAL && error != ENOSYS)
+            fail(CannotWriteMessage, reportedPath_);
+        return renameOver();
+    }
+    if (!fileMatchesStamp(temporary_.path, *readStamp_)) {
+        // Their file goes back under its name, and ours is gone with the rename.
+        if (::rename(temporary_.path.c_str(), target_.c_str()) == 0)
+            temporary_.path.clear();
+        syncFolderOf(target_);
+        checkUnchanged();
+        throw changed_error(ChangedOnDiskMessage, pathToUtf16(reportedPath_));
+    }
+    ::unlink(temporary_.path.c_str());
+}
+
+// A file we read as missing is created only if nobody created it meanwhile.
+void AtomicFileWriter::renameWithoutReplacing()
+{
+    if (::renameat2(AT_FDCWD, temporary_.path.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE) == 0)
+        return;
+    const int error = errno;
+    if (error == EEXIST)
+        throw changed_error(ChangedOnDiskMessage, pathToUtf16(reportedPath_));
+    checkUnchanged();
+    if (error != EINVAL && error != ENOSYS)
+        fail(CannotWriteMessage, reportedPath_);
+    renameOver();
 }
 
 void AtomicFileWriter::failCreatingTemporary()

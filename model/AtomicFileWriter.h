@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileLock.h"
 #include "FileStamp.h"
 #include "TemporaryFile.h"
 
@@ -17,14 +18,16 @@ extern const char* const CannotWriteFolderMessage;
 extern const char* const ChangedOnDiskMessage;
 
 // Replaces a file without ever leaving it half written and without losing what the file is
-// besides its bytes. The bytes go to a temporary file in the target's folder that already
-// has the target's owner, group, extended attributes and mode (and is private until
-// then); commit() syncs it and renames it over the target. Where a rename would lose
-// something (hard links, an owner we may not give), the file is overwritten in place
-// behind a complete backup instead. Symbolic links are followed as the kernel's link
-// protection would. With the stamp of what was read, commit() refuses (changed_error) a
-// file that someone else changed meanwhile. Every failure raises stream_error naming what
-// failed, and the temporary file goes unless commit() succeeded.
+// besides its bytes. It holds the file's lock (FileLock.h) from construction on, and first
+// settles what an earlier write killed part-way left behind. The bytes go to a temporary
+// file in the target's folder that already has the target's owner, group, extended
+// attributes and mode (and is private until then); commit() syncs it and swaps it into
+// place. Where a rename would lose something (hard links, an owner we may not give), the
+// file is overwritten in place behind a complete backup instead. Symbolic links are
+// followed as the kernel's link protection would. With the stamp of what was read,
+// commit() refuses (changed_error) a file that someone else changed meanwhile, or created
+// when it was missing. Every failure raises stream_error naming what failed, and the
+// temporary file goes unless commit() succeeded.
 class AtomicFileWriter {
 public:
     explicit AtomicFileWriter(const boost::filesystem::path& target, std::optional<FileStamp> readStamp = std::nullopt);
@@ -44,10 +47,14 @@ private:
     [[noreturn]] void fail(const char* message, const boost::filesystem::path& about);
     [[noreturn]] void failCreatingTemporary();
     FileStamp renameIntoPlace();
+    void renameOver();
+    void exchangeIntoPlace();
+    void renameWithoutReplacing();
     void discardTemporary();
 
     boost::filesystem::path reportedPath_;
     boost::filesystem::path target_;
+    FileLock lock_;
     std::optional<FileStamp> readStamp_;
     std::optional<struct stat> existing_;
     TemporaryFile temporary_;

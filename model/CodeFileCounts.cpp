@@ -3,6 +3,7 @@
 #include "CodeFileReader.h"
 #include "CommonCodeFileReader.h"
 #include "FileContent.h"
+#include "InPlaceBackup.h"
 #include "TreeWalk.h"
 
 #include <boost/functional/hash.hpp>
@@ -85,6 +86,7 @@ std::optional<CodeFileCounts> countCommonShape(const char* text, std::size_t siz
 
 std::optional<CodeFileCounts> countCodeFile(const boost::filesystem::path& path)
 {
+    resolveInterruptedWrite(path);
     {
         FileContent content = readFileContent(path);
         if (auto counts = countCommonShape(content.bytes.get(), std::strlen(content.bytes.get()),

@@ -4,6 +4,7 @@
 #include "CommonCodeFileReader.h"
 #include "Exceptions.h"
 #include "FileContent.h"
+#include "InPlaceBackup.h"
 #include "Utf.h"
 #include "XmlParse.h"
 
@@ -117,6 +118,7 @@ Node::Ptr parseCodeText(char* text)
 
 Node::Ptr readCodeFile(const boost::filesystem::path& path, FileStamp* stamp)
 {
+    resolveInterruptedWrite(path);
     return parseFileContent(path, [&](FileContent& content) {
         // What the fast reader has read is given back as it goes; should the file then
         // need the XML parser after all, it is read again.

@@ -47,4 +47,10 @@ public:
     using stream_error::stream_error;
 };
 
+// The lock of a file stayed busy for longer than the program waits.
+class lock_error : public stream_error {
+public:
+    using stream_error::stream_error;
+};
+
 } // namespace model

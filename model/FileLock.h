@@ -4,21 +4,56 @@
 
 #include <boost/filesystem/path.hpp>
 
+#include <chrono>
+#include <functional>
+#include <sys/types.h>
+
 namespace model {
 
-// An advisory lock on a file, held from reading it to writing it back, so that
-// cooperating programs that change the same file take turns instead of losing each
-// other's work. It follows the file across a save that renames a new file into place:
-// whoever waited on the old one locks the new one. A missing file or one that is not a
-// regular file is not locked (reading it will report the problem).
+extern const char* const LockBusyMessage;
+extern const char* const LockWaitingMessage;
+
+// How long a lock may be waited for, and what the waiting program says meanwhile.
+struct LockWait {
+    std::chrono::milliseconds limit{std::chrono::seconds(30)};
+    // Called once, when the lock has been busy for about a second.
+    std::function<void(const boost::filesystem::path& file)> onWaiting;
+    // Asked while waiting; true gives up as if the limit had run out.
+    std::function<bool()> cancelled;
+};
+
+// The wait every lock of this process uses (a program sets it once, at start).
+void setLockWait(LockWait wait);
+const LockWait& lockWait();
+
+// The lock beside a code file that cooperating programs hold from reading the file to
+// writing it back, so that they take turns instead of losing each other's work. It lives
+// in a file of its own (".NAME.quillet-lock", removed again when released), which only
+// those who may write the code file can open: a user who may only read the file, or only
+// add names to its folder, can make nobody wait. A lock file planted by such a user is
+// ignored, and so is a folder where no lock file can be made: the writer's check of what
+// it read then stands alone. A missing code file is locked too, so that two creators take
+// turns. Locking a file this process already holds succeeds at once. Raises
+// lock_error when the wait runs out.
 class FileLock {
 public:
     explicit FileLock(const boost::filesystem::path& path);
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    ~FileLock();
 
-    bool locked() const { return fd_.valid(); }
+    bool locked() const { return held_; }
 
 private:
+    bool openLockFile(const boost::filesystem::path& target, bool replacedPlanted = false);
+    bool takeIfStillNamed();
+
+    boost::filesystem::path lockPath_;
     FileDescriptor fd_;
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
+    bool held_ = false;
+    bool owner_ = false;
 };
 
 } // namespace model

@@ -26,17 +26,23 @@ constexpr std::size_t SaltDigits = 8;
 constexpr const char* StaleSuffix = ".tmp";
 
 // "." + the target's name + the marker, the name cut (on a character boundary) so that
-// the salt and `suffix` still fit the folder's name limit.
-std::string namePrefix(const fs::path& target, std::size_t suffixLength)
+// `reserved` more bytes still fit the folder's name limit.
+std::string markedName(const fs::path& target, std::size_t reserved)
 {
     long limit = ::pathconf(folderOf(target).c_str(), _PC_NAME_MAX);
     if (limit <= 0)
         limit = FallbackNameLimit;
-    const std::size_t fixed = 1 + std::char_traits<char>::length(Marker) + SaltDigits + suffixLength;
+    const std::size_t fixed = 1 + std::char_traits<char>::length(Marker) + reserved;
     std::string name = target.filename().string();
     const std::size_t room = static_cast<std::size_t>(limit) > fixed ? static_cast<std::size_t>(limit) - fixed : 0;
     name.resize(utf8Boundary(name, room));
     return "." + name + Marker;
+}
+
+// The part of a temporary file's name before its salt.
+std::string namePrefix(const fs::path& target, std::size_t suffixLength)
+{
+    return markedName(target, SaltDigits + suffixLength);
 }
 
 bool sameFile(int fd, const fs::path& path)
@@ -58,6 +64,11 @@ bool syncFolderOf(const fs::path& file)
 {
     const FileDescriptor folder(::open(folderOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     return folder.valid() && ::fsync(folder.get()) == 0;
+}
+
+fs::path fixedNameBeside(const fs::path& target, const char* tag)
+{
+    return folderOf(target) / (markedName(target, std::char_traits<char>::length(tag)) + tag);
 }
 
 TemporaryFile createTemporaryBeside(const fs::path& target, const char* suffix, mode_t mode)

@@ -23,6 +23,10 @@ struct TemporaryFile {
     int error = 0; // why it could not be created (an errno value), when fd is not valid
 };
 
+// The one file of a kind that may stand beside a target: ".NAME.quillet-" and `tag`, cut
+// like the names of temporary files.
+boost::filesystem::path fixedNameBeside(const boost::filesystem::path& target, const char* tag);
+
 // Creates one with `mode`.
 TemporaryFile createTemporaryBeside(const boost::filesystem::path& target, const char* suffix, mode_t mode);
 

@@ -1,3 +1,4 @@
+#include "CodeFileReader.h"
 #include "CodeFileWriter.h"
 #include "Thrown.h"
 #include "ChildProcess.h"
@@ -154,8 +155,8 @@ TEST(AtomicFileWriterTest, FullDiskKeepsTheOldBytes)
     EXPECT_EQ(folderListing(dir.path()), "codes-gba.xml\n");
 }
 
-// The file written, or (when a hard link made the save write in place) its backup, holds
-// the old or the new bytes whole, wherever the save was killed.
+// Wherever the save was killed, the next read finds the old or the new bytes whole (after
+// an in-place write it settles what the kill left) and no backup is left behind.
 TEST(AtomicFileWriterTest, KilledWhileWritingLeavesOldOrNewBytes)
 {
     for (const bool hardLinked : {false, true}) {
@@ -181,20 +182,15 @@ TEST(AtomicFileWriterTest, KilledWhileWritingLeavesOldOrNewBytes)
             ::kill(writer, SIGKILL);
             testing_support::waitForChild(writer);
 
-            bool whole = false;
+            model::readCodeFile(target);
+            const std::string after = readBytes(target);
+            const bool whole = after == bytes[0] || after == bytes[1];
             for (const fs::directory_entry& entry : fs::directory_iterator(dir.path())) {
                 const std::string name = entry.path().filename().string();
-                const bool backup = name.size() > 4 && name.substr(name.size() - 4) == ".bak";
-                if (name == "codes-gba.xml" || backup) {
-                    const std::string after = readBytes(entry.path());
-                    whole = whole || after == bytes[0] || after == bytes[1];
-                    if (backup)
-                        fs::remove(entry.path());
-                }
                 if (name == "codes-gba.xml" || name == "second-name")
                     continue;
                 EXPECT_EQ(name.front(), '.') << name;
-                EXPECT_TRUE(backup || name.substr(name.size() - 4) == ".tmp") << name;
+                EXPECT_TRUE(name.substr(name.size() - 4) == ".tmp" || name.substr(name.size() - 5) == "-lock") << name;
                 EXPECT_FALSE(model::hardwareFromFileName(entry.path())) << name;
             }
             EXPECT_TRUE(whole) << "killed at point " << point << (hardLinked ? " (hard link)" : "");

@@ -164,7 +164,7 @@ TEST(SharedFolderWriteTest, TemporaryFileHasTheTargetsModeBeforeAnyByte)
         model::AtomicFileWriter writer(target);
         fs::path temporary;
         for (const fs::directory_entry& entry : fs::directory_iterator(dir.path()))
-            if (entry.path() != target)
+            if (entry.path().extension() == ".tmp")
                 temporary = entry.path();
         ASSERT_FALSE(temporary.empty());
         EXPECT_EQ(statOf(temporary).st_mode & 07777, mode);

@@ -131,10 +131,10 @@ TEST(WriteSeveralFilesTest, SeveralFilesAreReplacedOnlyWhenAllAreReady)
     }
 }
 
-TEST_F(WriteAfterChangeTest, LockTakesRegularFilesOnly)
+TEST_F(WriteAfterChangeTest, LockTakesRegularFilesAndMissingOnes)
 {
     EXPECT_TRUE(model::FileLock(target).locked());
-    EXPECT_FALSE(model::FileLock(dir / "missing.xml").locked());
+    EXPECT_TRUE(model::FileLock(dir / "missing.xml").locked());
     EXPECT_FALSE(model::FileLock(dir.path()).locked());
 }
 

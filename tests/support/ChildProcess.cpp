@@ -41,10 +41,13 @@ int runInChild(const std::function<int()>& body)
 
 bool dropPrivileges()
 {
-    if (::getuid() != 0)
-        return true;
-    return ::setgroups(0, nullptr) == 0 && ::setresgid(NobodyId, NobodyId, NobodyId) == 0
-           && ::setresuid(NobodyId, NobodyId, NobodyId) == 0;
+    return ::getuid() != 0 || becomeUser(NobodyId, NobodyId);
+}
+
+bool becomeUser(uid_t uid, gid_t gid, const std::vector<gid_t>& groups)
+{
+    return ::setgroups(groups.size(), groups.data()) == 0 && ::setresgid(gid, gid, gid) == 0
+           && ::setresuid(uid, uid, uid) == 0;
 }
 
 void limitFileSize(unsigned long bytes)

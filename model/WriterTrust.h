@@ -1,0 +1,17 @@
+#pragma once
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+namespace model {
+
+// Whether the user `uid` may write what `info` describes by its permission bits (root
+// always may). Files beside a code file that steer its writes (its lock, the backup of an
+// interrupted write) are trusted only when their owner may write the code file itself, so
+// that a user who may only read it, or only add names to its folder, steers nothing.
+bool userMayWrite(uid_t uid, const struct stat& info);
+
+// The permission bits that let exactly the writers of `info` read and write a file.
+mode_t modeForWritersOf(const struct stat& info);
+
+} // namespace model

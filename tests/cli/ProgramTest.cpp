@@ -1,0 +1,152 @@
+// quillet-cli run as a program, as users and attackers run it: killed at each system call
+// of an in-place write, installed setuid, and waiting on a lock.
+#include "ChildProcess.h"
+#include "TestFiles.h"
+
+#include <boost/filesystem/operations.hpp>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = boost::filesystem;
+using testing_support::readBytes;
+using testing_support::TempDir;
+using testing_support::writeBytes;
+
+namespace {
+
+constexpr uid_t Owner = 1000;
+constexpr uid_t Nobody = 65534;
+constexpr auto ProgramLimit = std::chrono::seconds(20);
+
+struct ProgramResult {
+    int status = -1; // exit status, 128 + signal, or -1 when it had to be stopped
+    std::string out;
+    std::string err;
+};
+
+// Runs `arguments` (the program first) as `uid` (0: as we are), with output in files
+// under `dir`, and stops it after ProgramLimit.
+ProgramResult runProgram(const std::vector<std::string>& arguments, const TempDir& dir, uid_t uid = 0)
+{
+    const fs::path out = dir / "out.txt";
+    const fs::path err = dir / "err.txt";
+    for (const fs::path& file : {out, err}) {
+        writeBytes(file, "");
+        ::chmod(file.c_str(), 0666);
+    }
+    const pid_t child = testing_support::startChild([&] {
+        if (uid != 0 && !testing_support::becomeUser(uid, uid))
+            return 120;
+        ::dup2(::open(out.c_str(), O_WRONLY), 1);
+        ::dup2(::open(err.c_str(), O_WRONLY), 2);
+        std::vector<char*> argv;
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        ::execvp(argv[0], argv.data());
+        return 121;
+    });
+    ProgramResult result;
+    const auto start = std::chrono::steady_clock::now();
+    int status = 0;
+    while (::waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() - start > ProgramLimit) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            return result;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.out = readBytes(out);
+    result.err = readBytes(err);
+    fs::remove(out);
+    fs::remove(err);
+    return result;
+}
+
+// A code file of `games` games with LF line ends, which `format` rewrites with CR LF:
+// more than a mebibyte, so that each copy of it takes several writes.
+std::string looseCodeFile(int games)
+{
+    std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<database fmtver=\"1.0\">\n";
+    for (int game = 0; game < games; ++game) {
+        text += "<game title=\"Game " + std::to_string(game) + "\"><version CRC=\"" + std::to_string(10000000 + game)
+                + "\" codeCount=\"20\" title=\"\">\n";
+        for (int cheat = 0; cheat < 20; ++cheat)
+            text += "<cheat format=\"Raw\" hacker=\"Ann\" name=\"Cheat " + std::to_string(cheat) + "\">1234:56</cheat>\n";
+        text += "</version></game>\n";
+    }
+    return text + "</database>\n";
+}
+
+} // namespace
+
+// Killed at each system call that writes, syncs, renames or removes during an in-place
+// write (the file has a second name, so it is written in place), the next check reads
+// the file whole, old or new, and no backup is left.
+TEST(ProgramTest, AKilledInPlaceWriteLeavesAFileTheNextCheckReadsWhole)
+{
+    struct Call {
+        const char* name;
+        int count; // how many a whole run makes, at least
+    };
+    const Call calls[] = {{"write", 3}, {"pwrite64", 9}, {"fsync", 5}, {"ftruncate", 1}, {"renameat2", 1},
+                          {"unlink", 2}};
+    TempDir dir;
+    const fs::path target = dir / "codes-fc.xml";
+    const std::string oldBytes = looseCodeFile(2500);
+    writeBytes(target, oldBytes);
+    fs::create_hard_link(target, dir / "second-name");
+    ASSERT_EQ(runProgram({QUILLET_CLI_PROGRAM, "format", target.string()}, dir).status, 0);
+    const std::string newBytes = readBytes(target);
+    ASSERT_NE(newBytes.size(), oldBytes.size());
+    const std::string counts = target.string() + ": 2500 games, 2500 versions, 50000 cheats, 0 duplicates\n";
+
+    for (const Call& call : calls)
+        for (int when = 1; when <= call.count; ++when) {
+            const std::string point = std::string(call.name) + " #" + std::to_string(when);
+            writeBytes(target, oldBytes);
+            const std::string inject = "inject=" + std::string(call.name) + ":signal=SIGKILL:when=" + std::to_string(when);
+            const ProgramResult killed = runProgram(
+                {"strace", "-f", "-o", "/dev/null", "-e", inject, "-e", "trace=" + std::string(call.name), "env",
+                 "GLIBC_TUNABLES=glibc.malloc.hugetlb=0", QUILLET_CLI_PROGRAM, "format", target.string()},
+                dir);
+            EXPECT_NE(killed.status, 0) << point; // strace passes the kill on
+
+            const ProgramResult check = runProgram({QUILLET_CLI_PROGRAM, "check", target.string()}, dir);
+            EXPECT_EQ(check.status, 0) << point << "\n" << check.err;
+            EXPECT_EQ(check.out, counts) << point;
+            const std::string after = readBytes(target);
+            EXPECT_TRUE(after == oldBytes || after == newBytes) << point;
+            for (const fs::directory_entry& entry : fs::directory_iterator(dir.path()))
+                EXPECT_EQ(entry.path().string().find("backup"), std::string::npos) << point << ": " << entry.path();
+        }
+}
+
+// glibc ignores its tunables in a setuid program, so the restart that adds one must not
+// happen there, or it would never end.
+TEST(ProgramTest, ASetuidCopyRunsOnce)
+{
+    TempDir dir;
+    const fs::path program = dir / "quillet-cli";
+    fs::copy_file(QUILLET_CLI_PROGRAM, program);
+    ASSERT_EQ(::chown(program.c_str(), Owner, Owner), 0);
+    ASSERT_EQ(::chmod(program.c_str(), 04755), 0);
+    const fs::path target = dir / "codes-fc.xml";
+    writeBytes(target, looseCodeFile(1));
+
+    const ProgramResult result = runProgram({program.string(), "check", target.string()}, dir, Nobody);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, target.string() + ": 1 games, 1 versions, 20 cheats, 0 duplicates\n");
+}

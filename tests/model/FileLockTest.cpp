@@ -1,0 +1,173 @@
+// The lock beside a code file: who may hold it, how long others wait, and that only
+// those who may write the file can make anyone wait.
+#include "ChildProcess.h"
+#include "CodeFileWriter.h"
+#include "Exceptions.h"
+#include "FileLock.h"
+#include "TestFiles.h"
+#include "Thrown.h"
+#include "TreeText.h"
+
+#include <boost/filesystem/operations.hpp>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = boost::filesystem;
+using testing_support::folderListing;
+using testing_support::TempDir;
+using testing_support::writeBytes;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr uid_t Owner = 1000;
+constexpr uid_t Nobody = 65534;
+constexpr auto Held = std::chrono::seconds(4);
+
+// A child that takes the lock of `file` as `uid`, says so through a pipe and holds it.
+class LockHolder {
+public:
+    LockHolder(const fs::path& file, uid_t uid)
+    {
+        int ends[2];
+        EXPECT_EQ(::pipe(ends), 0);
+        child_ = testing_support::startChild([&] {
+            ::close(ends[0]);
+            if (uid != 0 && !testing_support::becomeUser(uid, uid))
+                return 2;
+            const model::FileLock lock(file);
+            const char held = lock.locked() ? 'y' : 'n';
+            if (::write(ends[1], &held, 1) != 1)
+                return 3;
+            std::this_thread::sleep_for(Held);
+            return 0;
+        });
+        ::close(ends[1]);
+        EXPECT_EQ(::read(ends[0], &held_, 1), 1);
+        ::close(ends[0]);
+    }
+    ~LockHolder()
+    {
+        ::kill(child_, SIGKILL);
+        testing_support::waitForChild(child_);
+    }
+    bool held() const { return held_ == 'y'; }
+
+private:
+    pid_t child_ = -1;
+    char held_ = '?';
+};
+
+// Runs `body` with the wait of every lock set to `wait`, then puts the default back.
+template <typename Body>
+void withLockWait(model::LockWait wait, Body body)
+{
+    model::setLockWait(std::move(wait));
+    body();
+    model::setLockWait({});
+}
+
+std::chrono::milliseconds millisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+}
+
+} // namespace
+
+TEST(FileLockTest, IsAFileBesideTheCodeFileForAsLongAsItIsHeld)
+{
+    TempDir dir;
+    const fs::path target = dir / "codes-fc.xml";
+    writeBytes(target, "x");
+    ::chmod(target.c_str(), 0664);
+    {
+        const model::FileLock lock(target);
+        EXPECT_TRUE(lock.locked());
+        EXPECT_EQ(folderListing(dir.path()), ".codes-fc.xml.quillet-lock\ncodes-fc.xml\n");
+        struct stat info {};
+        ASSERT_EQ(::stat((dir / ".codes-fc.xml.quillet-lock").c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0660u); // the file's writers, and nobody else
+        const model::FileLock again(target); // held further up: taken at once
+        EXPECT_TRUE(again.locked());
+    }
+    EXPECT_EQ(folderListing(dir.path()), "codes-fc.xml\n");
+}
+
+TEST(FileLockTest, WaitsAsLongAsItMayAndSaysSoOnce)
+{
+    TempDir dir;
+    const fs::path target = dir / "codes-fc.xml";
+    writeBytes(target, "x");
+    const LockHolder holder(target, 0);
+    ASSERT_TRUE(holder.held());
+
+    int notices = 0;
+    withLockWait({std::chrono::milliseconds(1500), [&](const fs::path& file) { notices += file == target; }, {}}, [&] {
+        const Clock::time_point start = Clock::now();
+        EXPECT_TRUE(testing_support::thrown<model::lock_error>([&] { model::FileLock lock(target); }));
+        EXPECT_GE(millisecondsSince(start).count(), 1500);
+    });
+    EXPECT_EQ(notices, 1);
+
+    withLockWait({std::chrono::milliseconds(0), {}, {}}, [&] {
+        const Clock::time_point start = Clock::now();
+        EXPECT_TRUE(testing_support::thrown<model::lock_error>([&] { model::FileLock lock(target); }));
+        EXPECT_LT(millisecondsSince(start).count(), 500);
+    });
+}
+
+// The owner's file in a folder everyone may add to: a user who may only read the file
+// makes the owner neither wait nor fail, whether he holds a lock file of his own making
+// or cannot open the owner's.
+TEST(FileLockTest, UsersWhoMayNotWriteTheFileMakeNobodyWait)
+{
+    for (const mode_t folderMode : {0777, 01777}) {
+        TempDir dir;
+        ::chmod(dir.path().c_str(), folderMode);
+        const fs::path target = dir / "codes-fc.xml";
+        writeBytes(target, "x");
+        ASSERT_EQ(::chown(target.c_str(), Owner, Owner), 0);
+        ::chmod(target.c_str(), 0644);
+
+        const int ownerStatus = [&] {
+            const LockHolder reader(target, Nobody);
+            return testing_support::runInChild([&] {
+                if (!testing_support::becomeUser(Owner, Owner))
+                    return 2;
+                model::setLockWait({std::chrono::seconds(2), {}, {}});
+                const Clock::time_point start = Clock::now();
+                model::writeCodeFile(target, *testing_support::treeFromOutline("Saved\n"));
+                return millisecondsSince(start) < std::chrono::seconds(1) ? 0 : 4;
+            });
+        }();
+        EXPECT_EQ(ownerStatus, 0) << std::oct << folderMode;
+
+        const LockHolder owner(target, Owner);
+        EXPECT_TRUE(owner.held());
+        const int readerStatus = testing_support::runInChild([&] {
+            if (!testing_support::becomeUser(Nobody, Nobody))
+                return 2;
+            model::setLockWait({std::chrono::seconds(2), {}, {}});
+            const Clock::time_point start = Clock::now();
+            const model::FileLock lock(target);
+            return !lock.locked() && millisecondsSince(start) < std::chrono::seconds(1) ? 0 : 4;
+        });
+        EXPECT_EQ(readerStatus, 0) << std::oct << folderMode;
+    }
+}
+
+// Two programs creating one file take turns.
+TEST(FileLockTest, AMissingFileIsLockedToo)
+{
+    TempDir dir;
+    const fs::path target = dir / "codes-fc.xml";
+    const LockHolder creator(target, 0);
+    EXPECT_TRUE(creator.held());
+    withLockWait({std::chrono::milliseconds(300), {}, {}}, [&] {
+        EXPECT_TRUE(testing_support::thrown<model::lock_error>([&] { model::FileLock lock(target); }));
+    });
+}
