@@ -1,9 +1,18 @@
 #include "Command.h"
 
+#include "Diagnostics.h"
+
+#include "Exceptions.h"
+#include "FileLock.h"
 #include "QuilletVersion.h"
+#include "Utf.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <optional>
 #include <ostream>
+#include <set>
 
 namespace cli {
 
@@ -91,8 +100,36 @@ void printHelp(std::ostream& out)
     for (const Command& command : commands())
         out << "  " << command.synopsis << "\n      " << command.summary << "\n";
     out << "\nA file that changed on disk since it was read is not overwritten unless --force is given;\n"
-           "runs on the same file take turns.\n";
+           "runs on the same file take turns: every command takes --wait SECONDS, how long it waits for\n"
+           "a file that another program is using (default 30; 0 does not wait).\n";
     out << "\nexit status: 0 success, 1 the input was rejected or a check found problems, 2 usage error\n";
+}
+
+constexpr double LongestWaitSeconds = 365.0 * 24 * 60 * 60;
+
+// How long the command waits for a file another program is using (--wait SECONDS), and
+// the line it prints once while it waits.
+model::LockWait lockWaitOf(const CommandLine& line, std::ostream& err)
+{
+    model::LockWait wait;
+    if (const std::optional<std::string> value = line.value("--wait")) {
+        char* end = nullptr;
+        const double seconds = std::strtod(value->c_str(), &end);
+        if (value->empty() || *end != '\0' || !(seconds >= 0 && seconds <= LongestWaitSeconds))
+            throw usage_error("--wait takes a number of seconds");
+        wait.limit = std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
+    }
+    wait.onWaiting = [&err](const boost::filesystem::path& file) {
+        err << file.string() << ": " << model::LockWaitingMessage << std::endl;
+    };
+    return wait;
+}
+
+CommandLine commandLineOf(const Command& command, const std::vector<std::string>& arguments)
+{
+    std::set<std::string> valueOptions = command.valueOptions;
+    valueOptions.insert("--wait");
+    return CommandLine(arguments, valueOptions, command.flagOptions, command.listOptions);
 }
 
 } // namespace
@@ -116,8 +153,13 @@ int runCli(const std::vector<std::string>& arguments, Streams& io)
     try {
         if (command == commands().end())
             throw usage_error("unknown command " + arguments[0] + " (see quillet-cli --help)");
-        const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
-        return command->run(CommandLine(rest, command->valueOptions, command->flagOptions, command->listOptions), io);
+        const CommandLine line = commandLineOf(*command, {arguments.begin() + 1, arguments.end()});
+        model::setLockWait(lockWaitOf(line, io.err));
+        return command->run(line, io);
+    } catch (const model::stream_error& error) {
+        // A lock that stayed busy, or a file that could not be locked.
+        reportError(io.err, model::toUtf8(error.file), error.what());
+        return Problems;
     } catch (const usage_error& error) {
         io.err << "quillet-cli: " << error.what() << "\n";
         if (command != commands().end())

@@ -2,8 +2,10 @@
 
 #include "CodeFileReader.h"
 #include "Exceptions.h"
+#include "FileContent.h"
 
 #include <exception>
+#include <ios>
 #include <vector>
 
 namespace cli {
@@ -21,6 +23,8 @@ void reportCurrentException(std::ostream& err, const std::string& file)
         err << file << ":" << error.line << ": error: " << error.what() << "\n";
     } catch (const model::node_error& error) {
         err << file << ": error: " << error.what() << " [" << error.path << "]\n";
+    } catch (const std::ios_base::failure&) {
+        reportError(err, file, model::CannotReadMessage); // the library's own text is no message of ours
     } catch (const std::exception& error) {
         reportError(err, file, error.what());
     }

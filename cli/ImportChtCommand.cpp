@@ -60,18 +60,11 @@ int runImportCht(const CommandLine& line, Streams& io)
     const std::optional<model::DatCrcIndex> dat = readDatFiles(datFiles, io.err);
     if (!dat)
         return Problems;
-    std::vector<boost::filesystem::path> chtFiles;
-    try {
-        chtFiles = model::chtFilesIn({line.positional().begin() + 1, line.positional().end()});
-    } catch (const model::stream_error& error) {
-        reportError(io.err, model::toUtf8(error.file), error.what());
-        return Problems;
-    }
-
-    // A file that cannot be read is reported and left out; the others are imported.
+    // A file or folder that cannot be read is reported and left out; the others are imported.
     model::RetroArchImport import(*console, *dat, line.value("--author").value_or(""));
     bool allRead = true;
-    for (const boost::filesystem::path& file : chtFiles) {
+    for (const boost::filesystem::path& file :
+         model::chtFilesIn({line.positional().begin() + 1, line.positional().end()})) {
         try {
             import.addFile(file);
         } catch (...) {

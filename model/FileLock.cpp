@@ -111,10 +111,16 @@ bool FileLock::openLockFile(const fs::path& target, bool replacedPlanted)
     if (!guardedStatus(target, guarded) || !userMayWrite(::geteuid(), guarded))
         return false;
     mode_t mode = modeForWritersOf(guarded);
-    fd_ = FileDescriptor(::open(lockPath_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
-    const bool created = fd_.valid();
-    if (!created && errno == EEXIST)
+    bool created = false;
+    bool vanished = false; // released and removed between the two opens
+    do {
+        fd_ = FileDescriptor(::open(lockPath_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+        created = fd_.valid();
+        if (created || errno != EEXIST)
+            break;
         fd_ = FileDescriptor(::open(lockPath_.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        vanished = !fd_.valid() && errno == ENOENT;
+    } while (vanished);
     struct stat lock {};
     const bool opened = fd_.valid() && ::fstat(fd_.get(), &lock) == 0;
     if (!created && !(opened && trusted(fd_.get(), lock, guarded))) {

@@ -126,23 +126,40 @@ void RetroArchImport::skip(const std::string& file, const std::string& name, Imp
     skipped_.push_back({file, name, reason});
 }
 
+namespace {
+
+// Every "*.cht" below `folder`, in path order. A folder that cannot be read is listed
+// itself, so that its reader reports it by its own path and the rest is still found.
+void collectChtFiles(const fs::path& folder, std::vector<fs::path>& found)
+{
+    boost::system::error_code error;
+    std::vector<fs::path> entries;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
+        entries.push_back(entry->path());
+    if (error) {
+        found.push_back(folder);
+        return;
+    }
+    std::sort(entries.begin(), entries.end());
+    for (const fs::path& entry : entries) {
+        if (fs::is_directory(fs::symlink_status(entry, error)))
+            collectChtFiles(entry, found);
+        else if (entry.extension() == ".cht" && fs::is_regular_file(entry, error))
+            found.push_back(entry);
+    }
+}
+
+} // namespace
+
 std::vector<fs::path> chtFilesIn(const std::vector<fs::path>& names)
 {
     std::vector<fs::path> files;
     for (const fs::path& name : names) {
         boost::system::error_code error;
-        if (!fs::is_directory(name, error)) {
+        if (fs::is_directory(name, error))
+            collectChtFiles(name, files);
+        else
             files.push_back(name);
-            continue;
-        }
-        std::vector<fs::path> found;
-        for (fs::recursive_directory_iterator entry(name, error), end; !error && entry != end; entry.increment(error))
-            if (entry->path().extension() == ".cht" && fs::is_regular_file(entry->status()))
-                found.push_back(entry->path());
-        if (error)
-            throw stream_error(CannotReadMessage, pathToUtf16(name));
-        std::sort(found.begin(), found.end());
-        files.insert(files.end(), found.begin(), found.end());
     }
     return files;
 }

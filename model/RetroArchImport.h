@@ -60,8 +60,8 @@ private:
 };
 
 // The .cht files a user named: files as they are, folders by every "*.cht" below them in
-// path order (a file that does not exist is left for its reader to report). stream_error
-// for a folder that cannot be read.
+// path order. A file that does not exist, and a folder that cannot be read, are listed as
+// they are, for their reader to report by their own path.
 std::vector<boost::filesystem::path> chtFilesIn(const std::vector<boost::filesystem::path>& names);
 
 } // namespace model

@@ -1,6 +1,7 @@
 // quillet-cli runs that change the same files at once, and writes that must be all or nothing.
 #include "ChildProcess.h"
 #include "CliRunner.h"
+#include "LockHolder.h"
 #include "TestFiles.h"
 
 #include "CodeFileWriter.h"
@@ -10,6 +11,7 @@
 #include <boost/filesystem/operations.hpp>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <unistd.h>
 #include <vector>
 
@@ -96,4 +98,67 @@ TEST(ConcurrentWritesTest, MergeFolderThatCannotWriteOneFileWritesNone)
     for (int console = 0; console < model::HardwareCount; ++console)
         EXPECT_EQ(readBytes(mine / model::HardwareCodeFileNames[console]), codeFile("Old\n  1\n")) << console;
     EXPECT_EQ(std::distance(fs::directory_iterator(mine), fs::directory_iterator()), model::HardwareCount);
+}
+
+// Two imports creating one file take turns, and both keep their games.
+TEST(ConcurrentWritesTest, TwoCreatorsOfOneFileBothKeepTheirGames)
+{
+    constexpr int Pairs = 20;
+    TempDir dir;
+    const std::string dat = (dir / "fc.dat").string();
+    writeBytes(dat, "game ( name \"First (USA)\" rom ( crc 11111111 ) )\n"
+                    "game ( name \"Second (USA)\" rom ( crc 22222222 ) )\n");
+    for (const char* game : {"First", "Second"})
+        writeBytes(dir / (std::string(game) + " (USA).cht"), "cheat0_desc = \"Lives\"\ncheat0_code = \"0000:09\"\n");
+    for (int pair = 0; pair < Pairs; ++pair) {
+        const std::string target = (dir / ("codes-fc-" + std::to_string(pair) + ".xml")).string();
+        std::vector<pid_t> creators;
+        for (const char* game : {"First", "Second"})
+            creators.push_back(testing_support::startChild([&, game] {
+                const fs::path cht = dir / (std::string(game) + " (USA).cht");
+                return runCli({"import-cht", target, cht.string(), "--dat", dat, "--console", "fc"}).status;
+            }));
+        for (const pid_t creator : creators)
+            EXPECT_EQ(testing_support::waitForChild(creator), 0) << pair;
+        EXPECT_EQ(runCli({"check", target}).out, target + ": 2 games, 2 versions, 2 cheats, 0 duplicates\n") << pair;
+    }
+}
+
+// The wait for a busy file is said once and ends at the limit, with nothing written; a
+// lock held by a user who may only read the file makes nobody wait.
+TEST(ConcurrentWritesTest, WaitingForABusyFileIsBoundedAndSaid)
+{
+    TempDir dir;
+    ::chmod(dir.path().c_str(), 0777);
+    const std::string target = (dir / "codes-fc.xml").string();
+    const std::string source = (dir / "source.xml").string();
+    writeBytes(target, codeFile("Old\n  1\n"));
+    writeBytes(source, codeFile("New\n  2\n"));
+    const std::string waiting = target + ": 他のプログラムがファイルを使用しています。終わるのを待っています…\n";
+    const std::string busy = target + ": error: 他のプログラムがファイルを使用しているため、ロックできませんでした。\n";
+    const auto timed = [&](const std::vector<std::string>& arguments) {
+        const auto start = std::chrono::steady_clock::now();
+        const CliResult result = runCli(arguments);
+        return std::make_pair(result, std::chrono::steady_clock::now() - start);
+    };
+    {
+        const testing_support::LockHolder writer(target, 0);
+        ASSERT_TRUE(writer.held());
+        const auto [waited, took] = timed({"merge", target, source, "--wait", "2"});
+        EXPECT_EQ(waited.status, 1);
+        EXPECT_EQ(waited.err, waiting + busy);
+        EXPECT_GE(took, std::chrono::seconds(2));
+        EXPECT_LT(took, std::chrono::seconds(4));
+
+        const auto [refused, tookNoTime] = timed({"merge", target, source, "--wait", "0"});
+        EXPECT_EQ(refused.err, busy);
+        EXPECT_LT(tookNoTime, std::chrono::seconds(1));
+        EXPECT_EQ(readBytes(target), codeFile("Old\n  1\n"));
+    }
+    EXPECT_EQ(runCli({"merge", target, source, "--wait", "soon"}).status, 2);
+
+    const testing_support::LockHolder reader(target, Nobody);
+    const auto [merged, took] = timed({"merge", target, source, "--wait", "2"});
+    EXPECT_EQ(merged.status, 0) << merged.err;
+    EXPECT_LT(took, std::chrono::seconds(1));
 }

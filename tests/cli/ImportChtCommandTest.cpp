@@ -1,4 +1,5 @@
 // quillet-cli import-cht: RetroArch cheat files merged into a code file.
+#include "ChildProcess.h"
 #include "CliRunner.h"
 #include "TestFiles.h"
 
@@ -7,6 +8,8 @@
 
 #include <boost/filesystem/operations.hpp>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace fs = boost::filesystem;
 using testing_support::readBytes;
@@ -91,6 +94,29 @@ TEST(ImportChtCommandTest, UnreadableFilesAreLeftOutAndMakeTheRunFail)
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, fixture.path("cht/Broken.cht") + ":2: error: expected '='\n");
     EXPECT_EQ(result.out, "2 games, 2 versions, 3 cheats imported, 2 skipped\n");
+    EXPECT_TRUE(fs::exists(target));
+}
+
+// A subfolder its user may not read is named by itself; the rest is imported.
+TEST(ImportChtCommandTest, AnUnreadableSubfolderIsLeftOut)
+{
+    const ImportFixture fixture;
+    fs::create_directories(fixture.dir / "cht/locked");
+    writeBytes(fixture.dir / "cht/locked/Race (USA).cht", "cheat0_desc = \"Hidden\"\ncheat0_code = \"7E0009:01\"\n");
+    ::chmod((fixture.dir / "cht/locked").c_str(), 0);
+    ::chmod(fixture.dir.path().c_str(), 0777);
+    const std::string target = fixture.path("codes-sfc.xml");
+    CliResult result;
+    const int status = testing_support::runInChild([&] {
+        if (!testing_support::dropPrivileges())
+            return 2;
+        result = runCli({"import-cht", target, fixture.path("cht"), "--dat", fixture.path("snes.dat")});
+        const bool expected = result.status == 1
+                              && result.err == fixture.path("cht/locked") + ": error: ファイルを開けません。\n"
+                              && result.out == "2 games, 2 versions, 3 cheats imported, 2 skipped\n";
+        return expected ? 0 : 1;
+    });
+    EXPECT_EQ(status, 0);
     EXPECT_TRUE(fs::exists(target));
 }
 

@@ -35,8 +35,10 @@ struct ProgramResult {
 };
 
 // Runs `arguments` (the program first) as `uid` (0: as we are), with output in files
-// under `dir`, and stops it after ProgramLimit.
-ProgramResult runProgram(const std::vector<std::string>& arguments, const TempDir& dir, uid_t uid = 0)
+// under `dir` and, unless `withInput`, its standard input closed; stops it after
+// ProgramLimit.
+ProgramResult runProgram(const std::vector<std::string>& arguments, const TempDir& dir, uid_t uid = 0,
+                         bool withInput = true)
 {
     const fs::path out = dir / "out.txt";
     const fs::path err = dir / "err.txt";
@@ -49,6 +51,8 @@ ProgramResult runProgram(const std::vector<std::string>& arguments, const TempDi
             return 120;
         ::dup2(::open(out.c_str(), O_WRONLY), 1);
         ::dup2(::open(err.c_str(), O_WRONLY), 2);
+        if (!withInput)
+            ::close(0);
         std::vector<char*> argv;
         for (const std::string& argument : arguments)
             argv.push_back(const_cast<char*>(argument.c_str()));
@@ -149,4 +153,13 @@ TEST(ProgramTest, ASetuidCopyRunsOnce)
     const ProgramResult result = runProgram({program.string(), "check", target.string()}, dir, Nobody);
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, target.string() + ": 1 games, 1 versions, 20 cheats, 0 duplicates\n");
+}
+
+// Reading standard input that is closed fails with our message, not the library's.
+TEST(ProgramTest, AClosedInputIsReportedInOurWords)
+{
+    TempDir dir;
+    const ProgramResult result = runProgram({QUILLET_CLI_PROGRAM, "validate", "fc", "-"}, dir, 0, false);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "-: error: ファイルを読み込めません。\n");
 }

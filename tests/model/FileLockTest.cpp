@@ -4,6 +4,7 @@
 #include "CodeFileWriter.h"
 #include "Exceptions.h"
 #include "FileLock.h"
+#include "LockHolder.h"
 #include "TestFiles.h"
 #include "Thrown.h"
 #include "TreeText.h"
@@ -18,6 +19,7 @@
 
 namespace fs = boost::filesystem;
 using testing_support::folderListing;
+using testing_support::LockHolder;
 using testing_support::TempDir;
 using testing_support::writeBytes;
 using Clock = std::chrono::steady_clock;
@@ -26,42 +28,6 @@ namespace {
 
 constexpr uid_t Owner = 1000;
 constexpr uid_t Nobody = 65534;
-constexpr auto Held = std::chrono::seconds(4);
-
-// A child that takes the lock of `file` as `uid`, says so through a pipe and holds it.
-class LockHolder {
-public:
-    LockHolder(const fs::path& file, uid_t uid)
-    {
-        int ends[2];
-        EXPECT_EQ(::pipe(ends), 0);
-        child_ = testing_support::startChild([&] {
-            ::close(ends[0]);
-            if (uid != 0 && !testing_support::becomeUser(uid, uid))
-                return 2;
-            const model::FileLock lock(file);
-            const char held = lock.locked() ? 'y' : 'n';
-            if (::write(ends[1], &held, 1) != 1)
-                return 3;
-            std::this_thread::sleep_for(Held);
-            return 0;
-        });
-        ::close(ends[1]);
-        EXPECT_EQ(::read(ends[0], &held_, 1), 1);
-        ::close(ends[0]);
-    }
-    ~LockHolder()
-    {
-        ::kill(child_, SIGKILL);
-        testing_support::waitForChild(child_);
-    }
-    bool held() const { return held_ == 'y'; }
-
-private:
-    pid_t child_ = -1;
-    char held_ = '?';
-};
-
 // Runs `body` with the wait of every lock set to `wait`, then puts the default back.
 template <typename Body>
 void withLockWait(model::LockWait wait, Body body)
