@@ -1,5 +1,7 @@
 #include "SingleInstance.h"
 
+#include "StateFolder.h"
+
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -16,33 +18,21 @@
 namespace {
 
 constexpr int ConnectTimeoutMs = 2000;
+// How long a later start waits for the first instance to take its request; a first
+// instance that does not answer by then is taken as frozen.
+constexpr int AnswerTimeoutMs = 2000;
 // "raise" or "open PATH", a line each; a path is at most PATH_MAX bytes.
 constexpr qint64 MaxRequestBytes = 4096 + 16;
 const QByteArray RaiseRequest = "raise\n";
 const QByteArray OpenPrefix = "open ";
+const QByteArray TakenAnswer = "taken\n";
 const QString LockName = QStringLiteral("quillet.lock");
 const QString SocketName = QStringLiteral("quillet.socket");
-
-// A folder that only this user can enter: ours, no link, nobody else's permission bits.
-bool isPrivateFolder(const QString& folder)
-{
-    struct stat info {};
-    return !folder.isEmpty() && ::lstat(QFile::encodeName(folder).constData(), &info) == 0 && S_ISDIR(info.st_mode)
-           && info.st_uid == ::getuid() && (info.st_mode & 077) == 0;
-}
 
 bool socketFitsIn(const QString& folder)
 {
     return QFile::encodeName(QDir(folder).filePath(SocketName)).size()
            < static_cast<int>(sizeof(sockaddr_un::sun_path));
-}
-
-QString privateFolderIn(const QString& parent)
-{
-    const QString folder = QDir(parent).filePath(QStringLiteral("quillet-%1").arg(::getuid()));
-    if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST)
-        return QString();
-    return isPrivateFolder(folder) && socketFitsIn(folder) ? folder : QString();
 }
 
 bool isSameUser(const QLocalSocket& socket)
@@ -73,8 +63,8 @@ QString instanceFolder()
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (isPrivateFolder(runtime) && socketFitsIn(runtime))
         return runtime;
-    const QString inTemp = privateFolderIn(QDir::tempPath());
-    return inTemp.isEmpty() ? privateFolderIn(QStringLiteral("/tmp")) : inTemp;
+    const QString state = privateStateFolder(QStringLiteral("instance"));
+    return socketFitsIn(state) ? state : QString();
 }
 
 SingleInstance::SingleInstance(const QString& folder) : folder_(folder)
@@ -115,6 +105,10 @@ void SingleInstance::listen(const std::function<void(const QString& path)>& requ
                 if (!socket->canReadLine() && socket->bytesAvailable() < MaxRequestBytes)
                     return;
                 const std::optional<QString> path = pathOfRequest(socket->readLine(MaxRequestBytes));
+                if (path) {
+                    socket->write(TakenAnswer);
+                    socket->flush();
+                }
                 socket->disconnectFromServer();
                 if (path)
                     request(*path);
@@ -133,6 +127,7 @@ bool SingleInstance::sendToFirst(const QString& path) const
         return false;
     socket.write(path.isEmpty() ? RaiseRequest : OpenPrefix + path.toUtf8() + '\n');
     socket.waitForBytesWritten(ConnectTimeoutMs);
-    socket.waitForDisconnected(ConnectTimeoutMs);
-    return true;
+    while (socket.bytesAvailable() < TakenAnswer.size() && socket.waitForReadyRead(AnswerTimeoutMs)) {
+    }
+    return socket.read(TakenAnswer.size()) == TakenAnswer;
 }

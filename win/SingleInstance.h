@@ -10,10 +10,9 @@
 class QLocalServer;
 
 // The folder of the user's own for the instance lock and socket: $XDG_RUNTIME_DIR when it
-// is a private folder of this user, else "quillet-UID" in the temporary folder (or in
-// /tmp when that name would be too long for a socket), created with mode 0700 and checked
-// to be ours, private and no link. Empty when no such folder can be had: then every start
-// runs on its own.
+// is a private folder of this user, else "instance" in the user's state folder (see
+// StateFolder.h), never the shared temporary folder, where another user could occupy the
+// name. Empty when no such folder can be had: then every start runs on its own.
 QString instanceFolder();
 
 // One editor per user. The first instance holds a lock in the user's own folder (released
@@ -28,11 +27,13 @@ public:
     ~SingleInstance();
 
     bool isFirst() const { return lock_.valid(); }
+    const QString& folder() const { return folder_; }
     QString socketPath() const;
     // In the first instance: call `request` whenever a later start asks, with the absolute
     // path it was given (empty for none).
     void listen(const std::function<void(const QString& path)>& request);
-    // In a later instance: hand the request to the first one; false when nobody answered.
+    // In a later instance: hand the request to the first one; false when nobody took it
+    // within a short time (none is running, or it is frozen).
     bool sendToFirst(const QString& path = QString()) const;
 
 private:

@@ -40,6 +40,8 @@ inline const QString DatFilter = QStringLiteral("No-Intro DAT(*.dat);;すべて�
 inline const QString ImportConfirmCaption = QStringLiteral("インポートの確認");
 inline const QString ValidCode = QStringLiteral("有効なコードです。");
 inline const QString DuplicateCheat = QStringLiteral("すでに同名のチートが存在しています。");
+inline const QString FirstInstanceNotAnswering =
+    QStringLiteral("起動中のQuilletが応答しないため、新しいウィンドウで開きました。");
 
 QString parseError(const QString& parserMessage, const QString& file, int line);
 QString formatError(const QString& message, const QString& nodePath);

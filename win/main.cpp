@@ -4,9 +4,11 @@
 #include "Prompter.h"
 #include "QuilletVersion.h"
 #include "SingleInstance.h"
+#include "Texts.h"
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QStatusBar>
 #include <QTimer>
 
 #include <cstring>
@@ -54,9 +56,12 @@ int main(int argc, char** argv)
 
     // A start that cannot reach the first instance runs on its own rather than vanish.
     SingleInstance instance(instanceFolder());
-    if (!instance.isFirst() && instance.sendToFirst(path))
+    const bool firstIsElsewhere = !instance.isFirst() && !instance.folder().isEmpty();
+    if (firstIsElsewhere && instance.sendToFirst(path))
         return 0;
     CMainFrame frame;
+    if (firstIsElsewhere)
+        frame.statusBar()->showMessage(texts::FirstInstanceNotAnswering);
     if (instance.isFirst())
         instance.listen([&frame](const QString& requested) {
             frame.show();

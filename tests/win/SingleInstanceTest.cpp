@@ -12,7 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstring>
+#include <functional>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -110,67 +115,83 @@ TEST(SingleInstanceTest, LockIsFreeAgainWhenTheFirstEnds)
     EXPECT_TRUE(SingleInstance(qPath(runtime.dir.path())).isFirst());
 }
 
-// Whatever another user leaves in the shared temporary folder, a start finds a folder of
-// its own or none, without hanging, and never one that is not private.
-TEST(SingleInstanceTest, PlantsInTheSharedTemporaryFolderNeitherBlockNorHang)
+// Without a runtime folder, the instance lives in the user's state folder: whatever
+// another user leaves in the shared temporary folder does not matter, and every level
+// made there is private.
+TEST(SingleInstanceTest, WithoutARuntimeFolderTheInstanceLivesInTheStateFolder)
 {
-    struct Plant {
-        const char* name;
-        std::function<void(const fs::path&)> make;
-    };
-    const Plant plants[] = {
-        {"a file", [](const fs::path& at) { testing_support::writeBytes(at, "x"); }},
-        {"a folder", [](const fs::path& at) { fs::create_directory(at); }},
-        {"an open folder",
-         [](const fs::path& at) {
-             fs::create_directory(at);
-             ::chmod(at.c_str(), 0777);
-         }},
-        {"a link to our folder", [](const fs::path& at) { fs::create_symlink(at.parent_path() / "elsewhere", at); }},
-        {"a FIFO", [](const fs::path& at) { ::mkfifo(at.c_str(), 0666); }},
-    };
-    for (const Plant& plant : plants) {
-        testing_support::TempDir shared;
-        ::chmod(shared.path().c_str(), 01777);
-        fs::create_directory(shared / "elsewhere");
-        const fs::path planted = shared / ("quillet-" + std::to_string(::getuid()));
-        plant.make(planted);
-        ::lchown(planted.c_str(), Nobody, Nobody);
+    testing_support::TempDir shared;
+    ::chmod(shared.path().c_str(), 01777);
+    const fs::path planted = shared / ("quillet-" + std::to_string(::getuid()));
+    fs::create_directory(planted);
+    ::chmod(planted.c_str(), 0777);
+    ::lchown(planted.c_str(), Nobody, Nobody);
+    testing_support::TempDir home;
+    const fs::path state = home / "state";
 
+    const int status = testing_support::runInChild([&] {
+        ::setenv("TMPDIR", shared.path().c_str(), 1);
+        ::unsetenv("XDG_RUNTIME_DIR");
+        ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+        const QString folder = instanceFolder();
+        if (folder != qPath(state / "quillet" / "instance"))
+            return 1;
+        for (const fs::path& level : {state, state / "quillet", state / "quillet" / "instance"}) {
+            struct stat info {};
+            if (::lstat(level.c_str(), &info) != 0 || (info.st_mode & 07777) != 0700 || info.st_uid != ::getuid())
+                return 2;
+        }
+        return SingleInstance(folder).isFirst() ? 0 : 3;
+    });
+    EXPECT_EQ(status, 0);
+}
+
+// A state folder another user made, or opened to others, is not used.
+TEST(SingleInstanceTest, AStateFolderThatIsNotPrivateIsNotUsed)
+{
+    const std::function<void(const fs::path&)> spoilers[] = {
+        [](const fs::path& quillet) { ::chmod(quillet.c_str(), 0755); },
+        [](const fs::path& quillet) { ::chown(quillet.c_str(), Nobody, Nobody); },
+        [](const fs::path& quillet) {
+            fs::create_directory(quillet.parent_path() / "elsewhere");
+            fs::remove(quillet);
+            fs::create_symlink(quillet.parent_path() / "elsewhere", quillet);
+        },
+    };
+    for (const auto& spoil : spoilers) {
+        testing_support::TempDir state;
+        fs::create_directory(state / "quillet");
+        ::chmod((state / "quillet").c_str(), 0700);
+        spoil(state / "quillet");
         const int status = testing_support::runInChild([&] {
-            ::alarm(10);
-            ::setenv("TMPDIR", shared.path().c_str(), 1);
             ::unsetenv("XDG_RUNTIME_DIR");
-            const QString folder = instanceFolder();
-            if (folder.startsWith(qPath(shared.path())))
-                return 1;
-            SingleInstance instance(folder);
-            return instance.sendToFirst() ? 2 : 0;
+            ::setenv("XDG_STATE_HOME", state.path().c_str(), 1);
+            return instanceFolder().isEmpty() ? 0 : 1;
         });
-        EXPECT_EQ(status, 0) << plant.name;
+        EXPECT_EQ(status, 0);
     }
 }
 
-TEST(SingleInstanceTest, PrivateFolderIsMadeInTheTemporaryFolderAndFitsASocket)
+// A first instance that takes no request (frozen) does not swallow a later start: that
+// start opens its own window.
+TEST(SingleInstanceTest, AFrozenFirstInstanceDoesNotSwallowTheNextStart)
 {
-    testing_support::TempDir shared;
-    const fs::path longTemp = shared / std::string(150, 't');
-    fs::create_directory(longTemp);
-    for (const fs::path& temp : {shared.path(), longTemp}) {
-        const int status = testing_support::runInChild([&] {
-            ::setenv("TMPDIR", temp.c_str(), 1);
-            ::setenv("XDG_RUNTIME_DIR", "/nonexistent", 1);
-            const QString folder = instanceFolder();
-            struct stat info {};
-            if (folder.isEmpty() || ::lstat(QFile::encodeName(folder).constData(), &info) != 0)
-                return 1;
-            if ((info.st_mode & 07777) != 0700 || info.st_uid != ::getuid())
-                return 2;
-            SingleInstance instance(folder);
-            return instance.socketPath().toUtf8().size() < 108 ? 0 : 3;
-        });
-        EXPECT_EQ(status, 0) << temp;
-    }
+    RuntimeFolder runtime;
+    SingleInstance first(qPath(runtime.dir.path()));
+    ASSERT_TRUE(first.isFirst());
+    // Connections are queued by the system, and nobody ever takes them.
+    const int frozen = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, first.socketPath().toUtf8().constData(), sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(frozen, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(frozen, 8), 0);
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(SingleInstance(qPath(runtime.dir.path())).sendToFirst());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(runStart(runtimeFolderIs(runtime.dir.path()), {}, 6000), -1); // still running: its own window
+    ::close(frozen);
 }
 
 // Another user's start is neither raised by nor blocked by ours: it runs its own window.
