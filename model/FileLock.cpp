@@ -79,17 +79,24 @@ FileLock::FileLock(const fs::path& path)
     const LockWait& wait = lockWait();
     const auto start = std::chrono::steady_clock::now();
     bool noticed = false;
+    const auto endNotice = [&] {
+        if (noticed && wait.onWaitEnded)
+            wait.onWaitEnded();
+    };
     while (openLockFile(target) && !held_ && !takeIfStillNamed()) {
         // Busy, or released and removed as we took it: wait, then open the next one.
         const auto waited = std::chrono::steady_clock::now() - start;
-        if (waited >= wait.limit || (wait.cancelled && wait.cancelled()))
+        if (waited >= wait.limit || (wait.cancelled && wait.cancelled())) {
+            endNotice();
             throw lock_error(LockBusyMessage, pathToUtf16(path));
+        }
         if (!noticed && waited >= WaitingNotice && wait.onWaiting) {
             wait.onWaiting(path);
             noticed = true;
         }
         std::this_thread::sleep_for(PollInterval);
     }
+    endNotice();
 }
 
 FileLock::~FileLock()

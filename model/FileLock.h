@@ -16,8 +16,10 @@ extern const char* const LockWaitingMessage;
 // How long a lock may be waited for, and what the waiting program says meanwhile.
 struct LockWait {
     std::chrono::milliseconds limit{std::chrono::seconds(30)};
-    // Called once, when the lock has been busy for about a second.
+    // Called once, when the lock has been busy for about a second, and then once when that
+    // wait ends, however it ends.
     std::function<void(const boost::filesystem::path& file)> onWaiting;
+    std::function<void()> onWaitEnded;
     // Asked while waiting; true gives up as if the limit had run out.
     std::function<bool()> cancelled;
 };

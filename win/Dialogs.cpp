@@ -1,5 +1,7 @@
 #include "Dialogs.h"
 
+#include "Texts.h"
+
 #include "Prompter.h"
 #include "QtText.h"
 
@@ -32,7 +34,7 @@ constexpr int RegionLimit = 12;
 QDialogButtonBox* okCancelButtons(QDialog* dialog)
 {
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("キャンセル"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(texts::CancelButton);
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     return buttons;

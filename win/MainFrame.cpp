@@ -44,7 +44,7 @@ static void initResources()
 }
 
 CMainFrame::CMainFrame(std::unique_ptr<Prompter> prompter)
-    : prompter_(prompter ? std::move(prompter) : std::make_unique<WidgetPrompter>(this)), workspace_(*prompter_)
+    : prompter_(prompter ? std::move(prompter) : std::make_unique<WidgetPrompter>(this)), workspace_(*prompter_), lockWait_(*prompter_, this)
 {
     initResources();
     workspace_.treeChanged = [this](model::NotifyType type, const model::NotifyArg& arg) { onModelChanged(type, arg); };

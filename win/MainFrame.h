@@ -3,6 +3,7 @@
 #include "DatCrcIndex.h"
 #include "Document.h"
 #include "Hardware.h"
+#include "LockWaitDialog.h"
 #include "Node.h"
 #include "Notify.h"
 #include "RememberedState.h"
@@ -149,6 +150,7 @@ private:
 
     std::unique_ptr<Prompter> prompter_;
     Workspace workspace_;
+    LockWaitDialog lockWait_;
     RememberedState remembered_;
     std::array<QStringList, model::HardwareCount> datFiles_; // chosen for each console in this session
     model::Hardware current_ = 0;

@@ -1,5 +1,9 @@
 #include "Texts.h"
 
+#include "QtText.h"
+
+#include "FileLock.h"
+
 namespace texts {
 
 QString parseError(const QString& parserMessage, const QString& file, int line)
@@ -32,6 +36,11 @@ QString cannotCreate(const QString& file)
 QString cannotWrite(const QString& file)
 {
     return QStringLiteral("'%1'に書き込むことができません。").arg(file);
+}
+
+QString fileBusy(const QString& file)
+{
+    return QStringLiteral("%1\n%2").arg(toQString(model::LockBusyMessage), file);
 }
 
 QString overwriteChangedFile(const QString& file)

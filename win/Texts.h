@@ -40,6 +40,7 @@ inline const QString DatFilter = QStringLiteral("No-Intro DAT(*.dat);;すべて�
 inline const QString ImportConfirmCaption = QStringLiteral("インポートの確認");
 inline const QString ValidCode = QStringLiteral("有効なコードです。");
 inline const QString DuplicateCheat = QStringLiteral("すでに同名のチートが存在しています。");
+inline const QString CancelButton = QStringLiteral("キャンセル");
 inline const QString FirstInstanceNotAnswering =
     QStringLiteral("起動中のQuilletが応答しないため、新しいウィンドウで開きました。");
 
@@ -49,6 +50,7 @@ QString importCounts(int added, int updated);
 QString cannotOpen(const QString& file);
 QString cannotCreate(const QString& file);
 QString cannotWrite(const QString& file);
+QString fileBusy(const QString& file);
 QString overwriteChangedFile(const QString& file);
 QString reloadChangedFile(const QString& file);
 QString createMissingFile(const QString& console);

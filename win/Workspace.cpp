@@ -168,6 +168,9 @@ bool Workspace::writeDocument(model::Hardware console)
     const fs::path path = documentPath(console);
     try {
         runInBackground([&] { written.diskStamp = model::writeCodeFile(path, *written.root, written.diskStamp); });
+    } catch (const model::lock_error& error) {
+        prompter_.message(QMessageBox::Critical, QString(), texts::fileBusy(toQString(error.file)));
+        return false;
     } catch (const model::stream_error& error) {
         prompter_.message(QMessageBox::Critical, QString(), texts::cannotWrite(toQString(error.file)));
         return false;

@@ -28,6 +28,15 @@ namespace {
 
 constexpr uid_t Owner = 1000;
 constexpr uid_t Nobody = 65534;
+model::LockWait waitOf(std::chrono::milliseconds limit,
+                       std::function<void(const fs::path&)> onWaiting = {})
+{
+    model::LockWait wait;
+    wait.limit = limit;
+    wait.onWaiting = std::move(onWaiting);
+    return wait;
+}
+
 // Runs `body` with the wait of every lock set to `wait`, then puts the default back.
 template <typename Body>
 void withLockWait(model::LockWait wait, Body body)
@@ -72,14 +81,14 @@ TEST(FileLockTest, WaitsAsLongAsItMayAndSaysSoOnce)
     ASSERT_TRUE(holder.held());
 
     int notices = 0;
-    withLockWait({std::chrono::milliseconds(1500), [&](const fs::path& file) { notices += file == target; }, {}}, [&] {
+    withLockWait(waitOf(std::chrono::milliseconds(1500), [&](const fs::path& file) { notices += file == target; }), [&] {
         const Clock::time_point start = Clock::now();
         EXPECT_TRUE(testing_support::thrown<model::lock_error>([&] { model::FileLock lock(target); }));
         EXPECT_GE(millisecondsSince(start).count(), 1500);
     });
     EXPECT_EQ(notices, 1);
 
-    withLockWait({std::chrono::milliseconds(0), {}, {}}, [&] {
+    withLockWait(waitOf(std::chrono::milliseconds(0)), [&] {
         const Clock::time_point start = Clock::now();
         EXPECT_TRUE(testing_support::thrown<model::lock_error>([&] { model::FileLock lock(target); }));
         EXPECT_LT(millisecondsSince(start).count(), 500);
@@ -104,7 +113,7 @@ TEST(FileLockTest, UsersWhoMayNotWriteTheFileMakeNobodyWait)
             return testing_support::runInChild([&] {
                 if (!testing_support::becomeUser(Owner, Owner))
                     return 2;
-                model::setLockWait({std::chrono::seconds(2), {}, {}});
+                model::setLockWait(waitOf(std::chrono::seconds(2)));
                 const Clock::time_point start = Clock::now();
                 model::writeCodeFile(target, *testing_support::treeFromOutline("Saved\n"));
                 return millisecondsSince(start) < std::chrono::seconds(1) ? 0 : 4;
@@ -117,7 +126,7 @@ TEST(FileLockTest, UsersWhoMayNotWriteTheFileMakeNobodyWait)
         const int readerStatus = testing_support::runInChild([&] {
             if (!testing_support::becomeUser(Nobody, Nobody))
                 return 2;
-            model::setLockWait({std::chrono::seconds(2), {}, {}});
+            model::setLockWait(waitOf(std::chrono::seconds(2)));
             const Clock::time_point start = Clock::now();
             const model::FileLock lock(target);
             return !lock.locked() && millisecondsSince(start) < std::chrono::seconds(1) ? 0 : 4;
@@ -133,7 +142,7 @@ TEST(FileLockTest, AMissingFileIsLockedToo)
     const fs::path target = dir / "codes-fc.xml";
     const LockHolder creator(target, 0);
     EXPECT_TRUE(creator.held());
-    withLockWait({std::chrono::milliseconds(300), {}, {}}, [&] {
+    withLockWait(waitOf(std::chrono::milliseconds(300)), [&] {
         EXPECT_TRUE(testing_support::thrown<model::lock_error>([&] { model::FileLock lock(target); }));
     });
 }

@@ -4,11 +4,15 @@
 #include "CodeEdit.h"
 #include "CodeFileWriter.h"
 #include "CommandId.h"
+#include "LockHolder.h"
 #include "QtText.h"
 #include "TreeText.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
+
+#include <chrono>
 
 using testing_support::readBytes;
 
@@ -134,4 +138,36 @@ TEST_F(DiskChangesTest, UpdatingACheatOfAChangedFileOffersTheReload)
     EXPECT_EQ(readBytes(folder / "codes-fc.xml"), codeFileOf("Theirs\n"));
     EXPECT_FALSE(frame->inputView()->IsModified());
     EXPECT_FALSE(frame->workspace().isModified(0));
+}
+
+// A save that finds its file busy says so in a small dialog: a cancel stops the wait and
+// writes nothing; a file that comes free closes the dialog and is written.
+TEST_F(DiskChangesTest, ASaveWaitsForABusyFileInADialogThatCanStopIt)
+{
+    writeCodeFile("codes-fc.xml", "Start\n");
+    openFolder();
+    prompter->dialogs = {typeAndAccept({{QStringLiteral("title"), QStringLiteral("Mine")}})};
+    frame->runCommand(CmdAddGame);
+    const boost::filesystem::path file = folder / "codes-fc.xml";
+    {
+        const testing_support::LockHolder other(file, 0, std::chrono::seconds(8));
+        prompter->dialogs = {cancel()};
+        prompter->messages.clear();
+        prompter->dialogTitles.clear();
+        EXPECT_FALSE(frame->save());
+        EXPECT_EQ(prompter->dialogTitles, QStringList{QStringLiteral("Quillet")});
+        EXPECT_EQ(prompter->messages,
+                  QStringList{QStringLiteral("|他のプログラムがファイルを使用しているため、ロックできませんでした。\n")
+                              + pathText(file)});
+        EXPECT_EQ(readBytes(file), codeFileOf("Start\n"));
+    }
+    const testing_support::LockHolder other(file, 0, std::chrono::milliseconds(1500));
+    QString shownText;
+    prompter->dialogs = {[&shownText](QDialog& dialog) {
+        shownText = dialog.findChild<QLabel*>()->text();
+        dialog.exec(); // until the wait ends and closes it
+    }};
+    EXPECT_TRUE(frame->save());
+    EXPECT_EQ(shownText, QStringLiteral("他のプログラムがファイルを使用しています。終わるのを待っています…\n") + pathText(file));
+    EXPECT_EQ(readBytes(file), codeFileOf("Start\nMine\n"));
 }
