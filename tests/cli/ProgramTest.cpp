@@ -163,3 +163,34 @@ TEST(ProgramTest, AClosedInputIsReportedInOurWords)
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "-: error: ファイルを読み込めません。\n");
 }
+
+// A file that another program rewrites after the run's last look at it, just before the
+// new file takes its place (the run is held there by strace), is never overwritten: the
+// swap shows the change and puts their file back.
+TEST(ProgramTest, AFileRewrittenJustBeforeTheSwapIsNotOverwritten)
+{
+    TempDir dir;
+    const fs::path target = dir / "codes-fc.xml";
+    const fs::path source = dir / "source.xml";
+    writeBytes(target, looseCodeFile(1));
+    writeBytes(source, looseCodeFile(2));
+    const std::string theirs = looseCodeFile(3);
+    for (const bool inPlace : {true, false}) {
+        writeBytes(target, looseCodeFile(1));
+        const pid_t run = testing_support::startChild([&] {
+            ::execlp("strace", "strace", "-f", "-o", "/dev/null", "-e", "inject=renameat2:delay_enter=1500000", "-e",
+                     "trace=renameat2", "env", "GLIBC_TUNABLES=glibc.malloc.hugetlb=0", QUILLET_CLI_PROGRAM, "merge",
+                     target.c_str(), source.c_str(), static_cast<char*>(nullptr));
+            return 121;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        if (inPlace) {
+            writeBytes(target, theirs); // as cp does: the same file, new bytes
+        } else {
+            writeBytes(dir / "theirs.tmp", theirs);
+            fs::rename(dir / "theirs.tmp", target);
+        }
+        EXPECT_EQ(testing_support::waitForChild(run), 1) << inPlace;
+        EXPECT_EQ(readBytes(target), theirs) << inPlace;
+    }
+}
