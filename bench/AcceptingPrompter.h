@@ -10,7 +10,8 @@
 class AcceptingPrompter : public Prompter {
 public:
     QMessageBox::StandardButton message(QMessageBox::Icon, const QString&, const QString&,
-                                        QMessageBox::StandardButtons buttons, const QString&) override
+                                        QMessageBox::StandardButtons buttons, const QString&,
+                                        QMessageBox::StandardButton) override
     {
         return buttons.testFlag(QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::Yes;
     }

@@ -34,10 +34,11 @@ constexpr qint64 LongestAllowedStallMs = 1000;
 class PrintingPrompter : public AcceptingPrompter {
 public:
     QMessageBox::StandardButton message(QMessageBox::Icon icon, const QString& caption, const QString& text,
-                                        QMessageBox::StandardButtons buttons, const QString& details) override
+                                        QMessageBox::StandardButtons buttons, const QString& details,
+                                        QMessageBox::StandardButton defaultButton) override
     {
         std::cout << "    message: " << caption.toStdString() << ": " << text.left(100).toStdString() << "\n";
-        return AcceptingPrompter::message(icon, caption, text, buttons, details);
+        return AcceptingPrompter::message(icon, caption, text, buttons, details, defaultButton);
     }
 };
 

@@ -51,6 +51,17 @@ FileStamp stampOf(const struct stat& info, std::uint64_t hash)
     return stamp;
 }
 
+FileStamp placeStampOf(const boost::filesystem::path& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        FileStamp missing;
+        missing.present = false;
+        return missing;
+    }
+    return stampOf(info, 0);
+}
+
 bool fileMatchesStamp(const boost::filesystem::path& path, const FileStamp& stamp)
 {
     struct stat info {};

@@ -44,6 +44,10 @@ std::uint64_t hashBytes(std::string_view bytes);
 
 FileStamp stampOf(const struct stat& info, std::uint64_t hash);
 
+// The file at `path` as it stands now, by its place, size and time (no hash of its
+// bytes): enough to tell a later change. A missing file is not present.
+FileStamp placeStampOf(const boost::filesystem::path& path);
+
 // True while the file at `path` still holds the bytes `stamp` describes: its place, size
 // and time are unchanged, or (rewritten by someone) its bytes hash the same.
 bool fileMatchesStamp(const boost::filesystem::path& path, const FileStamp& stamp);

@@ -86,6 +86,12 @@ void CCodeTreeView::expandAll()
     expandParentsBelow(rootIndex(), {});
 }
 
+void CCodeTreeView::expandItems(const QModelIndexList& items)
+{
+    rows_.expand(items);
+    shapeChanged();
+}
+
 void CCodeTreeView::expandWithDescendants(const QModelIndex& index)
 {
     if (index.isValid())
@@ -95,8 +101,7 @@ void CCodeTreeView::expandWithDescendants(const QModelIndex& index)
 void CCodeTreeView::expandParentsBelow(const QModelIndex& below, QModelIndexList parents)
 {
     collectParents(below, parents);
-    rows_.expand(parents);
-    shapeChanged();
+    expandItems(parents);
 }
 
 // A cheat says it never has children, so it is passed over without asking the model.

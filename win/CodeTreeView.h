@@ -36,6 +36,9 @@ public:
     void collapse(const QModelIndex& index) { setExpanded(index, false); }
     // Expands every item that has items of its own (an item without any stays as it is).
     void expandAll();
+    // Opens these items at once, and tells what is open.
+    void expandItems(const QModelIndexList& items);
+    QModelIndexList expandedItems() const { return rows_.expandedItems(); }
     void collapseAll();
 
     // The rows shown, top to bottom, whatever the scroll position.

@@ -13,8 +13,10 @@ struct Document {
     model::ActionHistory history;
     // What the file on disk held when it was last read or written.
     std::optional<model::FileStamp> diskStamp;
-    // The user chose to keep this document over a change made on disk; asked again at save.
-    bool keptOverDiskChange = false;
+    // The file on disk as it stood when the user chose to keep this document over a change
+    // made there (or left the choice): the activation check does not ask again until the
+    // file changes once more. A save asks anew.
+    std::optional<model::FileStamp> keptOverDisk;
 };
 
 enum class OpenMode { NothingOpen = 0, FolderOpen = 1, FileOpen = 2 };

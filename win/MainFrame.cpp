@@ -223,6 +223,11 @@ void CMainFrame::runCommand(int id)
         showConsole(current_); // a click marked the item before the switch could be refused
         return;
     }
+    // An import changes the current tree: the pane's input is settled first.
+    const bool imports = id == CmdImportCodeFile || id == CmdImportCheatsFolder || id == CmdImportRetroArch
+                         || id == CmdAddDatabase;
+    if (imports && inputView_->IsModified() && !askPendingInput())
+        return;
     switch (id) {
     case CmdOpen: openFolderCommand(); break;
     case CmdOpenCodeFile: openFileCommand(); break;

@@ -7,6 +7,7 @@
 #include "Node.h"
 #include "Notify.h"
 #include "RememberedState.h"
+#include "TreePlace.h"
 #include "Workspace.h"
 
 #include <QMainWindow>
@@ -90,6 +91,8 @@ protected:
 private:
     void onModelChanged(model::NotifyType type, const model::NotifyArg& arg);
     void onDocumentReloaded(model::Hardware console);
+    TreePlace treePlace() const;
+    void restoreTreePlace(const TreePlace& place);
     void onCheatEdited(const model::Node::Ptr& shown, const model::Node::Ptr& edited);
     model::Node::Ptr targetNode() const;
     void rebuildTree();

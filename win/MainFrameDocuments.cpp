@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QEvent>
 #include <QScopedValueRollback>
+#include <QStatusBar>
 
 namespace fs = boost::filesystem;
 
@@ -66,9 +67,12 @@ bool CMainFrame::openFile(const fs::path& path)
 }
 
 // Every loaded console of a folder, or the one open file; the marks of what an import
-// changed go with the save.
+// changed go with the save. Input the pane holds is settled first when the save may
+// reload its console.
 bool CMainFrame::save()
 {
+    if (inputView_->IsModified() && workspace_.fileChangedOnDisk(current_) && !askPendingInput())
+        return false;
     if (!workspace_.saveAll())
         return false;
     treeView_->viewport()->update();
@@ -77,16 +81,28 @@ bool CMainFrame::save()
     return true;
 }
 
+// Input the pane holds counts as a change of the current console: before a change on
+// disk can replace that console's tree, the input is applied or dropped, and kept
+// (Cancel) it keeps the console over that change.
 void CMainFrame::checkFilesOnDisk()
 {
-    if (!deferWhileBusy([this] { checkFilesOnDisk(); }))
-        workspace_.checkFilesOnDisk();
+    if (deferWhileBusy([this] { checkFilesOnDisk(); }))
+        return;
+    if (inputView_->IsModified() && workspace_.hasUndecidedDiskChange(current_) && !askPendingInput())
+        workspace_.keepOverDiskChange(current_);
+    workspace_.checkFilesOnDisk();
 }
 
+// The reloaded tree is shown where the user was: the open items and the selection follow
+// their paths into it where they still exist.
 void CMainFrame::onDocumentReloaded(model::Hardware console)
 {
-    if (console == current_)
+    if (console == current_) {
+        const TreePlace place = treePlace();
         rebuildTree();
+        restoreTreePlace(place);
+    }
+    statusBar()->showMessage(texts::reloadedFile(pathText(workspace_.documentPath(console))));
     updateConsoleMenu();
     updateCommandStates();
 }
@@ -94,9 +110,13 @@ void CMainFrame::onDocumentReloaded(model::Hardware console)
 void CMainFrame::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
-    // After the activation has settled, so that a question asked then does not nest.
+    // After the activation has settled, so that a question asked then does not nest; not
+    // while a question of ours is open, which took the activation meanwhile.
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        QTimer::singleShot(0, this, &CMainFrame::checkFilesOnDisk);
+        QTimer::singleShot(0, this, [this] {
+            if (isActiveWindow())
+                checkFilesOnDisk();
+        });
 }
 
 // Shows the current document afresh. Input the pane holds is asked about first; kept

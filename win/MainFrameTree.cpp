@@ -20,6 +20,29 @@ bool CMainFrame::selectNode(const model::Node* node)
     return treeView_->currentIndex() == index;
 }
 
+TreePlace CMainFrame::treePlace() const
+{
+    TreePlace place;
+    for (const QModelIndex& item : treeView_->expandedItems())
+        if (const model::Node::Ptr node = treeModel_->nodeOf(item))
+            place.expanded.push_back(pathOf(*node));
+    if (const model::Node::Ptr selected = treeModel_->nodeOf(selectedItem_))
+        place.selected = pathOf(*selected);
+    return place;
+}
+
+void CMainFrame::restoreTreePlace(const TreePlace& place)
+{
+    const model::Node& root = *currentDocument().root;
+    QModelIndexList expanded;
+    for (const model::Node* node : nodesAtPaths(root, place.expanded))
+        if (node)
+            expanded.append(treeModel_->indexOf(node));
+    treeView_->expandItems(expanded);
+    if (const model::Node* selected = nodesAtPaths(root, {place.selected}).front())
+        selectNode(selected);
+}
+
 // Input the pane has not applied is asked about before another item is shown; a refusal
 // puts the selection back on the item shown.
 void CMainFrame::onItemSelected(const QModelIndex& item)

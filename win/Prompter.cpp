@@ -53,13 +53,16 @@ void Prompter::showError(const std::exception& error)
 }
 
 QMessageBox::StandardButton WidgetPrompter::message(QMessageBox::Icon icon, const QString& caption, const QString& text,
-                                                    QMessageBox::StandardButtons buttons, const QString& details)
+                                                    QMessageBox::StandardButtons buttons, const QString& details,
+                                                    QMessageBox::StandardButton defaultButton)
 {
     const PromptCursor cursor;
     QMessageBox box(icon, caption.isEmpty() ? QApplication::applicationName() : caption, text, buttons,
                     QApplication::activeWindow() ? QApplication::activeWindow() : owner_);
     if (!details.isEmpty())
         box.setDetailedText(details);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 

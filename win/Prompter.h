@@ -25,10 +25,12 @@ public:
     virtual ~Prompter() = default;
 
     // A message box; an empty caption means the application's name. `details` go into
-    // the box's expandable details.
+    // the box's expandable details; `defaultButton` is what Enter presses (NoButton: the
+    // box's own choice).
     virtual QMessageBox::StandardButton message(QMessageBox::Icon icon, const QString& caption, const QString& text,
                                                 QMessageBox::StandardButtons buttons = QMessageBox::Ok,
-                                                const QString& details = {}) = 0;
+                                                const QString& details = {},
+                                                QMessageBox::StandardButton defaultButton = QMessageBox::NoButton) = 0;
     // Empty when cancelled.
     // The folder and open-file dialogs start in `startFolder` (nowhere in particular when empty).
     virtual QString chooseFolder(const QString& title, const QString& startFolder) = 0;
@@ -51,7 +53,8 @@ public:
     explicit WidgetPrompter(QWidget* owner) : owner_(owner) {}
 
     QMessageBox::StandardButton message(QMessageBox::Icon icon, const QString& caption, const QString& text,
-                                        QMessageBox::StandardButtons buttons, const QString& details) override;
+                                        QMessageBox::StandardButtons buttons, const QString& details,
+                                        QMessageBox::StandardButton defaultButton) override;
     QString chooseFolder(const QString& title, const QString& startFolder) override;
     QString chooseOpenFile(const QString& filter, const QString& startFolder) override;
     QStringList chooseOpenFiles(const FilesChoice& choice) override;

@@ -38,6 +38,11 @@ QString cannotWrite(const QString& file)
     return QStringLiteral("'%1'に書き込むことができません。").arg(file);
 }
 
+QString reloadedFile(const QString& file)
+{
+    return QStringLiteral("%1 を読み込み直しました。").arg(file);
+}
+
 QString fileBusy(const QString& file)
 {
     return QStringLiteral("%1\n%2").arg(toQString(model::LockBusyMessage), file);

@@ -50,6 +50,7 @@ QString importCounts(int added, int updated);
 QString cannotOpen(const QString& file);
 QString cannotCreate(const QString& file);
 QString cannotWrite(const QString& file);
+QString reloadedFile(const QString& file);
 QString fileBusy(const QString& file);
 QString overwriteChangedFile(const QString& file);
 QString reloadChangedFile(const QString& file);

@@ -66,6 +66,12 @@ void TreeRows::expand(const QModelIndexList& items)
     branchesStale_ = true;
 }
 
+QModelIndexList TreeRows::expandedItems() const
+{
+    refreshExpanded();
+    return QModelIndexList(expanded_.begin(), expanded_.end());
+}
+
 void TreeRows::collapseAll()
 {
     expanded_.clear();

@@ -26,6 +26,8 @@ public:
     bool setExpanded(const QModelIndex& index, bool expanded);
     void expand(const QModelIndexList& items);
     void collapseAll();
+    // The expanded items, in the order they were expanded.
+    QModelIndexList expandedItems() const;
 
     int count() const;
     // The index shown at `row`, none past the end.

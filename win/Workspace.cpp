@@ -161,8 +161,10 @@ bool Workspace::writeDocument(model::Hardware console)
                                 : QMessageBox::No;
         if (answer == QMessageBox::No)
             return reloadConsole(console);
-        if (answer != QMessageBox::Yes)
+        if (answer != QMessageBox::Yes) {
+            keepOverDiskChange(console); // decided for now: not asked again on activation
             return false;
+        }
         written.diskStamp.reset(); // the user's word: overwrite what is there
     }
     const fs::path path = documentPath(console);
@@ -175,7 +177,7 @@ bool Workspace::writeDocument(model::Hardware console)
         prompter_.message(QMessageBox::Critical, QString(), texts::cannotWrite(toQString(error.file)));
         return false;
     }
-    written.keptOverDiskChange = false;
+    written.keptOverDisk.reset();
     setModified(console, false);
     return true;
 }
@@ -227,7 +229,7 @@ bool Workspace::reloadConsole(model::Hardware console)
 {
     auto fresh = std::make_unique<Document>();
     if (!loadDocument(*fresh, documentPath(console))) {
-        document(console).keptOverDiskChange = true;
+        keepOverDiskChange(console);
         return false;
     }
     replaceDocument(documents_[index(console)], std::move(fresh));
@@ -243,15 +245,27 @@ void Workspace::checkFilesOnDisk()
         return;
     const QScopedValueRollback<bool> guard(checkingDisk_, true);
     for (int console = 0; console < model::HardwareCount; ++console) {
-        if (!isOpenConsole(console) || document(console).keptOverDiskChange || !fileChangedOnDisk(console))
+        if (!hasUndecidedDiskChange(console))
             continue;
         if (!isModified(console)
             || prompter_.message(QMessageBox::Question, texts::ConfirmCaption,
                                  texts::reloadChangedFile(pathText(documentPath(console))),
-                                 QMessageBox::Yes | QMessageBox::No)
+                                 QMessageBox::Yes | QMessageBox::No, QString(), QMessageBox::No)
                    == QMessageBox::Yes)
             reloadConsole(console);
         else
-            document(console).keptOverDiskChange = true;
+            keepOverDiskChange(console);
     }
+}
+
+bool Workspace::hasUndecidedDiskChange(model::Hardware console) const
+{
+    const std::optional<model::FileStamp>& kept = document(console).keptOverDisk;
+    return isOpenConsole(console) && fileChangedOnDisk(console)
+           && !(kept && model::fileMatchesStamp(documentPath(console), *kept));
+}
+
+void Workspace::keepOverDiskChange(model::Hardware console)
+{
+    document(console).keptOverDisk = model::placeStampOf(documentPath(console));
 }

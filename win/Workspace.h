@@ -65,15 +65,20 @@ public:
     // One question for all modified consoles: Yes saves, No drops the changes.
     bool askToSaveChanges();
     // Reloads the consoles whose files another program changed: silently where the user
-    // changed nothing, after asking where they did.
+    // changed nothing, after asking where they did (keeping the document is the default).
+    // A change the user decided about is not asked about again.
     void checkFilesOnDisk();
+    // Whether the console's file changed on disk in a way the user has not decided about.
+    bool hasUndecidedDiskChange(model::Hardware console) const;
+    bool fileChangedOnDisk(model::Hardware console) const;
+    // The user keeps the document over the change on disk as it stands now.
+    void keepOverDiskChange(model::Hardware console);
 
 private:
     static std::size_t index(model::Hardware console) { return static_cast<std::size_t>(console); }
     void resetDocuments();
     void replaceDocument(std::unique_ptr<Document>& slot, std::unique_ptr<Document> replacement);
     bool isOpenConsole(model::Hardware console) const;
-    bool fileChangedOnDisk(model::Hardware console) const;
     bool reloadConsole(model::Hardware console);
 
     Prompter& prompter_;

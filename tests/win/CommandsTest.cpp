@@ -420,7 +420,8 @@ TEST_F(EditorTest, FailedSaveIsReportedAndKeepsTheDocumentModified)
     EXPECT_TRUE(fs::is_directory(folder / "codes-fc.xml"));
 }
 
-TEST_F(EditorTest, RebuildingTheTreeAsksAboutUnappliedInput)
+// An import changes the tree the pane's input belongs to: it asks about the input first.
+TEST_F(EditorTest, AnImportAsksAboutUnappliedInputFirst)
 {
     writeCodeFile("codes-fc.xml", RaceFile);
     writeCodeFile("more.xml", "Fly\n  9\n");
@@ -428,9 +429,10 @@ TEST_F(EditorTest, RebuildingTheTreeAsksAboutUnappliedInput)
     ASSERT_TRUE(select({"Race", "CRC:1A2B3C4D (J)", "Speed [Ann]"}));
     frame->inputView()->codeEdit()->setPlainText(QStringLiteral("1234:77"));
     prompter->paths = {pathText(folder / "more.xml")};
-    prompter->answers = {QMessageBox::Ok, QMessageBox::Yes};
+    prompter->answers = {QMessageBox::Yes, QMessageBox::Ok};
+    prompter->messages.clear();
     frame->runCommand(CmdImportCodeFile);
-    EXPECT_EQ(prompter->messages.at(2), QStringLiteral("確認|入力された値が保存されていません。保存しますか？"));
+    EXPECT_EQ(prompter->messages.at(0), QStringLiteral("確認|入力された値が保存されていません。保存しますか？"));
     EXPECT_EQ(nodeAt({"Race", "CRC:1A2B3C4D (J)", "Speed [Ann]"})->code, "1234:77");
     EXPECT_TRUE(nodeAt({"Fly"}));
     EXPECT_FALSE(frame->inputView()->IsModified());

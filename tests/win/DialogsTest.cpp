@@ -123,7 +123,7 @@ TEST(DialogsTest, PromptsShowTheNormalCursorOverAWaitCursor)
         whileAsked = QApplication::overrideCursor()->shape();
         QApplication::activeModalWidget()->close();
     });
-    prompter.message(QMessageBox::Question, QStringLiteral("確認"), QStringLiteral("?"), QMessageBox::Ok, QString());
+    prompter.message(QMessageBox::Question, QStringLiteral("確認"), QStringLiteral("?"), QMessageBox::Ok, QString(), QMessageBox::NoButton);
     EXPECT_EQ(whileAsked, Qt::ArrowCursor);
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
 }
@@ -164,7 +164,7 @@ TEST(DialogsTest, StandardButtonsAreJapanese)
         box->reject();
     });
     prompter.message(QMessageBox::Question, QStringLiteral("確認"), QStringLiteral("?"),
-                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QString());
+                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QString(), QMessageBox::NoButton);
     buttons.sort();
     QStringList expected{QStringLiteral("はい(Y)"), QStringLiteral("いいえ(N)"), QStringLiteral("キャンセル")};
     expected.sort();

@@ -10,6 +10,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 
 #include <chrono>
@@ -170,4 +171,133 @@ TEST_F(DiskChangesTest, ASaveWaitsForABusyFileInADialogThatCanStopIt)
     EXPECT_TRUE(frame->save());
     EXPECT_EQ(shownText, QStringLiteral("他のプログラムがファイルを使用しています。終わるのを待っています…\n") + pathText(file));
     EXPECT_EQ(readBytes(file), codeFileOf("Start\nMine\n"));
+}
+
+namespace {
+
+const QString PendingQuestion = QStringLiteral("確認|入力された値が保存されていません。保存しますか？");
+
+QString reloadQuestion(const boost::filesystem::path& file)
+{
+    return QStringLiteral("確認|%1 は他のプログラムによって変更されています。\n"
+                          "読み込み直しますか？（このファイルへの保存されていない変更は失われます）")
+        .arg(pathText(file));
+}
+
+} // namespace
+
+// Typed into the pane but not applied, then the file changes on disk: with the default
+// answers (apply the input, which writes it, and overwrite the file) and a save, the typed
+// text ends up in the file.
+TEST_F(DiskChangesTest, TypedInputSurvivesAChangeOnDiskWithTheDefaultAnswers)
+{
+    writeCodeFile("codes-fc.xml", RaceFile);
+    openFolder();
+    ASSERT_TRUE(select({"Race", "CRC:1A2B3C4D (J)", "Speed [Ann]"}));
+    QTest::keyClicks(frame->inputView()->nameEdit(), QStringLiteral("er"));
+    writeCodeFile("codes-fc.xml", "Theirs\n");
+
+    prompter->messages.clear();
+    prompter->answers = {QMessageBox::NoButton, QMessageBox::NoButton};
+    frame->checkFilesOnDisk();
+    EXPECT_TRUE(frame->save());
+    EXPECT_EQ(prompter->messages, (QStringList{PendingQuestion, changedQuestion(folder / "codes-fc.xml")}));
+    EXPECT_FALSE(frame->inputView()->IsModified());
+    EXPECT_EQ(readBytes(folder / "codes-fc.xml"), codeFileOf("Race\n"
+                                                             "  1A2B3C4D (J)\n"
+                                                             "    Speeder [Ann] = 1234:56\n"
+                                                             "    Lives [Bob] = 12345678 #PAR\n"
+                                                             "Puzzle\n"
+                                                             "  22222222\n"));
+}
+
+// With changes of the user's own, the activation check's question keeps the document
+// unless the user says otherwise.
+TEST_F(DiskChangesTest, TheReloadQuestionKeepsTheUsersChangesByDefault)
+{
+    changeBothSides();
+    prompter->messages.clear();
+    prompter->answers = {QMessageBox::NoButton};
+    frame->checkFilesOnDisk();
+    EXPECT_EQ(prompter->messages, QStringList{reloadQuestion(folder / "codes-fc.xml")});
+    EXPECT_EQ(outline(), "Start\nMine\n");
+}
+
+// Whatever would replace the tree asks about the pane's input first; kept (Cancel), the
+// input stays in the pane, bound to a node of the tree still shown, and nothing else is
+// asked.
+TEST_F(DiskChangesTest, PendingInputIsAskedAboutBeforeTheTreeIsReplaced)
+{
+    struct Trigger {
+        const char* name;
+        std::function<void(CMainFrame&)> run;
+    };
+    const Trigger triggers[] = {
+        {"activation check", [](CMainFrame& frame) { frame.checkFilesOnDisk(); }},
+        {"save", [](CMainFrame& frame) { frame.save(); }},
+        {"console switch", [](CMainFrame& frame) { frame.runCommand(CmdConsoleFirst + 1); }},
+        {"opening a folder", [this](CMainFrame& frame) { frame.openFromCommandLine(pathText(folder.path())); }},
+        {"import", [](CMainFrame& frame) { frame.runCommand(CmdImportCodeFile); }},
+        {"game database", [](CMainFrame& frame) { frame.runCommand(CmdAddDatabase); }},
+    };
+    for (const Trigger& trigger : triggers) {
+        writeCodeFile("codes-fc.xml", RaceFile);
+        openFolder();
+        ASSERT_TRUE(select({"Race", "CRC:1A2B3C4D (J)", "Speed [Ann]"}));
+        QTest::keyClicks(frame->inputView()->nameEdit(), QStringLiteral("er"));
+        writeCodeFile("codes-fc.xml", "Theirs\n");
+
+        prompter->messages.clear();
+        prompter->answers = {QMessageBox::Cancel};
+        trigger.run(*frame);
+        EXPECT_EQ(prompter->messages, QStringList{PendingQuestion}) << trigger.name;
+        EXPECT_TRUE(frame->inputView()->IsModified()) << trigger.name;
+        EXPECT_EQ(frame->inputView()->node(), nodeAt({"Race", "CRC:1A2B3C4D (J)", "Speed [Ann]"})) << trigger.name;
+        frame->inputView()->Reload();
+    }
+}
+
+// The activation check asks once about a change on disk, whatever the answer; a change
+// made after that is asked about again. A cancelled update is a decision too.
+TEST_F(DiskChangesTest, EachChangeOnDiskIsAskedAboutOnce)
+{
+    changeBothSides();
+    prompter->messages.clear();
+    prompter->answers = {QMessageBox::No};
+    frame->checkFilesOnDisk();
+    frame->checkFilesOnDisk();
+    EXPECT_EQ(prompter->messages.size(), 1);
+    writeCodeFile("codes-fc.xml", "Theirs again\n");
+    prompter->answers = {QMessageBox::No};
+    frame->checkFilesOnDisk();
+    EXPECT_EQ(prompter->messages.size(), 2);
+
+    writeCodeFile("codes-fc.xml", RaceFile);
+    openFolder();
+    ASSERT_TRUE(select({"Race", "CRC:1A2B3C4D (J)", "Speed [Ann]"}));
+    writeCodeFile("codes-fc.xml", "Theirs\n");
+    frame->inputView()->codeEdit()->setPlainText(QStringLiteral("1234:77"));
+    prompter->messages.clear();
+    prompter->answers = {QMessageBox::Yes, QMessageBox::Cancel};
+    QTest::mouseClick(frame->inputView()->updateButton(), Qt::LeftButton);
+    frame->checkFilesOnDisk();
+    EXPECT_EQ(prompter->messages, (QStringList{QStringLiteral("確認|ファイルが更新されます。よろしいですか？"),
+                                               changedQuestion(folder / "codes-fc.xml")}));
+    EXPECT_EQ(readBytes(folder / "codes-fc.xml"), codeFileOf("Theirs\n"));
+}
+
+// A reload keeps the open items and the selection where they still exist, and says so.
+TEST_F(DiskChangesTest, AReloadKeepsTheUsersPlace)
+{
+    writeCodeFile("codes-fc.xml", RaceFile);
+    openFolder();
+    ASSERT_TRUE(select({"Race", "CRC:1A2B3C4D (J)", "Lives [Bob]"}));
+    writeCodeFile("codes-fc.xml", "New\n" + RaceFile);
+    frame->checkFilesOnDisk();
+    EXPECT_EQ(outline(), "New\n" + RaceFile);
+    const model::Node::Ptr lives = nodeAt({"Race", "CRC:1A2B3C4D (J)", "Lives [Bob]"});
+    EXPECT_EQ(frame->inputView()->node(), lives);
+    EXPECT_EQ(frame->treeModel()->nodeOf(frame->treeView()->currentIndex()), lives);
+    EXPECT_TRUE(frame->treeView()->isExpanded(frame->treeModel()->indexOf(nodeAt({"Race"}).get())));
+    EXPECT_EQ(frame->statusBar()->currentMessage(), pathText(folder / "codes-fc.xml") + QStringLiteral(" を読み込み直しました。"));
 }

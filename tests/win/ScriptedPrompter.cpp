@@ -4,7 +4,8 @@
 
 QMessageBox::StandardButton ScriptedPrompter::message(QMessageBox::Icon icon, const QString& caption,
                                                       const QString& text, QMessageBox::StandardButtons buttons,
-                                                      const QString& detail)
+                                                      const QString& detail,
+                                                      QMessageBox::StandardButton defaultButton)
 {
     messages << caption + QLatin1Char('|') + text;
     icons << icon;
@@ -17,6 +18,14 @@ QMessageBox::StandardButton ScriptedPrompter::message(QMessageBox::Icon icon, co
     }
     const QMessageBox::StandardButton answer = answers.front();
     answers.pop_front();
+    if (answer != QMessageBox::NoButton)
+        return answer;
+    // What Enter presses: the default, or else (as QMessageBox picks) the first of these.
+    if (defaultButton != QMessageBox::NoButton)
+        return defaultButton;
+    for (const auto first : {QMessageBox::Ok, QMessageBox::Yes, QMessageBox::Save})
+        if (buttons.testFlag(first))
+            return first;
     return answer;
 }
 

@@ -12,8 +12,10 @@
 // each dialog by its window title. A missing answer fails the test.
 class ScriptedPrompter : public Prompter {
 public:
+    // A scripted NoButton presses the default button.
     QMessageBox::StandardButton message(QMessageBox::Icon icon, const QString& caption, const QString& text,
-                                        QMessageBox::StandardButtons buttons, const QString& details) override;
+                                        QMessageBox::StandardButtons buttons, const QString& details,
+                                        QMessageBox::StandardButton defaultButton) override;
     QString chooseFolder(const QString& title, const QString& startFolder) override;
     QString chooseOpenFile(const QString& filter, const QString& startFolder) override;
     // One scripted path, or several separated by "\n"; records what was preselected.
