@@ -60,9 +60,10 @@ CMainFrame::CMainFrame(std::unique_ptr<Prompter> prompter)
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
             [this] { updateCommandStates(); });
     qApp->installEventFilter(this);
-    // The end of the session asks like closing the window does.
+    // The end of the session asks like closing the window does; while background work
+    // (a save, say) runs, it waits for nobody and is refused instead.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
-        if (manager.allowsInteraction() && !workspace_.askToSaveChanges())
+        if (isBackgroundWorkRunning() || (manager.allowsInteraction() && !mayClose()))
             manager.cancel();
     });
     setMinimumSize(MinimumWidth, MinimumHeight);
@@ -339,17 +340,16 @@ void CMainFrame::toggleBar(QWidget* bar, int id)
     actions_[id]->setChecked(bar->isVisible());
 }
 
+// The pane's input and then every unsaved change are asked about; false when the user
+// stays.
+bool CMainFrame::mayClose()
+{
+    return (!inputView_->IsModified() || askPendingInput()) && workspace_.askToSaveChanges();
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
-    if (isBackgroundWorkRunning()) {
-        event->ignore();
-        return;
-    }
-    if (inputView_->IsModified() && !askPendingInput()) {
-        event->ignore();
-        return;
-    }
-    if (!workspace_.askToSaveChanges()) {
+    if (isBackgroundWorkRunning() || !mayClose()) {
         event->ignore();
         return;
     }

@@ -102,6 +102,7 @@ private:
     void reportDuplicates(model::Hardware console);
     bool loadConsole(model::Hardware console);
     bool applyPendingInput();
+    bool mayClose();
     bool askPendingInput();
     void createActions();
     void createMenus();
@@ -109,6 +110,7 @@ private:
     void createCentralWidgets();
     void setWindowTitleFor(const QString& path);
     bool handleKey(QObject* watched, QKeyEvent* event);
+    bool isStaleTreeInput(QObject* watched, const QEvent& event);
     static bool isAltCombination(const QKeyEvent& event);
     void focusInputPane();
     bool executeAction(std::unique_ptr<model::Action> action);
@@ -158,6 +160,7 @@ private:
     std::array<QStringList, model::HardwareCount> datFiles_; // chosen for each console in this session
     model::Hardware current_ = 0;
     bool suppressSelectionEvents_ = false;
+    bool treeUnseen_ = false; // replaced, and not painted since
     bool silentApply_ = false;
     QPersistentModelIndex selectedItem_;
     QPersistentModelIndex contextItem_;

@@ -129,6 +129,7 @@ void CMainFrame::rebuildTree()
         const QScopedValueRollback<bool> quiet(suppressSelectionEvents_, true);
         treeModel_->setRoot(currentDocument().root);
     }
+    treeUnseen_ = true;
     selectedItem_ = QPersistentModelIndex();
     if (!inputView_->IsModified())
         inputView_->SetNode(nullptr, current_);

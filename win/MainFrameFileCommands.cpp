@@ -109,10 +109,12 @@ void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
 void CMainFrame::dropEvent(QDropEvent* event)
 {
     const QList<QUrl> urls = event->mimeData()->urls();
-    if (urls.isEmpty() || isBackgroundWorkRunning())
+    if (urls.isEmpty())
         return;
     event->acceptProposedAction();
-    openDropped(urls.front().toLocalFile());
+    const QString path = urls.front().toLocalFile();
+    if (!deferWhileBusy([this, path] { openDropped(path); }))
+        openDropped(path);
 }
 
 // A code file (".xml" or ".txt" in any case) opens as a file, a folder as a folder;

@@ -16,6 +16,8 @@
 // menus' Alt+letter. No Alt combination reaches a field of the pane as typed text.
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
+    if (isStaleTreeInput(watched, *event))
+        return true;
     const bool inPane = inputView_->isAncestorOf(qobject_cast<QWidget*>(watched));
     if (event->type() == QEvent::KeyPress && isActiveWindow()) {
         auto* key = static_cast<QKeyEvent*>(event);
@@ -27,6 +29,30 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+// Clicks and keys on the tree made before a new tree was painted: they waited in the
+// queue while background work ran, or while the tree was replaced, and would otherwise
+// act on rows the user never saw. The first paint of the new tree ends that.
+bool CMainFrame::isStaleTreeInput(QObject* watched, const QEvent& event)
+{
+    if (!treeUnseen_ || (watched != treeView_ && watched != treeView_->viewport()))
+        return false;
+    if (event.type() == QEvent::Paint && watched == treeView_->viewport()) {
+        treeUnseen_ = false;
+        return false;
+    }
+    if (!treeView_->isVisible())
+        return false;
+    switch (event.type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel: return true;
+    default: return false;
+    }
 }
 
 // Alt with a key, but not AltGr (Ctrl+Alt on some keyboards), which types characters.

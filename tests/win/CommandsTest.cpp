@@ -438,6 +438,31 @@ TEST_F(EditorTest, AnImportAsksAboutUnappliedInputFirst)
     EXPECT_FALSE(frame->inputView()->IsModified());
 }
 
+// A click or a key that reaches the tree before the new tree was painted (it waited while
+// a file was read) is dropped; once the tree has been seen, clicks work again.
+TEST_F(EditorTest, InputMadeBeforeANewTreeWasSeenIsDropped)
+{
+    writeCodeFile("codes-fc.xml", RaceFile);
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    openFolder();
+    frame->runCommand(CmdExpandAll);
+    const auto click = [&](const std::vector<std::string>& labels) {
+        const QModelIndex row = frame->treeModel()->indexOf(nodeAt(labels).get());
+        QTest::mouseClick(frame->treeView()->viewport(), Qt::LeftButton, {},
+                          frame->treeView()->visualRect(row).center());
+    };
+    click({"Race", "CRC:1A2B3C4D (J)", "Lives [Bob]"});
+    QTest::keyClick(frame->treeView(), Qt::Key_Delete);
+    EXPECT_EQ(frame->inputView()->node(), nullptr);
+    EXPECT_TRUE(prompter->messages.isEmpty());
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->treeView()->viewport()->grab().width() > 0; }));
+    QApplication::processEvents();
+    click({"Race", "CRC:1A2B3C4D (J)", "Lives [Bob]"});
+    EXPECT_EQ(frame->inputView()->nameEdit()->text(), QStringLiteral("Lives"));
+}
+
 // The console menu is one exclusive group; a switch refused after a click (No to creating
 // the file, Cancel on the pending input) leaves the mark on the current console alone.
 TEST_F(EditorTest, ConsoleMarkStaysOnTheCurrentConsoleAfterARefusedClick)

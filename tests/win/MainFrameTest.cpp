@@ -1,5 +1,6 @@
 #include "EditorFixture.h"
 
+#include "BackgroundWork.h"
 #include "CodeEdit.h"
 #include "CodeFileWriter.h"
 #include "CommandId.h"
@@ -11,6 +12,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QDropEvent>
+#include <QUrl>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
@@ -18,6 +21,9 @@
 #include <QToolButton>
 
 #include <boost/filesystem/operations.hpp>
+
+#include <chrono>
+#include <thread>
 
 namespace fs = boost::filesystem;
 using testing_support::readBytes;
@@ -346,6 +352,36 @@ TEST_F(EditorTest, CommandLinePathsOpenLikeDrops)
     frame->openFromCommandLine(pathText(folder / "missing"));
     EXPECT_EQ(prompter->messages.last(), QStringLiteral("|missingを開くことはできません。"));
     EXPECT_EQ(frame->workspace().openMode(), OpenMode::FileOpen);
+}
+
+// A folder dropped, or handed over on the command line, while background work runs waits
+// until the work is done and then opens.
+TEST_F(EditorTest, PathsArrivingDuringBackgroundWorkOpenAfterIt)
+{
+    writeCodeFile("codes-fc.xml", RaceFile);
+    const std::vector<std::function<void()>> arrivals = {
+        [this] {
+            QMimeData urls;
+            urls.setUrls({QUrl::fromLocalFile(pathText(folder.path()))});
+            QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &urls, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(frame.get(), &enter);
+            QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &urls, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(frame.get(), &drop);
+        },
+        [this] { frame->openFromCommandLine(pathText(folder.path())); },
+    };
+    for (const auto& arrive : arrivals) {
+        frame->closeAll();
+        OpenMode during = OpenMode::FolderOpen;
+        runInBackground([&] {
+            QMetaObject::invokeMethod(frame.get(), arrive, Qt::BlockingQueuedConnection);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            during = frame->workspace().openMode();
+        });
+        EXPECT_EQ(during, OpenMode::NothingOpen);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame->workspace().openMode() == OpenMode::FolderOpen; }));
+        EXPECT_EQ(outline(), testing_support::outlineOf(*testing_support::treeFromOutline(RaceFile)));
+    }
 }
 
 // What the user left is there at the next start: the window's size, the splitter, the
