@@ -24,11 +24,10 @@ const char* const ChangedOnDiskMessage = "ファイルは読み込まれた後�
 namespace {
 
 constexpr mode_t PrivateMode = 0600;
-constexpr mode_t NewFileMode = 0666; // less the umask, as for any new file
 
 } // namespace
 
-AtomicFileWriter::AtomicFileWriter(const fs::path& target, std::optional<FileStamp> readStamp)
+AtomicFileWriter::AtomicFileWriter(const fs::path& target, std::optional<FileStamp> readStamp, mode_t newFileMode)
     : reportedPath_(target), target_(resolveLinksForWriting(target)), lock_(target), readStamp_(readStamp)
 {
     resolveInterruptedWrite(reportedPath_);
@@ -41,7 +40,7 @@ AtomicFileWriter::AtomicFileWriter(const fs::path& target, std::optional<FileSta
         fail(CannotOpenMessage, reportedPath_);
     }
     removeStaleTemporaries(target_);
-    temporary_ = createTemporaryBeside(target_, ".tmp", existing_ ? PrivateMode : NewFileMode);
+    temporary_ = createTemporaryBeside(target_, ".tmp", existing_ ? PrivateMode : newFileMode);
     if (!temporary_.fd.valid())
         failCreatingTemporary();
     if (existing_)

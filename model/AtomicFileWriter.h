@@ -30,7 +30,9 @@ extern const char* const ChangedOnDiskMessage;
 // temporary file goes unless commit() succeeded.
 class AtomicFileWriter {
 public:
-    explicit AtomicFileWriter(const boost::filesystem::path& target, std::optional<FileStamp> readStamp = std::nullopt);
+    // A file that does not exist yet is made with `newFileMode` (less the umask).
+    explicit AtomicFileWriter(const boost::filesystem::path& target, std::optional<FileStamp> readStamp = std::nullopt,
+                              mode_t newFileMode = 0666);
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
     ~AtomicFileWriter();

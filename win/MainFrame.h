@@ -51,6 +51,8 @@ public:
     bool closeAll();
     bool openFolder(const boost::filesystem::path& path);
     bool openFile(const boost::filesystem::path& path);
+    bool openFileAs(const boost::filesystem::path& path, model::Hardware console);
+    void openWhatHasRecoveryCopies();
     bool save();
     // Reloads the consoles whose files another program changed: silently where the user
     // changed nothing, after asking where they did. Runs whenever the window is activated.
@@ -92,6 +94,8 @@ private:
     void onModelChanged(model::NotifyType type, const model::NotifyArg& arg);
     void onDocumentReloaded(model::Hardware console);
     TreePlace treePlace() const;
+    void offerRecovery();
+    void restoreConsole(model::Hardware console, const RecoveryRecord& record);
     void restoreTreePlace(const TreePlace& place);
     void onCheatEdited(const model::Node::Ptr& shown, const model::Node::Ptr& edited);
     model::Node::Ptr targetNode() const;

@@ -46,6 +46,7 @@ bool CMainFrame::openFolder(const fs::path& path)
     if (loadConsole(current_))
         reportDuplicates(current_);
     rebuildTree();
+    offerRecovery();
     updateCommandStates();
     return true;
 }
@@ -53,17 +54,74 @@ bool CMainFrame::openFolder(const fs::path& path)
 bool CMainFrame::openFile(const fs::path& path)
 {
     CSelectHardwareDlg dialog(model::hardwareFromFileName(path).value_or(0), this);
-    if (prompter_->runDialog(dialog) != QDialog::Accepted)
+    return prompter_->runDialog(dialog) == QDialog::Accepted && openFileAs(path, dialog.index);
+}
+
+bool CMainFrame::openFileAs(const fs::path& path, model::Hardware console)
+{
+    if (!workspace_.openFile(path, console))
         return false;
-    if (!workspace_.openFile(path, dialog.index))
-        return false;
-    current_ = dialog.index;
+    current_ = console;
     setWindowTitleFor(pathText(path));
     showConsole(current_);
     reportDuplicates(current_);
     rebuildTree();
+    offerRecovery();
     updateCommandStates();
     return true;
+}
+
+// The unsaved changes that a crash left of what was just opened: restore (the default),
+// discard, or decide later.
+void CMainFrame::offerRecovery()
+{
+    const bool oneFile = workspace_.openMode() == OpenMode::FileOpen;
+    for (int console = 0; console < model::HardwareCount; ++console) {
+        const fs::path file = workspace_.documentPath(console);
+        const std::optional<RecoveryRecord> record = workspace_.recovery().recordFor(file);
+        if ((oneFile && console != current_) || !record)
+            continue;
+        const bool changedSince = record->diskStamp && !model::fileMatchesStamp(file, *record->diskStamp);
+        const auto answer = prompter_->message(QMessageBox::Question, texts::RecoveryCaption,
+                                               texts::recoveryQuestion(pathText(file), changedSince),
+                                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QString(),
+                                               QMessageBox::Yes);
+        if (answer == QMessageBox::Yes)
+            restoreConsole(console, *record);
+        else if (answer == QMessageBox::No)
+            workspace_.recovery().discard(file);
+    }
+}
+
+// A copy that cannot be read is reported and kept.
+void CMainFrame::restoreConsole(model::Hardware console, const RecoveryRecord& record)
+{
+    model::Node::Ptr root;
+    try {
+        root = workspace_.recovery().readTree(record.codeFile);
+    } catch (const std::exception&) {
+        prompter_->message(QMessageBox::Critical, QString(),
+                           texts::cannotReadRecovery(pathText(workspace_.recovery().copyPathFor(record.codeFile))));
+        return;
+    }
+    workspace_.restoreDocument(console, root, record);
+    if (console == current_)
+        rebuildTree();
+    updateConsoleMenu();
+}
+
+// At a start without a path: what has unsaved changes from before opens, as it was
+// open then, and its copies are offered.
+void CMainFrame::openWhatHasRecoveryCopies()
+{
+    const std::vector<RecoveryRecord> records = workspace_.recovery().records();
+    if (records.empty())
+        return;
+    const RecoveryRecord& first = records.front();
+    if (first.inFolder)
+        openFolder(first.codeFile.parent_path());
+    else
+        openFileAs(first.codeFile, first.console);
 }
 
 // Every loaded console of a folder, or the one open file; the marks of what an import

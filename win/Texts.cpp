@@ -43,6 +43,19 @@ QString reloadedFile(const QString& file)
     return QStringLiteral("%1 を読み込み直しました。").arg(file);
 }
 
+QString recoveryQuestion(const QString& file, bool changedOnDisk)
+{
+    QString text = QStringLiteral("%1 には、前回保存されずに終了した変更が残っています。").arg(file);
+    if (changedOnDisk)
+        text += QStringLiteral("\nこのファイルはその後、他のプログラムによって変更されています。");
+    return text + QStringLiteral("\n復元しますか？\n「いいえ」で変更を破棄し、「キャンセル」で後で決めます。");
+}
+
+QString cannotReadRecovery(const QString& copy)
+{
+    return QStringLiteral("復元用のコピー %1 を読み込めません。コピーはそのまま残してあります。").arg(copy);
+}
+
 QString fileBusy(const QString& file)
 {
     return QStringLiteral("%1\n%2").arg(toQString(model::LockBusyMessage), file);

@@ -41,6 +41,7 @@ inline const QString ImportConfirmCaption = QStringLiteral("インポートの�
 inline const QString ValidCode = QStringLiteral("有効なコードです。");
 inline const QString DuplicateCheat = QStringLiteral("すでに同名のチートが存在しています。");
 inline const QString CancelButton = QStringLiteral("キャンセル");
+inline const QString RecoveryCaption = QStringLiteral("変更の復元");
 inline const QString FirstInstanceNotAnswering =
     QStringLiteral("起動中のQuilletが応答しないため、新しいウィンドウで開きました。");
 
@@ -51,6 +52,8 @@ QString cannotOpen(const QString& file);
 QString cannotCreate(const QString& file);
 QString cannotWrite(const QString& file);
 QString reloadedFile(const QString& file);
+QString recoveryQuestion(const QString& file, bool changedOnDisk);
+QString cannotReadRecovery(const QString& copy);
 QString fileBusy(const QString& file);
 QString overwriteChangedFile(const QString& file);
 QString reloadChangedFile(const QString& file);

@@ -6,6 +6,7 @@
 #include "Exceptions.h"
 #include "Prompter.h"
 #include "QtText.h"
+#include "StateFolder.h"
 #include "Texts.h"
 #include "WaitCursor.h"
 
@@ -17,9 +18,42 @@
 
 namespace fs = boost::filesystem;
 
-Workspace::Workspace(Prompter& prompter) : prompter_(prompter)
+Workspace::Workspace(Prompter& prompter)
+    : prompter_(prompter),
+      recovery_(privateStateFolder(QStringLiteral("recovery")),
+                [this](model::Hardware console) { return recoverySnapshot(console); })
 {
     resetDocuments();
+}
+
+void Workspace::setModified(model::Hardware console, bool modified)
+{
+    const bool was = modified_[index(console)];
+    modified_[index(console)] = modified;
+    if (modified)
+        recovery_.changed(console);
+    else if (was)
+        recovery_.discard(documentPath(console));
+}
+
+std::optional<RecoverySnapshot> Workspace::recoverySnapshot(model::Hardware console) const
+{
+    if (!isModified(console) || !isOpenConsole(console))
+        return std::nullopt;
+    const Document& open = document(console);
+    return RecoverySnapshot{{documentPath(console), console, openMode_ == OpenMode::FolderOpen, open.diskStamp},
+                            model::codeFileText(*open.root)};
+}
+
+void Workspace::restoreDocument(model::Hardware console, const model::Node::Ptr& root, const RecoveryRecord& record)
+{
+    auto restored = std::make_unique<Document>();
+    restored->root = root;
+    restored->diskStamp = record.diskStamp;
+    watchHistory(*restored);
+    replaceDocument(documents_[index(console)], std::move(restored));
+    loaded_[index(console)] = true;
+    setModified(console, true);
 }
 
 bool Workspace::anyModified() const
@@ -29,7 +63,8 @@ bool Workspace::anyModified() const
 
 void Workspace::resetDocuments()
 {
-    modified_.fill(false);
+    for (int console = 0; console < model::HardwareCount; ++console)
+        setModified(console, false);
     loaded_.fill(false);
     for (auto& document : documents_)
         replaceDocument(document, std::make_unique<Document>());
@@ -81,6 +116,11 @@ void Workspace::readDocument(Document& document, const fs::path& path)
     // A file without a "database" element opens as an empty document.
     document.root = root ? root : std::make_shared<model::Node>(model::NodeType::Root);
     document.diskStamp = stamp;
+    watchHistory(document);
+}
+
+void Workspace::watchHistory(Document& document)
+{
     document.history.notifier = [this](model::NotifyType type, const model::NotifyArg& arg) {
         if (treeChanged)
             treeChanged(type, arg);
@@ -204,7 +244,8 @@ bool Workspace::askToSaveChanges()
     if (answer == QMessageBox::Yes)
         return saveAll();
     if (answer == QMessageBox::No) {
-        modified_.fill(false);
+        for (int console = 0; console < model::HardwareCount; ++console)
+            setModified(console, false);
         return true;
     }
     return false;

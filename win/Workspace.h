@@ -4,6 +4,7 @@
 #include "GameDatabase.h"
 #include "Hardware.h"
 #include "Notify.h"
+#include "RecoveryCopies.h"
 
 #include <boost/filesystem/path.hpp>
 
@@ -33,9 +34,14 @@ public:
     const Document& document(model::Hardware console) const { return *documents_[index(console)]; }
     bool isLoaded(model::Hardware console) const { return loaded_[index(console)]; }
     bool isModified(model::Hardware console) const { return modified_[index(console)]; }
-    void setModified(model::Hardware console, bool modified) { modified_[index(console)] = modified; }
+    // A modified document gets a recovery copy soon; one no longer modified loses it.
+    void setModified(model::Hardware console, bool modified);
     bool anyModified() const;
     model::GameDatabase& gameDatabase() { return gameDatabase_; }
+    RecoveryCopies& recovery() { return recovery_; }
+    // Puts a recovered tree in place of the console's document: unsaved, with an empty
+    // history, based on what the file held when the copy's tree was read.
+    void restoreDocument(model::Hardware console, const model::Node::Ptr& root, const RecoveryRecord& record);
 
     // Opening and closing: a folder's consoles are read one at a time (loadConsole); a
     // code file is read at once, as `console`, and nothing changes when that fails.
@@ -77,6 +83,8 @@ public:
 private:
     static std::size_t index(model::Hardware console) { return static_cast<std::size_t>(console); }
     void resetDocuments();
+    std::optional<RecoverySnapshot> recoverySnapshot(model::Hardware console) const;
+    void watchHistory(Document& document);
     void replaceDocument(std::unique_ptr<Document>& slot, std::unique_ptr<Document> replacement);
     bool isOpenConsole(model::Hardware console) const;
     bool reloadConsole(model::Hardware console);
@@ -91,4 +99,5 @@ private:
     model::Hardware fileConsole_ = 0;
     model::GameDatabase gameDatabase_;
     bool checkingDisk_ = false;
+    RecoveryCopies recovery_; // last: its writer finishes before the documents go
 };

@@ -73,6 +73,8 @@ int main(int argc, char** argv)
     frame.show();
     if (!path.isEmpty())
         QTimer::singleShot(0, &frame, [&frame, path] { frame.openFromCommandLine(path); });
+    else
+        QTimer::singleShot(0, &frame, [&frame] { frame.openWhatHasRecoveryCopies(); });
     QApplication::exec();
     return 0;
 }

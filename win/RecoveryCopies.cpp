@@ -1,0 +1,212 @@
+#include "RecoveryCopies.h"
+
+#include "AtomicFileWriter.h"
+#include "CodeFileReader.h"
+#include "Exceptions.h"
+#include "FileContent.h"
+#include "Utf.h"
+
+#include <boost/filesystem/operations.hpp>
+
+#include <QFile>
+
+#include <cstdio>
+#include <sstream>
+
+namespace fs = boost::filesystem;
+
+namespace {
+
+constexpr mode_t CopyMode = 0600;
+const std::string Magic = "quillet recovery 1\n";
+const std::string Suffix = ".recovery";
+
+std::string hex(const std::string& bytes)
+{
+    std::string text;
+    char digits[3];
+    for (const unsigned char byte : bytes) {
+        std::snprintf(digits, sizeof digits, "%02x", byte);
+        text += digits;
+    }
+    return text;
+}
+
+std::string unhex(const std::string& text)
+{
+    std::string bytes;
+    for (std::size_t i = 0; i + 1 < text.size(); i += 2)
+        bytes += static_cast<char>(std::stoi(text.substr(i, 2), nullptr, 16));
+    return bytes;
+}
+
+// The record as lines before the copy's bytes, ending in an empty line.
+std::string header(const RecoveryRecord& record)
+{
+    std::ostringstream out;
+    out << Magic << "file " << hex(record.codeFile.string()) << "\nconsole " << record.console << "\nfolder "
+        << record.inFolder << "\nstamp ";
+    if (const auto& stamp = record.diskStamp)
+        out << stamp->present << ' ' << stamp->device << ' ' << stamp->inode << ' ' << stamp->size << ' '
+            << stamp->modifiedNs << ' ' << stamp->hash << "\n\n";
+    else
+        out << "none\n\n";
+    return out.str();
+}
+
+// The record of a copy's text and where its bytes start; nothing when it is not one.
+std::optional<RecoveryRecord> parseHeader(const std::string& text, std::size_t& bytesStart)
+{
+    const std::size_t end = text.find("\n\n");
+    if (text.compare(0, Magic.size(), Magic) != 0 || end == std::string::npos)
+        return std::nullopt;
+    std::istringstream in(text.substr(Magic.size(), end - Magic.size()));
+    std::string key;
+    std::string file;
+    std::string stamp;
+    RecoveryRecord record;
+    in >> key >> file >> key >> record.console >> key >> record.inFolder >> key;
+    if (!in || key != "stamp" || record.console < 0 || record.console >= model::HardwareCount)
+        return std::nullopt;
+    record.codeFile = unhex(file);
+    model::FileStamp disk;
+    if (in >> disk.present >> disk.device >> disk.inode >> disk.size >> disk.modifiedNs >> disk.hash)
+        record.diskStamp = disk;
+    bytesStart = end + 2;
+    return record;
+}
+
+std::string readText(const fs::path& path)
+{
+    const model::FileContent content = model::readFileContent(path);
+    return std::string(content.bytes.get(), content.size);
+}
+
+} // namespace
+
+RecoveryCopies::RecoveryCopies(QString folder, Snapshot snapshot)
+    : folder_(std::move(folder)), snapshot_(std::move(snapshot))
+{
+    writer_.setMaxThreadCount(1); // copies are written and removed in the order asked
+    timer_.setSingleShot(true);
+    connect(&timer_, &QTimer::timeout, this, [this] { writeDue(); });
+}
+
+RecoveryCopies::~RecoveryCopies()
+{
+    writer_.waitForDone();
+}
+
+fs::path RecoveryCopies::copyPathFor(const fs::path& codeFile) const
+{
+    char name[17];
+    std::snprintf(name, sizeof name, "%016llx",
+                  static_cast<unsigned long long>(model::hashBytes(fs::absolute(codeFile).string())));
+    return fs::path(QFile::encodeName(folder_).toStdString()) / (name + Suffix);
+}
+
+void RecoveryCopies::changed(model::Hardware console)
+{
+    if (folder_.isEmpty())
+        return;
+    due_.insert(console);
+    timer_.start(DelayMs);
+}
+
+void RecoveryCopies::discard(const fs::path& codeFile)
+{
+    if (folder_.isEmpty())
+        return;
+    const fs::path copy = copyPathFor(codeFile);
+    writer_.start([copy] {
+        boost::system::error_code ignored;
+        fs::remove(copy, ignored);
+    });
+}
+
+void RecoveryCopies::flush()
+{
+    if (timer_.isActive()) {
+        timer_.stop();
+        writeDue();
+    }
+    writer_.waitForDone();
+}
+
+// The snapshots are taken here, on the window's thread, so that the tree does not change
+// under them; the writing is left to the writer's thread.
+void RecoveryCopies::writeDue()
+{
+    for (const model::Hardware console : due_) {
+        std::optional<RecoverySnapshot> snapshot = snapshot_(console);
+        if (!snapshot)
+            continue;
+        const fs::path copy = copyPathFor(snapshot->record.codeFile);
+        std::string text = header(snapshot->record) + snapshot->bytes;
+        writer_.start([copy, text = std::move(text)] {
+            try {
+                model::AtomicFileWriter writer(copy, std::nullopt, CopyMode);
+                writer.write(text);
+                writer.commit();
+            } catch (const std::exception&) {
+                // No copy this time; the next change tries again.
+            }
+        });
+    }
+    due_.clear();
+}
+
+std::optional<RecoveryRecord> RecoveryCopies::recordFor(const fs::path& codeFile) const
+{
+    if (folder_.isEmpty())
+        return std::nullopt;
+    boost::system::error_code error;
+    const fs::path copy = copyPathFor(codeFile);
+    if (!fs::is_regular_file(copy, error))
+        return std::nullopt;
+    RecoveryRecord record;
+    record.codeFile = fs::absolute(codeFile);
+    try {
+        std::size_t start = 0;
+        if (const auto found = parseHeader(readText(copy), start))
+            record = *found;
+    } catch (const std::exception&) {
+        // Kept, and reported when the user asks for the tree.
+    }
+    return record;
+}
+
+std::vector<RecoveryRecord> RecoveryCopies::records() const
+{
+    std::vector<RecoveryRecord> found;
+    boost::system::error_code error;
+    const fs::path folder(QFile::encodeName(folder_).toStdString());
+    for (fs::directory_iterator entry(folder, error), end; !folder_.isEmpty() && !error && entry != end;
+         entry.increment(error)) {
+        if (entry->path().extension() != Suffix)
+            continue;
+        try {
+            std::size_t start = 0;
+            if (const auto record = parseHeader(readText(entry->path()), start))
+                found.push_back(*record);
+        } catch (const std::exception&) {
+        }
+    }
+    return found;
+}
+
+model::Node::Ptr RecoveryCopies::readTree(const fs::path& codeFile) const
+{
+    const fs::path copy = copyPathFor(codeFile);
+    std::string text = readText(copy);
+    std::size_t start = 0;
+    if (!parseHeader(text, start))
+        throw model::stream_error(model::CannotReadMessage, model::pathToUtf16(copy));
+    try {
+        model::Node::Ptr root = model::parseCodeText(&text[start]);
+        return root ? root : std::make_shared<model::Node>(model::NodeType::Root);
+    } catch (model::parse_error& error) {
+        error.file = model::pathToUtf16(copy);
+        throw;
+    }
+}
