@@ -44,7 +44,7 @@ std::uint64_t checkOf(const Trailer& trailer)
 
 bool writeTrailer(int fd, const InPlaceRecord& record)
 {
-    Trailer trailer {};
+    Trailer trailer{};
     std::memcpy(trailer.magic, Magic, sizeof Magic);
     trailer.record = record;
     trailer.check = checkOf(trailer);
@@ -55,7 +55,7 @@ bool writeTrailer(int fd, const InPlaceRecord& record)
 // The record at the end of a backup of `size` bytes, when it is whole and fits the size.
 bool readRecord(int fd, std::uint64_t size, InPlaceRecord& record)
 {
-    Trailer trailer {};
+    Trailer trailer{};
     if (size < sizeof trailer
         || !readAllAt(fd, reinterpret_cast<char*>(&trailer), sizeof trailer,
                       static_cast<long long>(size - sizeof trailer)))

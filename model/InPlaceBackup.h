@@ -32,8 +32,7 @@ bool copyBytes(int from, int to, std::uint64_t size, ContentHash* hash = nullptr
 // old size and hash it fills in), synced, with the file's group and mode as far as we may
 // give them, so that whoever may read the file may read its backup. Only a complete backup
 // gets its name. False when it could not be made.
-bool makeInPlaceBackup(const boost::filesystem::path& target, int file, const struct stat& info,
-                       InPlaceRecord& record);
+bool makeInPlaceBackup(const boost::filesystem::path& target, int file, const struct stat& info, InPlaceRecord& record);
 
 // Removes the backup once the write is done.
 void removeInPlaceBackup(const boost::filesystem::path& target);

@@ -14,11 +14,13 @@ LockWaitDialog::LockWaitDialog(Prompter& prompter, QWidget* parent) : prompter_(
     // The worker asks; the window's thread shows and closes the dialog.
     wait.onWaiting = [this](const boost::filesystem::path& file) {
         const QString shown = toQString(file.string());
-        QMetaObject::invokeMethod(this, [this, shown] { show(shown); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, shown] { show(shown); }, Qt::QueuedConnection);
     };
     wait.onWaitEnded = [this] {
         cancelled_ = false; // for the next wait
-        QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { close(); }, Qt::QueuedConnection);
     };
     wait.cancelled = [this] { return cancelled_.load(); };
     model::setLockWait(std::move(wait));
@@ -31,8 +33,8 @@ LockWaitDialog::~LockWaitDialog()
 
 void LockWaitDialog::show(const QString& file)
 {
-    QProgressDialog dialog(toQString(model::LockWaitingMessage) + QStringLiteral("\n") + file,
-                           texts::CancelButton, 0, 0, parent_);
+    QProgressDialog dialog(toQString(model::LockWaitingMessage) + QStringLiteral("\n") + file, texts::CancelButton, 0,
+                           0, parent_);
     dialog.setWindowTitle(QStringLiteral("Quillet"));
     dialog.setMinimumDuration(0);
     dialog_ = &dialog;

@@ -44,7 +44,8 @@ static void initResources()
 }
 
 CMainFrame::CMainFrame(std::unique_ptr<Prompter> prompter)
-    : prompter_(prompter ? std::move(prompter) : std::make_unique<WidgetPrompter>(this)), workspace_(*prompter_), lockWait_(*prompter_, this)
+    : prompter_(prompter ? std::move(prompter) : std::make_unique<WidgetPrompter>(this)), workspace_(*prompter_),
+      lockWait_(*prompter_, this)
 {
     initResources();
     workspace_.treeChanged = [this](model::NotifyType type, const model::NotifyArg& arg) { onModelChanged(type, arg); };
@@ -225,8 +226,8 @@ void CMainFrame::runCommand(int id)
         return;
     }
     // An import changes the current tree: the pane's input is settled first.
-    const bool imports = id == CmdImportCodeFile || id == CmdImportCheatsFolder || id == CmdImportRetroArch
-                         || id == CmdAddDatabase;
+    const bool imports =
+        id == CmdImportCodeFile || id == CmdImportCheatsFolder || id == CmdImportRetroArch || id == CmdAddDatabase;
     if (imports && inputView_->IsModified() && !askPendingInput())
         return;
     switch (id) {

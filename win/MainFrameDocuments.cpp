@@ -82,10 +82,9 @@ void CMainFrame::offerRecovery()
         if ((oneFile && console != current_) || !record)
             continue;
         const bool changedSince = record->diskStamp && !model::fileMatchesStamp(file, *record->diskStamp);
-        const auto answer = prompter_->message(QMessageBox::Question, texts::RecoveryCaption,
-                                               texts::recoveryQuestion(pathText(file), changedSince),
-                                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QString(),
-                                               QMessageBox::Yes);
+        const auto answer = prompter_->message(
+            QMessageBox::Question, texts::RecoveryCaption, texts::recoveryQuestion(pathText(file), changedSince),
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QString(), QMessageBox::Yes);
         if (answer == QMessageBox::Yes)
             restoreConsole(console, *record);
         else if (answer == QMessageBox::No)

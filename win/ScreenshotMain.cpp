@@ -20,7 +20,8 @@ namespace {
 class PrintingPrompter : public Prompter {
 public:
     QMessageBox::StandardButton message(QMessageBox::Icon, const QString& caption, const QString& text,
-                                        QMessageBox::StandardButtons, const QString&, QMessageBox::StandardButton) override
+                                        QMessageBox::StandardButtons, const QString&,
+                                        QMessageBox::StandardButton) override
     {
         std::cerr << caption.toStdString() << ": " << text.toStdString() << "\n";
         return QMessageBox::No;

@@ -127,7 +127,8 @@ bool SingleInstance::sendToFirst(const QString& path) const
         return false;
     socket.write(path.isEmpty() ? RaiseRequest : OpenPrefix + path.toUtf8() + '\n');
     socket.waitForBytesWritten(ConnectTimeoutMs);
-    while (socket.bytesAvailable() < TakenAnswer.size() && socket.waitForReadyRead(AnswerTimeoutMs)) {
-    }
+    while (socket.bytesAvailable() < TakenAnswer.size())
+        if (!socket.waitForReadyRead(AnswerTimeoutMs))
+            break;
     return socket.read(TakenAnswer.size()) == TakenAnswer;
 }

@@ -19,9 +19,8 @@
 namespace fs = boost::filesystem;
 
 Workspace::Workspace(Prompter& prompter)
-    : prompter_(prompter),
-      recovery_(privateStateFolder(QStringLiteral("recovery")),
-                [this](model::Hardware console) { return recoverySnapshot(console); })
+    : prompter_(prompter), recovery_(privateStateFolder(QStringLiteral("recovery")),
+                                     [this](model::Hardware console) { return recoverySnapshot(console); })
 {
     resetDocuments();
 }

@@ -88,7 +88,8 @@ std::string looseCodeFile(int games)
         text += "<game title=\"Game " + std::to_string(game) + "\"><version CRC=\"" + std::to_string(10000000 + game)
                 + "\" codeCount=\"20\" title=\"\">\n";
         for (int cheat = 0; cheat < 20; ++cheat)
-            text += "<cheat format=\"Raw\" hacker=\"Ann\" name=\"Cheat " + std::to_string(cheat) + "\">1234:56</cheat>\n";
+            text +=
+                "<cheat format=\"Raw\" hacker=\"Ann\" name=\"Cheat " + std::to_string(cheat) + "\">1234:56</cheat>\n";
         text += "</version></game>\n";
     }
     return text + "</database>\n";
@@ -105,8 +106,8 @@ TEST(ProgramTest, AKilledInPlaceWriteLeavesAFileTheNextCheckReadsWhole)
         const char* name;
         int count; // how many a whole run makes, at least
     };
-    const Call calls[] = {{"write", 3}, {"pwrite64", 9}, {"fsync", 5}, {"ftruncate", 1}, {"renameat2", 1},
-                          {"unlink", 2}};
+    const Call calls[] = {{"write", 3},     {"pwrite64", 9},  {"fsync", 5},
+                          {"ftruncate", 1}, {"renameat2", 1}, {"unlink", 2}};
     TempDir dir;
     const fs::path target = dir / "codes-fc.xml";
     const std::string oldBytes = looseCodeFile(2500);
@@ -121,7 +122,8 @@ TEST(ProgramTest, AKilledInPlaceWriteLeavesAFileTheNextCheckReadsWhole)
         for (int when = 1; when <= call.count; ++when) {
             const std::string point = std::string(call.name) + " #" + std::to_string(when);
             writeBytes(target, oldBytes);
-            const std::string inject = "inject=" + std::string(call.name) + ":signal=SIGKILL:when=" + std::to_string(when);
+            const std::string inject =
+                "inject=" + std::string(call.name) + ":signal=SIGKILL:when=" + std::to_string(when);
             const ProgramResult killed = runProgram(
                 {"strace", "-f", "-o", "/dev/null", "-e", inject, "-e", "trace=" + std::string(call.name), "env",
                  "GLIBC_TUNABLES=glibc.malloc.hugetlb=0", QUILLET_CLI_PROGRAM, "format", target.string()},

@@ -28,8 +28,7 @@ namespace {
 
 constexpr uid_t Owner = 1000;
 constexpr uid_t Nobody = 65534;
-model::LockWait waitOf(std::chrono::milliseconds limit,
-                       std::function<void(const fs::path&)> onWaiting = {})
+model::LockWait waitOf(std::chrono::milliseconds limit, std::function<void(const fs::path&)> onWaiting = {})
 {
     model::LockWait wait;
     wait.limit = limit;
@@ -38,8 +37,7 @@ model::LockWait waitOf(std::chrono::milliseconds limit,
 }
 
 // Runs `body` with the wait of every lock set to `wait`, then puts the default back.
-template <typename Body>
-void withLockWait(model::LockWait wait, Body body)
+template <typename Body> void withLockWait(model::LockWait wait, Body body)
 {
     model::setLockWait(std::move(wait));
     body();
@@ -81,11 +79,12 @@ TEST(FileLockTest, WaitsAsLongAsItMayAndSaysSoOnce)
     ASSERT_TRUE(holder.held());
 
     int notices = 0;
-    withLockWait(waitOf(std::chrono::milliseconds(1500), [&](const fs::path& file) { notices += file == target; }), [&] {
-        const Clock::time_point start = Clock::now();
-        EXPECT_TRUE(testing_support::thrown<model::lock_error>([&] { model::FileLock lock(target); }));
-        EXPECT_GE(millisecondsSince(start).count(), 1500);
-    });
+    withLockWait(waitOf(std::chrono::milliseconds(1500), [&](const fs::path& file) { notices += file == target; }),
+                 [&] {
+                     const Clock::time_point start = Clock::now();
+                     EXPECT_TRUE(testing_support::thrown<model::lock_error>([&] { model::FileLock lock(target); }));
+                     EXPECT_GE(millisecondsSince(start).count(), 1500);
+                 });
     EXPECT_EQ(notices, 1);
 
     withLockWait(waitOf(std::chrono::milliseconds(0)), [&] {

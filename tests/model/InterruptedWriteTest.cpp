@@ -88,7 +88,8 @@ TEST(InterruptedWriteTest, TheNextReadKeepsWholeBytesOrPutsTheOldOnesBack)
         c.leftAs(target);
 
         const model::Node::Ptr root = model::readCodeFile(target);
-        EXPECT_EQ(testing_support::outlineOf(*root), testing_support::outlineOf(*testing_support::parseText(c.expected)))
+        EXPECT_EQ(testing_support::outlineOf(*root),
+                  testing_support::outlineOf(*testing_support::parseText(c.expected)))
             << c.name;
         EXPECT_EQ(readBytes(target), c.expected) << c.name;
         EXPECT_EQ(folderListing(dir.path()), "codes-fc.xml\n") << c.name;
@@ -156,9 +157,8 @@ TEST(InterruptedWriteTest, TheBackupHasTheFilesGroupAndMode)
     ASSERT_EQ(::chown(target.c_str(), Owner, SharedGroup), 0);
     ::chmod(target.c_str(), 0660);
 
-    const int made = testing_support::runInChild([&] {
-        return testing_support::becomeUser(GroupMember, GroupMember, {SharedGroup}) && backUp(target) ? 0 : 1;
-    });
+    const int made = testing_support::runInChild(
+        [&] { return testing_support::becomeUser(GroupMember, GroupMember, {SharedGroup}) && backUp(target) ? 0 : 1; });
     ASSERT_EQ(made, 0);
     struct stat info {};
     ASSERT_EQ(::stat(model::inPlaceBackupOf(target).c_str(), &info), 0);

@@ -447,19 +447,14 @@ TEST_F(EditorTest, InputMadeBeforeANewTreeWasSeenIsDropped)
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
     openFolder();
     frame->runCommand(CmdExpandAll);
-    const auto click = [&](const std::vector<std::string>& labels) {
-        const QModelIndex row = frame->treeModel()->indexOf(nodeAt(labels).get());
-        QTest::mouseClick(frame->treeView()->viewport(), Qt::LeftButton, {},
-                          frame->treeView()->visualRect(row).center());
-    };
-    click({"Race", "CRC:1A2B3C4D (J)", "Lives [Bob]"});
+    clickRow({"Race", "CRC:1A2B3C4D (J)", "Lives [Bob]"});
     QTest::keyClick(frame->treeView(), Qt::Key_Delete);
     EXPECT_EQ(frame->inputView()->node(), nullptr);
     EXPECT_TRUE(prompter->messages.isEmpty());
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame->treeView()->viewport()->grab().width() > 0; }));
     QApplication::processEvents();
-    click({"Race", "CRC:1A2B3C4D (J)", "Lives [Bob]"});
+    clickRow({"Race", "CRC:1A2B3C4D (J)", "Lives [Bob]"});
     EXPECT_EQ(frame->inputView()->nameEdit()->text(), QStringLiteral("Lives"));
 }
 
@@ -500,19 +495,14 @@ TEST_F(EditorTest, ClicksAndKeysShowTheRowAfterAskingAboutPendingInput)
     frame->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
     frame->runCommand(CmdExpandAll);
-    const auto click = [&](const std::vector<std::string>& labels) {
-        const QModelIndex row = frame->treeModel()->indexOf(nodeAt(labels).get());
-        QTest::mouseClick(frame->treeView()->viewport(), Qt::LeftButton, {},
-                          frame->treeView()->visualRect(row).center());
-    };
-    click({"Race", "CRC:1A2B3C4D (J)", "Lives [Bob]"});
+    clickRow({"Race", "CRC:1A2B3C4D (J)", "Lives [Bob]"});
     EXPECT_EQ(frame->inputView()->nameEdit()->text(), QStringLiteral("Lives"));
     EXPECT_TRUE(frame->action(CmdDelete)->isEnabled());
 
     frame->inputView()->codeEdit()->setPlainText(QStringLiteral("1234:77"));
     prompter->messages.clear();
     prompter->answers = {QMessageBox::Cancel};
-    click({"Race", "CRC:1A2B3C4D (J)", "Speed [Ann]"});
+    clickRow({"Race", "CRC:1A2B3C4D (J)", "Speed [Ann]"});
     ASSERT_EQ(prompter->messages.size(), 1);
     EXPECT_EQ(prompter->messages.last(), QStringLiteral("確認|入力された値が保存されていません。保存しますか？"));
     EXPECT_EQ(frame->inputView()->nameEdit()->text(), QStringLiteral("Lives"));

@@ -123,7 +123,8 @@ TEST(DialogsTest, PromptsShowTheNormalCursorOverAWaitCursor)
         whileAsked = QApplication::overrideCursor()->shape();
         QApplication::activeModalWidget()->close();
     });
-    prompter.message(QMessageBox::Question, QStringLiteral("確認"), QStringLiteral("?"), QMessageBox::Ok, QString(), QMessageBox::NoButton);
+    prompter.message(QMessageBox::Question, QStringLiteral("確認"), QStringLiteral("?"), QMessageBox::Ok, QString(),
+                     QMessageBox::NoButton);
     EXPECT_EQ(whileAsked, Qt::ArrowCursor);
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
 }

@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <chrono>
+#include <functional>
 
 using testing_support::readBytes;
 
@@ -45,6 +46,21 @@ protected:
         frame->runCommand(CmdAddGame);
         writeCodeFile("codes-fc.xml", "Theirs\n");
     }
+
+    // A cheat shown in the pane with `edit` made to it and not applied, and its file then
+    // changed on disk (a game "Theirs").
+    void editAndChangeTheFile(const std::function<void()>& edit)
+    {
+        writeCodeFile("codes-fc.xml", RaceFile);
+        openFolder();
+        ASSERT_TRUE(select({"Race", "CRC:1A2B3C4D (J)", "Speed [Ann]"}));
+        edit();
+        writeCodeFile("codes-fc.xml", "Theirs\n");
+        prompter->messages.clear();
+    }
+
+    void changeTheCode() { frame->inputView()->codeEdit()->setPlainText(QStringLiteral("1234:77")); }
+    void typeIntoTheName() { QTest::keyClicks(frame->inputView()->nameEdit(), QStringLiteral("er")); }
 };
 
 TEST_F(DiskChangesTest, SaveAsksBeforeOverwritingAChangedFile)
@@ -125,12 +141,7 @@ TEST_F(DiskChangesTest, ActivationReloadsUnchangedConsolesAndAsksForChangedOnes)
 // reloading it drops the edit without asking about the pane's input again.
 TEST_F(DiskChangesTest, UpdatingACheatOfAChangedFileOffersTheReload)
 {
-    writeCodeFile("codes-fc.xml", RaceFile);
-    openFolder();
-    ASSERT_TRUE(select({"Race", "CRC:1A2B3C4D (J)", "Speed [Ann]"}));
-    writeCodeFile("codes-fc.xml", "Theirs\n");
-    frame->inputView()->codeEdit()->setPlainText(QStringLiteral("1234:77"));
-    prompter->messages.clear();
+    editAndChangeTheFile([this] { changeTheCode(); });
     prompter->answers = {QMessageBox::Yes, QMessageBox::No};
     QTest::mouseClick(frame->inputView()->updateButton(), Qt::LeftButton);
     EXPECT_EQ(prompter->messages, (QStringList{QStringLiteral("確認|ファイルが更新されます。よろしいですか？"),
@@ -169,7 +180,8 @@ TEST_F(DiskChangesTest, ASaveWaitsForABusyFileInADialogThatCanStopIt)
         dialog.exec(); // until the wait ends and closes it
     }};
     EXPECT_TRUE(frame->save());
-    EXPECT_EQ(shownText, QStringLiteral("他のプログラムがファイルを使用しています。終わるのを待っています…\n") + pathText(file));
+    EXPECT_EQ(shownText,
+              QStringLiteral("他のプログラムがファイルを使用しています。終わるのを待っています…\n") + pathText(file));
     EXPECT_EQ(readBytes(file), codeFileOf("Start\nMine\n"));
 }
 
@@ -191,13 +203,7 @@ QString reloadQuestion(const boost::filesystem::path& file)
 // text ends up in the file.
 TEST_F(DiskChangesTest, TypedInputSurvivesAChangeOnDiskWithTheDefaultAnswers)
 {
-    writeCodeFile("codes-fc.xml", RaceFile);
-    openFolder();
-    ASSERT_TRUE(select({"Race", "CRC:1A2B3C4D (J)", "Speed [Ann]"}));
-    QTest::keyClicks(frame->inputView()->nameEdit(), QStringLiteral("er"));
-    writeCodeFile("codes-fc.xml", "Theirs\n");
-
-    prompter->messages.clear();
+    editAndChangeTheFile([this] { typeIntoTheName(); });
     prompter->answers = {QMessageBox::NoButton, QMessageBox::NoButton};
     frame->checkFilesOnDisk();
     EXPECT_TRUE(frame->save());
@@ -241,13 +247,7 @@ TEST_F(DiskChangesTest, PendingInputIsAskedAboutBeforeTheTreeIsReplaced)
         {"game database", [](CMainFrame& frame) { frame.runCommand(CmdAddDatabase); }},
     };
     for (const Trigger& trigger : triggers) {
-        writeCodeFile("codes-fc.xml", RaceFile);
-        openFolder();
-        ASSERT_TRUE(select({"Race", "CRC:1A2B3C4D (J)", "Speed [Ann]"}));
-        QTest::keyClicks(frame->inputView()->nameEdit(), QStringLiteral("er"));
-        writeCodeFile("codes-fc.xml", "Theirs\n");
-
-        prompter->messages.clear();
+        editAndChangeTheFile([this] { typeIntoTheName(); });
         prompter->answers = {QMessageBox::Cancel};
         trigger.run(*frame);
         EXPECT_EQ(prompter->messages, QStringList{PendingQuestion}) << trigger.name;
@@ -272,12 +272,7 @@ TEST_F(DiskChangesTest, EachChangeOnDiskIsAskedAboutOnce)
     frame->checkFilesOnDisk();
     EXPECT_EQ(prompter->messages.size(), 2);
 
-    writeCodeFile("codes-fc.xml", RaceFile);
-    openFolder();
-    ASSERT_TRUE(select({"Race", "CRC:1A2B3C4D (J)", "Speed [Ann]"}));
-    writeCodeFile("codes-fc.xml", "Theirs\n");
-    frame->inputView()->codeEdit()->setPlainText(QStringLiteral("1234:77"));
-    prompter->messages.clear();
+    editAndChangeTheFile([this] { changeTheCode(); });
     prompter->answers = {QMessageBox::Yes, QMessageBox::Cancel};
     QTest::mouseClick(frame->inputView()->updateButton(), Qt::LeftButton);
     frame->checkFilesOnDisk();
@@ -299,5 +294,6 @@ TEST_F(DiskChangesTest, AReloadKeepsTheUsersPlace)
     EXPECT_EQ(frame->inputView()->node(), lives);
     EXPECT_EQ(frame->treeModel()->nodeOf(frame->treeView()->currentIndex()), lives);
     EXPECT_TRUE(frame->treeView()->isExpanded(frame->treeModel()->indexOf(nodeAt({"Race"}).get())));
-    EXPECT_EQ(frame->statusBar()->currentMessage(), pathText(folder / "codes-fc.xml") + QStringLiteral(" を読み込み直しました。"));
+    EXPECT_EQ(frame->statusBar()->currentMessage(),
+              pathText(folder / "codes-fc.xml") + QStringLiteral(" を読み込み直しました。"));
 }

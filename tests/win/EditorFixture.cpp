@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QSettings>
+#include <QTest>
 
 // Each test starts as on a first start: what an earlier test's window remembered (the
 // console it showed last, say) would otherwise carry over within one run of the tests.
@@ -25,6 +26,12 @@ void EditorTest::writeCodeFile(const std::string& name, const std::string& outli
 void EditorTest::openFolder()
 {
     ASSERT_TRUE(frame->openFolder(folder.path()));
+}
+
+void EditorTest::clickRow(const std::vector<std::string>& labels)
+{
+    const QModelIndex row = frame->treeModel()->indexOf(nodeAt(labels).get());
+    QTest::mouseClick(frame->treeView()->viewport(), Qt::LeftButton, {}, frame->treeView()->visualRect(row).center());
 }
 
 model::Node::Ptr EditorTest::nodeAt(const std::vector<std::string>& labels)

@@ -33,6 +33,8 @@ protected:
     void openFolder();
     // Selects the node at this path of labels, e.g. {"Race", "CRC:1A2B3C4D", "Speed [Ann]"}.
     bool select(const std::vector<std::string>& labels);
+    // Clicks the row of the node at this path, as the user would.
+    void clickRow(const std::vector<std::string>& labels);
     model::Node::Ptr nodeAt(const std::vector<std::string>& labels);
     // A dialog answer that types into the named fields and presses OK.
     static std::function<void(QDialog&)> typeAndAccept(const std::map<QString, QString>& fields);

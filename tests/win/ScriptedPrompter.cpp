@@ -4,8 +4,7 @@
 
 QMessageBox::StandardButton ScriptedPrompter::message(QMessageBox::Icon icon, const QString& caption,
                                                       const QString& text, QMessageBox::StandardButtons buttons,
-                                                      const QString& detail,
-                                                      QMessageBox::StandardButton defaultButton)
+                                                      const QString& detail, QMessageBox::StandardButton defaultButton)
 {
     messages << caption + QLatin1Char('|') + text;
     icons << icon;

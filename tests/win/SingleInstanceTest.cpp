@@ -181,7 +181,7 @@ TEST(SingleInstanceTest, AFrozenFirstInstanceDoesNotSwallowTheNextStart)
     ASSERT_TRUE(first.isFirst());
     // Connections are queued by the system, and nobody ever takes them.
     const int frozen = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address {};
+    sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::strncpy(address.sun_path, first.socketPath().toUtf8().constData(), sizeof address.sun_path - 1);
     ASSERT_EQ(::bind(frozen, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
