@@ -27,6 +27,8 @@ namespace {
 constexpr uid_t Owner = 1000;
 constexpr uid_t Nobody = 65534;
 constexpr auto ProgramLimit = std::chrono::seconds(20);
+// The leak checker of a sanitizer build cannot work under strace.
+constexpr const char* LeakCheckOff = "ASAN_OPTIONS=detect_leaks=0";
 
 struct ProgramResult {
     int status = -1; // exit status, 128 + signal, or -1 when it had to be stopped
@@ -126,7 +128,7 @@ TEST(ProgramTest, AKilledInPlaceWriteLeavesAFileTheNextCheckReadsWhole)
                 "inject=" + std::string(call.name) + ":signal=SIGKILL:when=" + std::to_string(when);
             const ProgramResult killed = runProgram(
                 {"strace", "-f", "-o", "/dev/null", "-e", inject, "-e", "trace=" + std::string(call.name), "env",
-                 "GLIBC_TUNABLES=glibc.malloc.hugetlb=0", QUILLET_CLI_PROGRAM, "format", target.string()},
+                 "GLIBC_TUNABLES=glibc.malloc.hugetlb=0", LeakCheckOff, QUILLET_CLI_PROGRAM, "format", target.string()},
                 dir);
             EXPECT_NE(killed.status, 0) << point; // strace passes the kill on
 
@@ -144,6 +146,9 @@ TEST(ProgramTest, AKilledInPlaceWriteLeavesAFileTheNextCheckReadsWhole)
 // happen there, or it would never end.
 TEST(ProgramTest, ASetuidCopyRunsOnce)
 {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the leak checker cannot read a setuid program's own process files; the optimised build runs this";
+#endif
     TempDir dir;
     const fs::path program = dir / "quillet-cli";
     fs::copy_file(QUILLET_CLI_PROGRAM, program);
@@ -181,8 +186,8 @@ TEST(ProgramTest, AFileRewrittenJustBeforeTheSwapIsNotOverwritten)
         writeBytes(target, looseCodeFile(1));
         const pid_t run = testing_support::startChild([&] {
             ::execlp("strace", "strace", "-f", "-o", "/dev/null", "-e", "inject=renameat2:delay_enter=1500000", "-e",
-                     "trace=renameat2", "env", "GLIBC_TUNABLES=glibc.malloc.hugetlb=0", QUILLET_CLI_PROGRAM, "merge",
-                     target.c_str(), source.c_str(), static_cast<char*>(nullptr));
+                     "trace=renameat2", "env", "GLIBC_TUNABLES=glibc.malloc.hugetlb=0", LeakCheckOff,
+                     QUILLET_CLI_PROGRAM, "merge", target.c_str(), source.c_str(), static_cast<char*>(nullptr));
             return 121;
         });
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
