@@ -1,6 +1,7 @@
 #include "RecoveryCopies.h"
 
 #include "AtomicFileWriter.h"
+#include "BackgroundWork.h"
 #include "CodeFileReader.h"
 #include "Exceptions.h"
 #include "FileContent.h"
@@ -134,9 +135,14 @@ void RecoveryCopies::flush()
 }
 
 // The snapshots are taken here, on the window's thread, so that the tree does not change
-// under them; the writing is left to the writer's thread.
+// under them; the writing is left to the writer's thread. While background work runs on
+// the documents, the copies wait for it, like everything else a timer starts.
 void RecoveryCopies::writeDue()
 {
+    if (isBackgroundWorkRunning()) {
+        timer_.start(RetryWhileBusyMs);
+        return;
+    }
     for (const model::Hardware console : due_) {
         std::optional<RecoverySnapshot> snapshot = snapshot_(console);
         if (!snapshot)

@@ -41,6 +41,7 @@ struct RecoverySnapshot {
 class RecoveryCopies : public QObject {
 public:
     static constexpr int DelayMs = 2000;
+    static constexpr int RetryWhileBusyMs = 100;
     // The snapshot of a console's document, or nothing when it has no unsaved changes.
     using Snapshot = std::function<std::optional<RecoverySnapshot>(model::Hardware console)>;
 
