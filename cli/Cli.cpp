@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -105,6 +106,39 @@ void printHelp(std::ostream& out)
     out << "\nexit status: 0 success, 1 the input was rejected or a check found problems, 2 usage error\n";
 }
 
+// What each option does, for a command's --help.
+const std::map<std::string, const char*>& optionTexts()
+{
+    static const std::map<std::string, const char*> texts = {
+        {"-o", "-o OUT          write the result to OUT instead of back to the file"},
+        {"--force", "--force         overwrite a file that changed on disk since it was read"},
+        {"--log", "--log           print the merge log (and, for import-cht, every skipped cheat)"},
+        {"--console", "--console KEY   the console: fc, sfc, pce, md, gba, gb or mk3 (else from the file name)"},
+        {"--author", "--author NAME   the author given to imported cheats"},
+        {"--dat", "--dat DAT...    No-Intro DAT files (clrmamepro text) that give the games' CRCs"},
+        {"--wait", "--wait SECONDS  how long to wait for a file another program is using (default 30)"},
+    };
+    return texts;
+}
+
+void printCommandHelp(std::ostream& out, const Command& command)
+{
+    out << "usage: quillet-cli " << command.synopsis << "\n\n" << command.summary << "\n\noptions:\n";
+    std::set<std::string> options = command.valueOptions;
+    options.insert(command.flagOptions.begin(), command.flagOptions.end());
+    options.insert(command.listOptions.begin(), command.listOptions.end());
+    options.insert("--wait");
+    for (const std::string& option : options)
+        out << "  " << optionTexts().at(option) << "\n";
+}
+
+bool asksForHelp(const std::vector<std::string>& arguments)
+{
+    return std::find_if(arguments.begin() + 1, arguments.end(),
+                        [](const std::string& argument) { return argument == "--help" || argument == "-h"; })
+           != arguments.end();
+}
+
 constexpr double LongestWaitSeconds = 365.0 * 24 * 60 * 60;
 
 // How long the command waits for a file another program is using (--wait SECONDS), and
@@ -153,6 +187,10 @@ int runCli(const std::vector<std::string>& arguments, Streams& io)
     try {
         if (command == commands().end())
             throw usage_error("unknown command " + arguments[0] + " (see quillet-cli --help)");
+        if (asksForHelp(arguments)) {
+            printCommandHelp(io.out, *command);
+            return Success;
+        }
         const CommandLine line = commandLineOf(*command, {arguments.begin() + 1, arguments.end()});
         model::setLockWait(lockWaitOf(line, io.err));
         return command->run(line, io);

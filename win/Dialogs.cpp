@@ -1,9 +1,9 @@
 #include "Dialogs.h"
 
-#include "Texts.h"
-
 #include "Prompter.h"
 #include "QtText.h"
+#include "QuilletVersion.h"
+#include "Texts.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -161,7 +161,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     auto* icon = new QLabel(frame);
     icon->setPixmap(QIcon(QStringLiteral(":/icons/quillet.svg")).pixmap(32, 32));
     icon->setAlignment(Qt::AlignCenter);
-    auto* text = new QLabel(QStringLiteral("Quillet v1.0"), frame);
+    auto* text = new QLabel(QStringLiteral("Quillet v") + QStringLiteral(QUILLET_SHORT_VERSION), frame);
     text->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     auto* inFrame = new QVBoxLayout(frame);
     inFrame->addWidget(icon);

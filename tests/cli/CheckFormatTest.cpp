@@ -139,5 +139,23 @@ TEST(CliTest, UsageErrorsExitWithTwo)
     EXPECT_NE(help.out.find("format FILE [-o OUT]"), std::string::npos);
     const CliResult version = runCli({"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, std::string("quillet-cli ") + QUILLET_VERSION + "\n");
+    EXPECT_EQ(version.out, "quillet-cli 1.0.0\n");
+}
+
+// Each command's --help prints its usage and every option it takes, with exit 0.
+TEST(CheckFormatTest, EachCommandExplainsItself)
+{
+    const CliResult importHelp = runCli({"import-cht", "--help"});
+    EXPECT_EQ(importHelp.status, 0);
+    EXPECT_EQ(importHelp.err, "");
+    EXPECT_EQ(importHelp.out.rfind("usage: quillet-cli import-cht TARGET CHT... --dat DAT...", 0), 0u);
+    for (const char* option : {"-o OUT", "--force", "--log", "--console KEY", "--author NAME", "--dat DAT...",
+                               "--wait SECONDS"})
+        EXPECT_NE(importHelp.out.find(std::string("\n  ") + option), std::string::npos) << option;
+
+    const CliResult checkHelp = runCli({"check", "a.xml", "-h"});
+    EXPECT_EQ(checkHelp.status, 0);
+    EXPECT_EQ(checkHelp.out, "usage: quillet-cli check FILE...\n\n"
+                             "read code files, count games, versions, cheats and duplicates\n\noptions:\n"
+                             "  --wait SECONDS  how long to wait for a file another program is using (default 30)\n");
 }
