@@ -41,6 +41,16 @@ void printSkipped(std::ostream& out, const std::vector<model::SkippedCheat>& ski
         out << model::skippedCheatLine(cheat) << "\n";
 }
 
+// "N skipped: REASON", a line for each reason that occurred.
+void printSkipCounts(std::ostream& out, const model::RetroArchImport& import)
+{
+    const auto counts = import.skippedByReason();
+    for (std::size_t reason = 0; reason < counts.size(); ++reason)
+        if (counts[reason] > 0)
+            out << counts[reason] << " skipped: " << model::importSkipText(static_cast<model::ImportSkip>(reason))
+                << "\n";
+}
+
 } // namespace
 
 int runImportCht(const CommandLine& line, Streams& io)
@@ -89,6 +99,7 @@ int runImportCht(const CommandLine& line, Streams& io)
         if (line.flag("--log"))
             model::writeMergeLog(io.out, merger.log());
     }
+    printSkipCounts(io.out, import);
     io.out << counts.games << " games, " << counts.versions << " versions, " << counts.cheats << " cheats imported, "
            << import.skipped().size() << " skipped\n";
     return allRead && counts.cheats > 0 ? Success : Problems;

@@ -121,6 +121,14 @@ Node::Ptr RetroArchImport::versionFor(const std::string& crc, const std::string&
     return version;
 }
 
+std::array<std::size_t, ImportSkipCount> RetroArchImport::skippedByReason() const
+{
+    std::array<std::size_t, ImportSkipCount> counts{};
+    for (const SkippedCheat& cheat : skipped_)
+        ++counts[static_cast<std::size_t>(cheat.reason)];
+    return counts;
+}
+
 void RetroArchImport::skip(const std::string& file, const std::string& name, ImportSkip reason)
 {
     skipped_.push_back({file, name, reason});

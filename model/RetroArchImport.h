@@ -10,6 +10,7 @@
 
 #include <map>
 #include <unordered_map>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,8 @@ public:
 
     const Node::Ptr& root() const { return root_; }
     const std::vector<SkippedCheat>& skipped() const { return skipped_; }
+    // How many cheats were skipped for each reason (indexed by ImportSkip).
+    std::array<std::size_t, ImportSkipCount> skippedByReason() const;
 
 private:
     Node::Ptr versionFor(const std::string& crc, const std::string& title);

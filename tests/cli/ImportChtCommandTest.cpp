@@ -19,6 +19,10 @@ using testing_support::writeBytes;
 
 namespace {
 
+// The count lines of an import of the fixture's folder.
+const std::string TwoSkippedOfTheFixture = "1 skipped: Game Genie code of this system\n"
+                                           "1 skipped: no CRC in the DAT\n";
+
 // A folder with a DAT of two games and cheat files for them and for a game it lacks.
 struct ImportFixture {
     ImportFixture()
@@ -57,6 +61,8 @@ TEST(ImportChtCommandTest, CreatesTheTargetAndReportsWhatItSkipped)
                               + "Unknown (USA).cht: skipped: no CRC in the DAT [Lost]\n"
                                 "/Fly (Japan) Added.\n"
                                 "/Race (USA) (Action Replay) Added.\n"
+                                "1 skipped: Game Genie code of this system\n"
+                                "1 skipped: no CRC in the DAT\n"
                                 "2 games, 2 versions, 3 cheats imported, 2 skipped\n");
     EXPECT_EQ(readBytes(target), model::codeFileText(*treeFromOutline("Fly (Japan)\n"
                                                                       "  22222222\n"
@@ -79,6 +85,7 @@ TEST(ImportChtCommandTest, MergesIntoAnExistingTarget)
                               + ": skipped: Game Genie code of this system [Genie]\n"
                                 "/Race/CRC:1A2B3C4D/Speed [] Updated.\n"
                                 "/Race/CRC:1A2B3C4D/Lives [] Added.\n"
+                                "1 skipped: Game Genie code of this system\n"
                                 "1 games, 1 versions, 2 cheats imported, 1 skipped\n");
     EXPECT_EQ(readBytes(fixture.path("out.xml")),
               model::codeFileText(*treeFromOutline("Race\n  1A2B3C4D\n    Speed [] = 7E0000:FF\n"
@@ -93,7 +100,7 @@ TEST(ImportChtCommandTest, UnreadableFilesAreLeftOutAndMakeTheRunFail)
     const CliResult result = runCli({"import-cht", target, fixture.path("cht"), "--dat", fixture.path("snes.dat")});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, fixture.path("cht/Broken.cht") + ":2: error: expected '='\n");
-    EXPECT_EQ(result.out, "2 games, 2 versions, 3 cheats imported, 2 skipped\n");
+    EXPECT_EQ(result.out, TwoSkippedOfTheFixture + "2 games, 2 versions, 3 cheats imported, 2 skipped\n");
     EXPECT_TRUE(fs::exists(target));
 }
 
@@ -111,9 +118,9 @@ TEST(ImportChtCommandTest, AnUnreadableSubfolderIsLeftOut)
         if (!testing_support::dropPrivileges())
             return 2;
         result = runCli({"import-cht", target, fixture.path("cht"), "--dat", fixture.path("snes.dat")});
-        const bool expected = result.status == 1
-                              && result.err == fixture.path("cht/locked") + ": error: ファイルを開けません。\n"
-                              && result.out == "2 games, 2 versions, 3 cheats imported, 2 skipped\n";
+        const bool expected =
+            result.status == 1 && result.err == fixture.path("cht/locked") + ": error: ファイルを開けません。\n"
+            && result.out == TwoSkippedOfTheFixture + "2 games, 2 versions, 3 cheats imported, 2 skipped\n";
         return expected ? 0 : 1;
     });
     EXPECT_EQ(status, 0);
