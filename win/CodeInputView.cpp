@@ -42,18 +42,25 @@ CCodeInputView::CCodeInputView(QWidget* parent)
     codeEdit_->setTabChangesFocus(true);
     messageArea_->setReadOnly(true);
     messageArea_->setMaximumHeight(fontMetrics().lineSpacing() * 4);
+    // Read only, and read out by its name: no stop for Tab.
+    messageArea_->setFocusPolicy(Qt::NoFocus);
+    messageArea_->setAccessibleName(QStringLiteral("メッセージ"));
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(revertButton_);
     buttons->addWidget(updateButton_);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("コード作成者:"), this));
-    layout->addWidget(authorEdit_);
-    layout->addWidget(new QLabel(QStringLiteral("コード名:"), this));
-    layout->addWidget(nameEdit_);
-    layout->addWidget(new QLabel(QStringLiteral("コード:"), this));
-    layout->addWidget(codeEdit_, 1);
+    // Each label names its field, for screen readers too.
+    const auto addLabelled = [this, layout](const QString& text, QWidget* field, int stretch) {
+        auto* label = new QLabel(text, this);
+        label->setBuddy(field);
+        layout->addWidget(label);
+        layout->addWidget(field, stretch);
+    };
+    addLabelled(QStringLiteral("コード作成者:"), authorEdit_, 0);
+    addLabelled(QStringLiteral("コード名:"), nameEdit_, 0);
+    addLabelled(QStringLiteral("コード:"), codeEdit_, 1);
     layout->addWidget(messageArea_);
     layout->addLayout(buttons);
 

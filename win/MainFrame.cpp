@@ -196,6 +196,7 @@ void CMainFrame::createCentralWidgets()
     treeModel_ = new CodeTreeModel(this);
     treeView_ = new CCodeTreeView(splitter_);
     treeView_->setCodeModel(treeModel_);
+    treeView_->setAccessibleName(QStringLiteral("コードツリー"));
     inputView_ = new CCodeInputView(splitter_);
     treeView_->setMinimumWidth(MinimumPaneWidth);
     inputView_->setMinimumWidth(MinimumPaneWidth);

@@ -98,8 +98,9 @@ void CMainFrame::importCheatsFolder()
         try {
             workspace_.readDocument(source, file);
         } catch (const model::stream_error& error) {
-            // A file that cannot be read is reported by the reader's own words.
-            prompter_->showError(error);
+            // A file that cannot be read is reported by the reader's own words, and its path.
+            prompter_->message(QMessageBox::Critical, QString(),
+                               toQString(error.what()) + QLatin1Char('\n') + toQString(error.file));
             return;
         } catch (...) {
             workspace_.showLoadError(file);

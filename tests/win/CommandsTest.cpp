@@ -586,7 +586,7 @@ TEST_F(EditorTest, SaveAsProposesTheOpenFolderAndAddsTheExtension)
 }
 
 // A source file of a folder import that cannot be read is reported in the reader's own
-// words; a broken one as the loader reports it. Nothing is merged either way.
+// words, with its path; a broken one as the loader reports it. Nothing is merged either way.
 TEST_F(EditorTest, FolderImportReportsItsSourceErrors)
 {
     const fs::path theirs = folder / "theirs";
@@ -600,7 +600,8 @@ TEST_F(EditorTest, FolderImportReportsItsSourceErrors)
     fs::remove(theirs / "codes-md.xml");
     prompter->paths = {pathText(theirs)};
     frame->runCommand(CmdImportCheatsFolder);
-    EXPECT_EQ(prompter->messages.last(), QStringLiteral("|ファイルを開けません。"));
+    EXPECT_EQ(prompter->messages.last(),
+              QStringLiteral("|ファイルを開けません。\n") + pathText(theirs / "codes-md.xml"));
     EXPECT_EQ(prompter->icons.last(), QMessageBox::Critical);
 
     testing_support::writeBytes(theirs / "codes-md.xml", "<database fmtver=\"1.0\"><game>");

@@ -4,8 +4,9 @@
 #include "QtPrinters.h"
 #include "TreeText.h"
 
-#include <QLineEdit>
+#include <QAccessible>
 #include <QApplication>
+#include <QLineEdit>
 #include <QClipboard>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -165,4 +166,27 @@ TEST_F(PaneTest, CodesBeyondTheLimitAreNotLoadedOrPasted)
     pane.codeEdit()->selectAll();
     pane.codeEdit()->paste();
     EXPECT_EQ(pane.codeEdit()->toPlainText().size(), CCodeInputView::CodeLimit);
+}
+
+// Screen readers hear each field by its label and the message area by its name; Tab
+// passes the read-only message area by.
+TEST(PaneNamesTest, FieldsAreNamedAndTheMessageAreaTakesNoTab)
+{
+    CCodeInputView pane;
+    const std::pair<QWidget*, QString> named[] = {
+        {pane.authorEdit(), QStringLiteral("コード作成者:")},
+        {pane.nameEdit(), QStringLiteral("コード名:")},
+        {pane.codeEdit(), QStringLiteral("コード:")},
+    };
+    for (const auto& [field, label] : named) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(field);
+        ASSERT_TRUE(accessible);
+        EXPECT_EQ(accessible->text(QAccessible::Name), label);
+    }
+    QList<QPlainTextEdit*> areas = pane.findChildren<QPlainTextEdit*>();
+    areas.removeAll(pane.codeEdit());
+    ASSERT_EQ(areas.size(), 1);
+    EXPECT_EQ(areas.front()->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(areas.front())->text(QAccessible::Name),
+              QStringLiteral("メッセージ"));
 }

@@ -91,9 +91,9 @@ TEST_F(RetroArchImportTest, TheCommandFollowsTheTwoImportsInTheFileMenu)
     QStringList texts;
     for (QAction* action : frame->menuBar()->actions().first()->menu()->actions())
         texts << action->text();
-    const int at = static_cast<int>(texts.indexOf(QStringLiteral("Cheatsフォルダをインポート(F)...")));
+    const int at = static_cast<int>(texts.indexOf(QStringLiteral("Cheatsフォルダをインポート(&F)...")));
     ASSERT_GT(at, 0);
     EXPECT_EQ(texts.at(at - 1), QStringLiteral("コードファイルをインポート(&I)..."));
-    EXPECT_EQ(texts.at(at + 1), QStringLiteral("RetroArchチートをインポート(R)..."));
+    EXPECT_EQ(texts.at(at + 1), QStringLiteral("RetroArchチートをインポート(&R)..."));
     EXPECT_TRUE(frame->action(CmdImportRetroArch)->isEnabled());
 }
