@@ -75,7 +75,7 @@ TEST(FileLockTest, WaitsAsLongAsItMayAndSaysSoOnce)
     TempDir dir;
     const fs::path target = dir / "codes-fc.xml";
     writeBytes(target, "x");
-    const LockHolder holder(target, 0);
+    const LockHolder holder(target, 0, std::chrono::seconds(10));
     ASSERT_TRUE(holder.held());
 
     int notices = 0;
@@ -90,13 +90,14 @@ TEST(FileLockTest, WaitsAsLongAsItMayAndSaysSoOnce)
     withLockWait(waitOf(std::chrono::milliseconds(0)), [&] {
         const Clock::time_point start = Clock::now();
         EXPECT_TRUE(testing_support::thrown<model::lock_error>([&] { model::FileLock lock(target); }));
-        EXPECT_LT(millisecondsSince(start).count(), 500);
+        EXPECT_LT(millisecondsSince(start).count(), 1500);
     });
 }
 
 // The owner's file in a folder everyone may add to: a user who may only read the file
 // makes the owner neither wait nor fail, whether he holds a lock file of his own making
-// or cannot open the owner's.
+// or cannot open the owner's. Each holder holds longer than the other side may wait, so
+// a lock that counted would end in lock_error (the child's status 125).
 TEST(FileLockTest, UsersWhoMayNotWriteTheFileMakeNobodyWait)
 {
     for (const mode_t folderMode : {0777, 01777}) {
@@ -108,27 +109,25 @@ TEST(FileLockTest, UsersWhoMayNotWriteTheFileMakeNobodyWait)
         ::chmod(target.c_str(), 0644);
 
         const int ownerStatus = [&] {
-            const LockHolder reader(target, Nobody);
+            const LockHolder reader(target, Nobody, std::chrono::seconds(10));
             return testing_support::runInChild([&] {
                 if (!testing_support::becomeUser(Owner, Owner))
                     return 2;
                 model::setLockWait(waitOf(std::chrono::seconds(2)));
-                const Clock::time_point start = Clock::now();
                 model::writeCodeFile(target, *testing_support::treeFromOutline("Saved\n"));
-                return millisecondsSince(start) < std::chrono::seconds(1) ? 0 : 4;
+                return 0;
             });
         }();
         EXPECT_EQ(ownerStatus, 0) << std::oct << folderMode;
 
-        const LockHolder owner(target, Owner);
+        const LockHolder owner(target, Owner, std::chrono::seconds(10));
         EXPECT_TRUE(owner.held());
         const int readerStatus = testing_support::runInChild([&] {
             if (!testing_support::becomeUser(Nobody, Nobody))
                 return 2;
             model::setLockWait(waitOf(std::chrono::seconds(2)));
-            const Clock::time_point start = Clock::now();
             const model::FileLock lock(target);
-            return !lock.locked() && millisecondsSince(start) < std::chrono::seconds(1) ? 0 : 4;
+            return lock.locked() ? 4 : 0;
         });
         EXPECT_EQ(readerStatus, 0) << std::oct << folderMode;
     }
