@@ -5,12 +5,12 @@ namespace model {
 const char* importSkipText(ImportSkip reason)
 {
     switch (reason) {
-    case ImportSkip::NoCode: return "no code";
-    case ImportSkip::GameGenie: return "Game Genie code of this system";
-    case ImportSkip::Placeholder: return "placeholder in the code";
-    case ImportSkip::NotThisConsole: return "not a code of this console";
-    case ImportSkip::NoCrc: return "no CRC in the DAT";
-    case ImportSkip::VersionFull: return "version full";
+    case ImportSkip::NoCode: return "コードがありません";
+    case ImportSkip::GameGenie: return "この機種のゲームジーニーコード";
+    case ImportSkip::Placeholder: return "コードに仮の文字が含まれています";
+    case ImportSkip::NotThisConsole: return "この機種のコードではありません";
+    case ImportSkip::NoCrc: return "DATにCRCがありません";
+    case ImportSkip::VersionFull: return "バージョンのチートが上限に達しています";
     }
     return "";
 }

@@ -14,7 +14,7 @@ enum class ImportSkip {
 };
 constexpr int ImportSkipCount = 6;
 
-// "no code", "Game Genie code of this system", …
+// Why, in our words (both programs show them): "コードがありません", …
 const char* importSkipText(ImportSkip reason);
 
 } // namespace model

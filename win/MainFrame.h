@@ -140,7 +140,8 @@ private:
     void importCheatsFolder();
     void importRetroArchCheats();
     std::optional<model::DatCrcIndex> readDatFiles(const QStringList& files);
-    void mergeIntoCurrent(const model::Node::Ptr& imported, const QString& source, const QStringList& notes);
+    void mergeIntoCurrent(const model::Node::Ptr& imported, const QString& source, const QStringList& notes,
+                          const QString& moreCounts = QString());
     void addDatabaseCrcs();
     void search(const QString& text);
     void findNext();

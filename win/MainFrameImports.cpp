@@ -48,8 +48,9 @@ void CMainFrame::importCodeFile()
 }
 
 // Asks, merges an imported tree into the current console's document and reports the counts
-// with `notes` and the merge log as details. The import cannot be undone.
-void CMainFrame::mergeIntoCurrent(const model::Node::Ptr& imported, const QString& source, const QStringList& notes)
+// (and `moreCounts` after them) with `notes` and the merge log as details. The import cannot be undone.
+void CMainFrame::mergeIntoCurrent(const model::Node::Ptr& imported, const QString& source, const QStringList& notes,
+                                  const QString& moreCounts)
 {
     if (prompter_->message(QMessageBox::Question, texts::ImportConfirmCaption,
                            texts::importQuestion(source, toQString(model::HardwareDisplayNames[current_])),
@@ -67,7 +68,7 @@ void CMainFrame::mergeIntoCurrent(const model::Node::Ptr& imported, const QStrin
     }
     currentDocument().history.clear();
     prompter_->message(QMessageBox::Information, texts::ImportCaption,
-                       texts::importCounts(merger.added(), merger.updated()), QMessageBox::Ok,
+                       texts::importCounts(merger.added(), merger.updated()) + moreCounts, QMessageBox::Ok,
                        importDetails(notes, merger.log()));
     rebuildTree();
     markModified();

@@ -7,6 +7,7 @@
 #include "QtText.h"
 #include "RetroArchImport.h"
 #include "Texts.h"
+#include "TreeWalk.h"
 #include "WaitCursor.h"
 
 namespace {
@@ -47,14 +48,15 @@ std::optional<model::DatCrcIndex> CMainFrame::readDatFiles(const QStringList& fi
 void CMainFrame::importRetroArchCheats()
 {
     const QString chtDialog = QStringLiteral("importCht");
-    const QStringList sources = prompter_->chooseOpenFiles({texts::ChtFilter, remembered_.folder(chtDialog), {}, true});
+    const QStringList sources =
+        prompter_->chooseOpenFiles({texts::ChooseChtFiles, texts::ChtFilter, remembered_.folder(chtDialog), {}, true});
     if (sources.isEmpty())
         return;
     remembered_.rememberChoice(chtDialog, sources.first());
     const QString datDialog = QStringLiteral("datFiles");
     QStringList& datFiles = datFiles_[static_cast<std::size_t>(current_)];
-    const QStringList chosenDats =
-        prompter_->chooseOpenFiles({texts::DatFilter, remembered_.folder(datDialog), datFiles, false});
+    const QStringList chosenDats = prompter_->chooseOpenFiles(
+        {texts::ChooseDatFiles, texts::DatFilter, remembered_.folder(datDialog), datFiles, false});
     if (chosenDats.isEmpty())
         return;
     remembered_.rememberChoice(datDialog, chosenDats.first());
@@ -85,9 +87,10 @@ void CMainFrame::importRetroArchCheats()
     }
     import.fitInto(*currentDocument().root);
     // The details box is narrow: files go by their names.
-    for (model::SkippedCheat cheat : import.skipped()) {
-        cheat.file = boost::filesystem::path(cheat.file).filename().string();
-        notes << toQString(model::skippedCheatLine(cheat));
-    }
-    mergeIntoCurrent(import.root(), texts::chosenFiles(sources), notes);
+    for (const model::SkippedCheat& cheat : import.skipped())
+        notes << texts::skippedCheat(toQString(boost::filesystem::path(cheat.file).filename().string()),
+                                     toQString(model::importSkipText(cheat.reason)), toQString(cheat.name));
+    const std::size_t cheats = model::countTree(*import.root()).cheats;
+    mergeIntoCurrent(import.root(), texts::chosenFiles(sources), notes,
+                     QStringLiteral("\n") + texts::chtImportCounts(cheats, import.skippedByReason()));
 }

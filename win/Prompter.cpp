@@ -16,7 +16,7 @@ namespace {
 class OpenFilesDialog : public QFileDialog {
 public:
     OpenFilesDialog(QWidget* owner, const FilesChoice& choice)
-        : QFileDialog(owner, QString(), choice.startFolder, choice.filter), foldersToo_(choice.foldersToo)
+        : QFileDialog(owner, choice.title, choice.startFolder, choice.filter), foldersToo_(choice.foldersToo)
     {
         setFileMode(QFileDialog::ExistingFiles);
         if (foldersToo_)

@@ -8,10 +8,11 @@
 
 class QDialog;
 
-// What an open-files dialog offers: its filter, where it starts, which files it has
-// chosen already, and whether choosing a folder (with the dialog's Open button) is an
-// answer too.
+// What an open-files dialog offers: its title (what it asks for), its filter, where it
+// starts, which files it has chosen already, and whether choosing a folder (with the
+// dialog's Open button) is an answer too.
 struct FilesChoice {
+    QString title;
     QString filter;
     QString startFolder;
     QStringList preselected;

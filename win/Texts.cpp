@@ -56,6 +56,26 @@ QString cannotReadRecovery(const QString& copy)
     return QStringLiteral("復元用のコピー %1 を読み込めません。コピーはそのまま残してあります。").arg(copy);
 }
 
+QString skippedCheat(const QString& file, const QString& reason, const QString& name)
+{
+    return QStringLiteral("%1: %2 [%3]").arg(file, reason, name);
+}
+
+QString chtImportCounts(std::size_t imported, const std::array<std::size_t, model::ImportSkipCount>& skipped)
+{
+    std::size_t total = 0;
+    for (const std::size_t count : skipped)
+        total += count;
+    QString text = QStringLiteral("%1個のチートをインポートし、%2個をスキップしました。")
+                       .arg(QString::number(imported), QString::number(total));
+    for (std::size_t reason = 0; reason < skipped.size(); ++reason)
+        if (skipped[reason] > 0)
+            text += QStringLiteral("\n%1: %2個")
+                        .arg(toQString(model::importSkipText(static_cast<model::ImportSkip>(reason))),
+                             QString::number(skipped[reason]));
+    return text;
+}
+
 QString fileBusy(const QString& file)
 {
     return QStringLiteral("%1\n%2").arg(toQString(model::LockBusyMessage), file);

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "ImportSkip.h"
+
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <cstddef>
 
 // The editor's words. Messages that take values are filled in one step, so that a value
@@ -37,6 +40,8 @@ inline const QString DatabaseFilter =
     QStringLiteral("ゲームデータベース(game_database.xml);;XMLファイル(*.xml);;すべてのファイル(*)");
 inline const QString ChtFilter = QStringLiteral("RetroArchチート(*.cht);;すべてのファイル(*)");
 inline const QString DatFilter = QStringLiteral("No-Intro DAT(*.dat);;すべてのファイル(*)");
+inline const QString ChooseChtFiles = QStringLiteral("RetroArchのチートファイル(.cht)またはフォルダを選択");
+inline const QString ChooseDatFiles = QStringLiteral("No-Intro DATファイルを選択");
 inline const QString ImportConfirmCaption = QStringLiteral("インポートの確認");
 inline const QString ValidCode = QStringLiteral("有効なコードです。");
 inline const QString DuplicateCheat = QStringLiteral("すでに同名のチートが存在しています。");
@@ -52,6 +57,9 @@ QString cannotOpen(const QString& file);
 QString cannotCreate(const QString& file);
 QString cannotWrite(const QString& file);
 QString reloadedFile(const QString& file);
+QString skippedCheat(const QString& file, const QString& reason, const QString& name);
+// How many cheats an import of RetroArch files took and left, with a line per reason.
+QString chtImportCounts(std::size_t imported, const std::array<std::size_t, model::ImportSkipCount>& skipped);
 QString recoveryQuestion(const QString& file, bool changedOnDisk);
 QString cannotReadRecovery(const QString& copy);
 QString fileBusy(const QString& file);

@@ -20,8 +20,8 @@ using testing_support::writeBytes;
 namespace {
 
 // The count lines of an import of the fixture's folder.
-const std::string TwoSkippedOfTheFixture = "1 skipped: Game Genie code of this system\n"
-                                           "1 skipped: no CRC in the DAT\n";
+const std::string TwoSkippedOfTheFixture = "1 skipped: この機種のゲームジーニーコード\n"
+                                           "1 skipped: DATにCRCがありません\n";
 
 // A folder with a DAT of two games and cheat files for them and for a game it lacks.
 struct ImportFixture {
@@ -56,13 +56,13 @@ TEST(ImportChtCommandTest, CreatesTheTargetAndReportsWhatItSkipped)
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.err, "");
     const std::string cht = fixture.path("cht") + "/";
-    EXPECT_EQ(result.out, cht + "Race (USA) (Action Replay).cht: skipped: Game Genie code of this system [Genie]\n"
+    EXPECT_EQ(result.out, cht + "Race (USA) (Action Replay).cht: skipped: この機種のゲームジーニーコード [Genie]\n"
                               + cht
-                              + "Unknown (USA).cht: skipped: no CRC in the DAT [Lost]\n"
+                              + "Unknown (USA).cht: skipped: DATにCRCがありません [Lost]\n"
                                 "/Fly (Japan) Added.\n"
                                 "/Race (USA) (Action Replay) Added.\n"
-                                "1 skipped: Game Genie code of this system\n"
-                                "1 skipped: no CRC in the DAT\n"
+                                "1 skipped: この機種のゲームジーニーコード\n"
+                                "1 skipped: DATにCRCがありません\n"
                                 "2 games, 2 versions, 3 cheats imported, 2 skipped\n");
     EXPECT_EQ(readBytes(target), model::codeFileText(*treeFromOutline("Fly (Japan)\n"
                                                                       "  22222222\n"
@@ -82,10 +82,10 @@ TEST(ImportChtCommandTest, MergesIntoAnExistingTarget)
                                      fixture.path("snes.dat"), "--log", "-o", fixture.path("out.xml")});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, fixture.path("cht/Race (USA) (Action Replay).cht")
-                              + ": skipped: Game Genie code of this system [Genie]\n"
+                              + ": skipped: この機種のゲームジーニーコード [Genie]\n"
                                 "/Race/CRC:1A2B3C4D/Speed [] Updated.\n"
                                 "/Race/CRC:1A2B3C4D/Lives [] Added.\n"
-                                "1 skipped: Game Genie code of this system\n"
+                                "1 skipped: この機種のゲームジーニーコード\n"
                                 "1 games, 1 versions, 2 cheats imported, 1 skipped\n");
     EXPECT_EQ(readBytes(fixture.path("out.xml")),
               model::codeFileText(*treeFromOutline("Race\n  1A2B3C4D\n    Speed [] = 7E0000:FF\n"

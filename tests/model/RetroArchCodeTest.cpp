@@ -84,27 +84,27 @@ TEST(RetroArchCodeTest, RewritesOnlyTheNotation)
 TEST(RetroArchCodeTest, SkipsWhatItCannotTakeWithItsReason)
 {
     expectConversions({
-        {SFC, "", "no code"},
-        {GBA, " + ", "no code"},
-        {FC, "ATSOOZOL", "Game Genie code of this system"},
-        {FC, "AALIOY+007F:06", "Game Genie code of this system"},
-        {FC, "AEAEAE", "Game Genie code of this system"}, // only Game Genie letters: never read as hex
-        {SFC, "C2DC-8405", "Game Genie code of this system"},
-        {GB, "3EF-9FB-191", "Game Genie code of this system"},
-        {MK3, "18A-837-6EA", "Game Genie code of this system"},
-        {MK3, "012+9AD+F72", "Game Genie code of this system"},
-        {SFC, "7E1EBA??", "placeholder in the code"},
-        {MK3, "C4E0:XX", "placeholder in the code"},
-        {GBA, "33002708+00??", "placeholder in the code"},
-        {MD, "FF0360:0?", "placeholder in the code"},
-        {MD, "FFF7DB:FF", "not a code of this console"}, // a byte write: no digit may be added
-        {MD, "FF0000:0001+SCRA-BJX0", "not a code of this console"}, // RAM and ROM codes do not mix
-        {SFC, "820802", "not a code of this console"},
-        {GBA, "0000F407", "not a code of this console"},
-        {GBA, "0000F407+000A+0001", "not a code of this console"},
-        {GB, "$0D844F04", "not a code of this console"},
-        {PCE, "1f0000f:0c", "not a code of this console"},
-        {FC, "N/A", "not a code of this console"},
+        {SFC, "", "コードがありません"},
+        {GBA, " + ", "コードがありません"},
+        {FC, "ATSOOZOL", "この機種のゲームジーニーコード"},
+        {FC, "AALIOY+007F:06", "この機種のゲームジーニーコード"},
+        {FC, "AEAEAE", "この機種のゲームジーニーコード"}, // only Game Genie letters: never read as hex
+        {SFC, "C2DC-8405", "この機種のゲームジーニーコード"},
+        {GB, "3EF-9FB-191", "この機種のゲームジーニーコード"},
+        {MK3, "18A-837-6EA", "この機種のゲームジーニーコード"},
+        {MK3, "012+9AD+F72", "この機種のゲームジーニーコード"},
+        {SFC, "7E1EBA??", "コードに仮の文字が含まれています"},
+        {MK3, "C4E0:XX", "コードに仮の文字が含まれています"},
+        {GBA, "33002708+00??", "コードに仮の文字が含まれています"},
+        {MD, "FF0360:0?", "コードに仮の文字が含まれています"},
+        {MD, "FFF7DB:FF", "この機種のコードではありません"}, // a byte write: no digit may be added
+        {MD, "FF0000:0001+SCRA-BJX0", "この機種のコードではありません"}, // RAM and ROM codes do not mix
+        {SFC, "820802", "この機種のコードではありません"},
+        {GBA, "0000F407", "この機種のコードではありません"},
+        {GBA, "0000F407+000A+0001", "この機種のコードではありません"},
+        {GB, "$0D844F04", "この機種のコードではありません"},
+        {PCE, "1f0000f:0c", "この機種のコードではありません"},
+        {FC, "N/A", "この機種のコードではありません"},
     });
 }
 
@@ -113,7 +113,7 @@ TEST(RetroArchCodeTest, CodesPastTheLineLimitAreNotThisConsoles)
     std::string code;
     for (int line = 0; line < 121; ++line)
         code += "7E0000:01+";
-    EXPECT_EQ(converted(SFC, code), "not a code of this console");
+    EXPECT_EQ(converted(SFC, code), "この機種のコードではありません");
     code.erase(code.size() - 10);
     EXPECT_EQ(converted(SFC, code).substr(0, 20), "7E0000:01,7E0000:01,");
 }

@@ -48,17 +48,23 @@ TEST_F(RetroArchImportTest, ImportsIntoTheCurrentDocumentWithTheSkippedCheatsInT
         prompter->messages.at(0),
         QStringLiteral("インポートの確認|'%1'の内容を「ファミコン/Nintendo Entertainment System」にインポートします。")
             .arg(path("cht")));
-    EXPECT_EQ(prompter->messages.at(1), QStringLiteral("インポート|2個の項目を追加、0個の項目を更新しました。"));
+    EXPECT_EQ(prompter->messages.at(1), QStringLiteral("インポート|2個の項目を追加、0個の項目を更新しました。\n"
+                                                       "2個のチートをインポートし、2個をスキップしました。\n"
+                                                       "この機種のゲームジーニーコード: 1個\n"
+                                                       "DATにCRCがありません: 1個"));
     // Files go by their names in the narrow details box.
-    EXPECT_EQ(prompter->details.at(1), QStringLiteral("Broken.cht:2: error: expected '='\n"
-                                                      "Other (USA).cht: skipped: no CRC in the DAT [Lost]\n"
-                                                      "Race (Japan) (Game Genie).cht: skipped: Game Genie code of "
-                                                      "this system [Fly]\n"
-                                                      "/Race/CRC:1A2B3C4D (J)/Speed [] Added.\n"
-                                                      "/Race/CRC:1A2B3C4D (J)/Jump [] Added.\n"));
+    EXPECT_EQ(prompter->details.at(1),
+              QStringLiteral("Broken.cht:2: error: expected '='\n"
+                             "Other (USA).cht: DATにCRCがありません [Lost]\n"
+                             "Race (Japan) (Game Genie).cht: この機種のゲームジーニーコード [Fly]\n"
+                             "/Race/CRC:1A2B3C4D (J)/Speed [] Added.\n"
+                             "/Race/CRC:1A2B3C4D (J)/Jump [] Added.\n"));
     EXPECT_EQ(outline(true), "Race\n  1A2B3C4D (J)\n    Speed [Ann] = 1234:56\n    Lives [Bob] = 12345678 #PAR\n"
                              "    Speed [] = 1234:57 +\n    Jump [] = 0300:01 +\n"
                              "Puzzle\n  22222222\n");
+    EXPECT_EQ(prompter->dialogTitles,
+              (QStringList{QStringLiteral("RetroArchのチートファイル(.cht)またはフォルダを選択"),
+                           QStringLiteral("No-Intro DATファイルを選択")}));
     EXPECT_FALSE(frame->action(CmdUndo)->isEnabled());
     EXPECT_TRUE(frame->action(CmdConsoleFirst)->text().endsWith(QStringLiteral(" *")));
 

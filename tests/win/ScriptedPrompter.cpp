@@ -43,6 +43,7 @@ QStringList ScriptedPrompter::chooseOpenFiles(const FilesChoice& choice)
 {
     startFolders << choice.startFolder;
     preselections << choice.preselected;
+    dialogTitles << choice.title;
     return nextPath().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
