@@ -77,8 +77,25 @@ bool CCodeTreeView::isExpanded(const QModelIndex& index) const
 
 void CCodeTreeView::setExpanded(const QModelIndex& index, bool expanded)
 {
+    if (!expanded && !moveCurrentOutOfSight(index))
+        return;
     if (rows_.setExpanded(index, expanded))
         shapeChanged();
+}
+
+// As a platform tree does, the item that hides the current one becomes current before it
+// closes. Like any selection change this may be refused (input the pane holds); then
+// nothing closes.
+bool CCodeTreeView::moveCurrentOutOfSight(const QModelIndex& closing)
+{
+    const QModelIndex current = currentIndex();
+    bool hides = false;
+    for (QModelIndex above = current.parent(); above.isValid() && !hides; above = above.parent())
+        hides = above == closing;
+    if (!hides)
+        return true;
+    setCurrentIndex(closing);
+    return currentIndex() == closing;
 }
 
 void CCodeTreeView::expandAll()
@@ -119,6 +136,11 @@ void CCodeTreeView::collectParents(const QModelIndex& below, QModelIndexList& pa
 
 void CCodeTreeView::collapseAll()
 {
+    QModelIndex top = currentIndex();
+    while (top.parent().isValid())
+        top = top.parent();
+    if (top.isValid() && !moveCurrentOutOfSight(top))
+        return;
     rows_.collapseAll();
     shapeChanged();
 }

@@ -86,6 +86,7 @@ protected:
 
 private:
     void measureRowHeight();
+    bool moveCurrentOutOfSight(const QModelIndex& closing);
     void rowsChanged();
     void shapeChanged();
     void collectParents(const QModelIndex& below, QModelIndexList& parents) const;

@@ -458,6 +458,42 @@ TEST_F(EditorTest, InputMadeBeforeANewTreeWasSeenIsDropped)
     EXPECT_EQ(frame->inputView()->nameEdit()->text(), QStringLiteral("Lives"));
 }
 
+// Closing an item above the selected one selects it, as a platform tree does, and the
+// pane follows. With input in the pane the question comes first: キャンセル keeps the
+// selection and leaves the item open. Collapse all does the same with the top item.
+TEST_F(EditorTest, CollapsingAboveTheSelectionSelectsTheClosedItem)
+{
+    writeCodeFile("codes-fc.xml", RaceFile);
+    openFolder();
+    frame->runCommand(CmdExpandAll);
+    const auto indexAt = [this](const std::vector<std::string>& labels) {
+        return frame->treeModel()->indexOf(nodeAt(labels).get());
+    };
+    const QModelIndex race = indexAt({"Race"});
+    const QModelIndex version = indexAt({"Race", "CRC:1A2B3C4D (J)"});
+    const QModelIndex speed = indexAt({"Race", "CRC:1A2B3C4D (J)", "Speed [Ann]"});
+    ASSERT_TRUE(select({"Race", "CRC:1A2B3C4D (J)", "Speed [Ann]"}));
+    frame->treeView()->collapse(version);
+    EXPECT_EQ(frame->treeView()->currentIndex(), version);
+    EXPECT_FALSE(frame->treeView()->isExpanded(version));
+    EXPECT_EQ(frame->inputView()->nameEdit()->text(), QString());
+
+    frame->treeView()->expand(version);
+    ASSERT_TRUE(select({"Race", "CRC:1A2B3C4D (J)", "Speed [Ann]"}));
+    frame->inputView()->codeEdit()->setPlainText(QStringLiteral("1234:77"));
+    prompter->messages.clear();
+    prompter->answers = {QMessageBox::Cancel};
+    frame->treeView()->collapse(version);
+    EXPECT_EQ(prompter->messages, QStringList{QStringLiteral("確認|入力された値が保存されていません。保存しますか？")});
+    EXPECT_EQ(frame->treeView()->currentIndex(), speed);
+    EXPECT_TRUE(frame->treeView()->isExpanded(version));
+
+    prompter->answers = {QMessageBox::No};
+    frame->runCommand(CmdCollapseAll);
+    EXPECT_EQ(frame->treeView()->currentIndex(), race);
+    EXPECT_FALSE(frame->treeView()->isExpanded(race));
+}
+
 // The console menu is one exclusive group; a switch refused after a click (No to creating
 // the file, Cancel on the pending input) leaves the mark on the current console alone.
 TEST_F(EditorTest, ConsoleMarkStaysOnTheCurrentConsoleAfterARefusedClick)
