@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -109,7 +110,25 @@ int main(int argc, char** argv)
         frame.selectNode(tree.nodeOf(tree.index(0, 0, tree.index(0, 0, tree.index(0, 0)))).get());
     };
 
+    const auto reportLast = [&](const char* what, const model::Node* last) {
+        const QScrollBar* bar = frame.treeView()->verticalScrollBar();
+        std::printf("    the current item is the last %s: %s; the scroll bar is at its end: %s\n", what,
+                    tree.nodeOf(frame.treeView()->currentIndex()).get() == last ? "yes" : "no",
+                    bar->value() == bar->maximum() ? "yes" : "no");
+    };
     // Saved over, so a copy.
+    fs::copy_file(folder / "games-300k.xml", folder / "editor-games-300k.xml", fs::copy_options::overwrite_existing);
+    open("open 300,000 games", "editor-games-300k.xml");
+    const model::Node& lastGame = *frame.currentDocument().root->children().back();
+    meter.measure("  expand all", [&] { frame.runCommand(CmdExpandAll); });
+    meter.measure("  End", [&] { QTest::keyClick(frame.treeView(), Qt::Key_End); });
+    reportLast("cheat", lastGame.children().back()->children().back().get());
+    meter.measure("  delete it", [&] { frame.runCommand(CmdDelete); });
+    meter.measure("  undo", [&] { frame.runCommand(CmdUndo); });
+    meter.measure("  collapse all", [&] { frame.runCommand(CmdCollapseAll); });
+    meter.measure("  End", [&] { QTest::keyClick(frame.treeView(), Qt::Key_End); });
+    reportLast("game", &lastGame);
+
     fs::copy_file(folder / "empty-games.xml", folder / "editor-empty-games.xml", fs::copy_options::overwrite_existing);
     open("open 10M empty games", "editor-empty-games.xml");
     meter.measure("  expand all", [&] { frame.runCommand(CmdExpandAll); });
@@ -117,7 +136,7 @@ int main(int argc, char** argv)
                   [&] { frame.selectNode(frame.currentDocument().root->children().back().get()); });
     meter.measure("  type a letter no title starts with",
                   [&] { QTest::keyClicks(frame.treeView(), QStringLiteral("x")); });
-    meter.measure("  expand all again (all rows fetched)", [&] { frame.runCommand(CmdExpandAll); });
+    meter.measure("  expand all again", [&] { frame.runCommand(CmdExpandAll); });
     meter.measure("  collapse all", [&] { frame.runCommand(CmdCollapseAll); });
     frame.selectNode(frame.currentDocument().root->children().front().get());
     meter.measure("  delete the first game", [&] { frame.runCommand(CmdDelete); });

@@ -2,13 +2,13 @@
 
 #include "BackgroundWork.h"
 #include "QtText.h"
+#include "TreeRows.h"
 
 #include <QDataStream>
 #include <QIODevice>
 #include <QList>
 #include <QIcon>
 #include <QMimeData>
-#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <unordered_map>
@@ -18,8 +18,20 @@ const QColor CodeTreeModel::ModifiedBackground(255, 220, 168);
 const QColor CodeTreeModel::DuplicateBackground(255, 120, 130);
 const char* const CodeTreeModel::NodeMimeType = "application/x-quillet-node-rows";
 
-// What Qt has been shown of one parent: its rows (all of the node's children, or as many
-// as have been fetched) and the records of those rows Qt has looked into in turn.
+namespace {
+
+std::size_t rowsBelowNode(const model::Node& node)
+{
+    std::size_t below = 0;
+    for (const model::Node::Ptr& child : node.children())
+        below += 1 + rowsBelowNode(*child);
+    return below;
+}
+
+} // namespace
+
+// What Qt has been shown of one parent: its rows (the node's children as Qt knows them)
+// and the records of those rows Qt has looked into in turn.
 struct CodeTreeModel::Item {
     Item(model::Node* node, Item* parent) : node(node), parent(parent) {}
 
@@ -47,12 +59,25 @@ struct CodeTreeModel::Item {
         rowHint = static_cast<std::size_t>(found - siblings.begin());
         return static_cast<int>(rowHint);
     }
-    Item* itemOfRow(model::Node* rowNode)
+    // The record of the node shown at `row`; where it was shown is its first hint.
+    Item* itemOfRow(model::Node* rowNode, std::size_t row)
     {
         std::unique_ptr<Item>& item = rowItems[rowNode];
-        if (!item)
+        if (!item) {
             item = std::make_unique<Item>(rowNode, this);
+            item->rowHint = row;
+        }
         return item.get();
+    }
+    // All rows below, as Qt knows them: a row Qt has not looked into is as in the tree.
+    std::size_t rowsBelow() const
+    {
+        std::size_t below = 0;
+        for (const model::Node* row : rows) {
+            const Item* item = builtItemOfRow(row);
+            below += 1 + (item ? item->rowsBelow() : rowsBelowNode(*row));
+        }
+        return below;
     }
     const Item* builtItemOfRow(const model::Node* rowNode) const
     {
@@ -61,11 +86,9 @@ struct CodeTreeModel::Item {
         const auto found = rowItems.find(rowNode);
         return found != rowItems.end() && found->second->rowsBuilt ? found->second.get() : nullptr;
     }
-    bool showsAllRows() const { return rows.size() == node->children().size(); }
 };
 
-CodeTreeModel::CodeTreeModel(QObject* parent, int fetchRows)
-    : QAbstractItemModel(parent), fetchRows_(static_cast<std::size_t>(std::max(fetchRows, 1)))
+CodeTreeModel::CodeTreeModel(QObject* parent) : QAbstractItemModel(parent)
 {
     setRoot(std::make_shared<model::Node>(model::NodeType::Root));
 }
@@ -83,42 +106,16 @@ void CodeTreeModel::setRoot(const model::Node::Ptr& root)
     releaseInBackground(std::move(shownBefore));
 }
 
-// Adds the node's children after the rows shown, up to `rows` rows (or all it has). The
-// list grows once for a jump far ahead, and still geometrically for fetches step by step.
-void CodeTreeModel::appendRows(Item& item, std::size_t rows)
-{
-    const auto& children = item.node->children();
-    const std::size_t wanted = std::min(rows, children.size());
-    if (item.rows.capacity() < wanted)
-        item.rows.reserve(std::max(wanted, 2 * item.rows.capacity()));
-    for (std::size_t row = item.rows.size(); row < wanted; ++row)
-        item.rows.push_back(children[row].get());
-}
-
-// The first rows of a parent Qt has not asked about yet are built silently.
+// The rows of a parent Qt has not asked about yet are built silently.
 void CodeTreeModel::ensureRows(Item* item) const
 {
     if (item->rowsBuilt)
         return;
     item->rowsBuilt = true;
-    appendRows(*item, fetchRows_);
-}
-
-// Shows the parent's rows up to `rows` (or all it has), announcing those added.
-void CodeTreeModel::fetchUpTo(Item* item, std::size_t rows)
-{
-    ensureRows(item);
-    if (changingRows_)
-        return;
     const auto& children = item->node->children();
-    const std::size_t shown = item->rows.size();
-    const std::size_t wanted = std::min(rows, children.size());
-    if (wanted <= shown)
-        return;
-    const QScopedValueRollback<bool> changing(changingRows_, true);
-    beginInsertRows(indexOfItem(item), static_cast<int>(shown), static_cast<int>(wanted - 1));
-    appendRows(*item, wanted);
-    endInsertRows();
+    item->rows.reserve(children.size());
+    for (const model::Node::Ptr& child : children)
+        item->rows.push_back(child.get());
 }
 
 CodeTreeModel::Item* CodeTreeModel::parentItemOf(const QModelIndex& index)
@@ -134,7 +131,9 @@ model::Node* CodeTreeModel::nodeAt(const QModelIndex& index)
 // The record of the index's node as a parent, made when first needed.
 CodeTreeModel::Item* CodeTreeModel::itemOf(const QModelIndex& index) const
 {
-    return index.isValid() ? parentItemOf(index)->itemOfRow(nodeAt(index)) : rootItem_.get();
+    if (!index.isValid())
+        return rootItem_.get();
+    return parentItemOf(index)->itemOfRow(nodeAt(index), static_cast<std::size_t>(index.row()));
 }
 
 // The same, only when its rows have been built.
@@ -166,7 +165,7 @@ QModelIndex CodeTreeModel::shownIndexOf(const model::Node* node) const
 }
 
 // The index of the node at `row` of the parent's shown rows; none when it is not there
-// (not fetched yet, or the mirror is a change behind the tree).
+// (the mirror is a change behind the tree).
 QModelIndex CodeTreeModel::indexInRows(Item* parentItem, int row, const model::Node* node) const
 {
     const auto& rows = parentItem->rows;
@@ -189,7 +188,7 @@ model::Node::Ptr CodeTreeModel::nodeOf(const QModelIndex& index) const
     return nodeAt(index)->shared_from_this();
 }
 
-// Shows the rows down to the node, fetching the rows before it on each level.
+// The node's index, building the rows down to it.
 QModelIndex CodeTreeModel::indexOf(const model::Node* node)
 {
     if (!node || node == root_.get())
@@ -204,8 +203,17 @@ QModelIndex CodeTreeModel::indexOf(const model::Node* node)
     const int row = parent->indexOf(node);
     if (row < 0)
         return {};
-    fetchUpTo(parentItem, static_cast<std::size_t>(row) + 1);
+    ensureRows(parentItem);
     return indexInRows(parentItem, row, node);
+}
+
+// The rows the item shows below itself when it and all below it are expanded.
+int CodeTreeModel::rowsBelow(const QModelIndex& index) const
+{
+    if (isCheat(index))
+        return 0;
+    const Item* item = builtItemOf(index);
+    return static_cast<int>(item ? item->rowsBelow() : rowsBelowNode(*nodeAt(index)));
 }
 
 // The view asks this of every row it lays out, so it checks the row directly rather than
@@ -237,18 +245,6 @@ int CodeTreeModel::rowCount(const QModelIndex& parent) const
     Item* item = itemOf(parent);
     ensureRows(item);
     return static_cast<int>(item->rows.size());
-}
-
-bool CodeTreeModel::canFetchMore(const QModelIndex& parent) const
-{
-    const Item* item = builtItemOf(parent);
-    return !changingRows_ && item && !item->showsAllRows();
-}
-
-void CodeTreeModel::fetchMore(const QModelIndex& parent)
-{
-    Item* item = itemOf(parent);
-    fetchUpTo(item, item->rows.size() + fetchRows_);
 }
 
 int CodeTreeModel::columnCount(const QModelIndex&) const
@@ -292,6 +288,7 @@ QVariant CodeTreeModel::data(const QModelIndex& index, int role) const
         default: return icons[4];
         }
     }
+    case TreeRows::RowsBelowRole: return rowsBelow(index);
     case Qt::BackgroundRole:
         if (node.testFlag(model::Node::Modified))
             return ModifiedBackground;
@@ -313,8 +310,6 @@ Qt::ItemFlags CodeTreeModel::flags(const QModelIndex& index) const
 
 void CodeTreeModel::onModelChanged(model::NotifyType type, const model::NotifyArg& arg)
 {
-    // The tree has already changed: rows fetched now would be of the changed tree.
-    const QScopedValueRollback<bool> applying(changingRows_, true);
     switch (type) {
     case model::NotifyType::Added: onAdded(arg); break;
     case model::NotifyType::Removed: onRemoved(arg); break;
@@ -326,7 +321,7 @@ void CodeTreeModel::onModelChanged(model::NotifyType type, const model::NotifyAr
 // A parent the view has never seen needs nothing: its rows are built when asked for. One
 // the view has seen without its rows (say, as a game without versions) gets them built as
 // they were before the addition, so that the view hears of the new row and shows the
-// parent as expandable. A row added past the shown ones waits to be fetched.
+// parent as expandable.
 void CodeTreeModel::onAdded(const model::NotifyArg& arg)
 {
     Item* parent = itemOfNode(arg.node.get());
@@ -338,11 +333,8 @@ void CodeTreeModel::onAdded(const model::NotifyArg& arg)
         if (at < parent->rows.size())
             parent->rows.erase(parent->rows.begin() + arg.index);
     }
-    const std::size_t shown = parent->rows.size();
-    const bool showedAll = shown + 1 == arg.node->children().size();
-    if (at > shown || (at == shown && !showedAll))
-        return;
-    insertShownRow(parent, arg.index);
+    if (at <= parent->rows.size())
+        insertShownRow(parent, arg.index);
 }
 
 // Shows the parent's node's child at `row` there.
@@ -372,20 +364,12 @@ void CodeTreeModel::removeShownRow(Item* parent, int row)
     parent->rowItems.erase(removed);
 }
 
-// A move across the end of the shown rows is a removal or an insertion as the view sees it.
 void CodeTreeModel::onMoved(const model::NotifyArg& arg)
 {
     Item* parent = itemOfNode(arg.node.get());
-    if (!parent || !parent->rowsBuilt || arg.from == arg.to)
-        return;
-    const int shown = static_cast<int>(parent->rows.size());
-    if (arg.from < shown && arg.to >= shown) {
-        removeShownRow(parent, arg.from);
-    } else if (arg.from >= shown && arg.to < shown) {
-        insertShownRow(parent, arg.to);
-    } else if (arg.from < shown) {
+    const auto shown = parent ? static_cast<int>(parent->rows.size()) : 0;
+    if (parent && parent->rowsBuilt && arg.from != arg.to && arg.from < shown && arg.to < shown)
         moveShownRow(parent, arg.from, arg.to);
-    }
 }
 
 void CodeTreeModel::moveShownRow(Item* parent, int from, int to)

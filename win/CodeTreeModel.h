@@ -15,17 +15,13 @@
 // are asked for) and updates it inside the begin/end calls. The mirror holds a record
 // only for each parent Qt has looked into; a row is a node pointer in its parent's
 // record, which is what an index points to.
-//
-// A parent shows its first `fetchRows` children, then more as the view scrolls to them
-// (fetchMore), so that a file of millions of games opens as quickly as a small one.
 class CodeTreeModel : public QAbstractItemModel {
 public:
     static const QColor ModifiedBackground;
     static const QColor DuplicateBackground;
     static const char* const NodeMimeType;
-    static constexpr int DefaultFetchRows = 50000;
 
-    explicit CodeTreeModel(QObject* parent = nullptr, int fetchRows = DefaultFetchRows);
+    explicit CodeTreeModel(QObject* parent = nullptr);
     ~CodeTreeModel() override;
 
     // Shows another tree (or the same one afresh): a model reset.
@@ -34,7 +30,7 @@ public:
     void onModelChanged(model::NotifyType type, const model::NotifyArg& arg);
 
     model::Node::Ptr nodeOf(const QModelIndex& index) const;
-    // The node's index, fetching the rows up to it first.
+    // The node's index, building the rows on the way to it.
     QModelIndex indexOf(const model::Node* node);
     // Whether a dragged item may be dropped on `target`: only on another child of its parent.
     bool isDropTarget(const QModelIndex& dragged, const QModelIndex& target) const;
@@ -50,8 +46,6 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     bool hasChildren(const QModelIndex& parent = {}) const override;
-    bool canFetchMore(const QModelIndex& parent) const override;
-    void fetchMore(const QModelIndex& parent) override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QStringList mimeTypes() const override;
@@ -71,11 +65,10 @@ private:
     Item* itemOf(const QModelIndex& index) const;
     const Item* builtItemOf(const QModelIndex& index) const;
     Item* itemOfNode(const model::Node* node) const;
+    int rowsBelow(const QModelIndex& index) const;
     QModelIndex shownIndexOf(const model::Node* node) const;
     QModelIndex indexInRows(Item* parentItem, int row, const model::Node* node) const;
-    static void appendRows(Item& item, std::size_t rows);
     void ensureRows(Item* item) const;
-    void fetchUpTo(Item* item, std::size_t rows);
     QModelIndex indexOfItem(const Item* item) const;
     QModelIndex draggedIndex(const QMimeData* data) const;
 
@@ -87,10 +80,6 @@ private:
     void onMoved(const model::NotifyArg& arg);
     void onChanged(const model::NotifyArg& arg);
 
-    const std::size_t fetchRows_;
     model::Node::Ptr root_;
     std::unique_ptr<Item> rootItem_;
-    // Set while rows are being announced: fetching then would build rows twice or build
-    // them from a tree that has changed ahead of the mirror.
-    bool changingRows_ = false;
 };

@@ -100,12 +100,18 @@ bool CCodeTreeView::moveCurrentOutOfSight(const QModelIndex& closing)
 
 void CCodeTreeView::expandAll()
 {
-    expandParentsBelow(rootIndex(), {});
+    rows_.expandAll();
+    shapeChanged();
 }
 
-void CCodeTreeView::expandItems(const QModelIndexList& items)
+void CCodeTreeView::setExpansion(bool allOpen, const QModelIndexList& toggled)
 {
-    rows_.expand(items);
+    if (allOpen)
+        rows_.expandAll();
+    else
+        rows_.collapseAll();
+    for (const QModelIndex& item : toggled)
+        rows_.setExpanded(item, !allOpen);
     shapeChanged();
 }
 
@@ -118,7 +124,8 @@ void CCodeTreeView::expandWithDescendants(const QModelIndex& index)
 void CCodeTreeView::expandParentsBelow(const QModelIndex& below, QModelIndexList parents)
 {
     collectParents(below, parents);
-    expandItems(parents);
+    rows_.expand(parents);
+    shapeChanged();
 }
 
 // A cheat says it never has children, so it is passed over without asking the model.
@@ -229,7 +236,7 @@ QModelIndex CCodeTreeView::moveCursor(CursorAction cursorAction, Qt::KeyboardMod
         return {};
     const int row = rows_.rowOf(current);
     if (row < 0)
-        return rows_.indexAt(0);
+        return rows_.indexAt(cursorAction == MoveEnd ? rows - 1 : 0);
     const bool intoChildren = style()->styleHint(QStyle::SH_ItemView_ArrowKeysNavigateIntoChildren, nullptr, this);
     switch (cursorAction) {
     case MoveUp:
@@ -347,21 +354,6 @@ void CCodeTreeView::changeEvent(QEvent* event)
 void CCodeTreeView::scrollContentsBy(int, int)
 {
     viewport()->update();
-}
-
-// At the end of the rows, an expanded parent of the last row shows more of its own.
-void CCodeTreeView::verticalScrollbarValueChanged(int value)
-{
-    if (value == verticalScrollBar()->maximum() && rows_.count() > 0) {
-        for (QModelIndex parent = rows_.indexAt(rows_.count() - 1).parent(); parent.isValid();
-             parent = parent.parent()) {
-            if (model()->canFetchMore(parent)) {
-                model()->fetchMore(parent);
-                break;
-            }
-        }
-    }
-    QAbstractItemView::verticalScrollbarValueChanged(value);
 }
 
 void CCodeTreeView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)

@@ -36,10 +36,12 @@ public:
     void collapse(const QModelIndex& index) { setExpanded(index, false); }
     // Expands every item that has items of its own (an item without any stays as it is).
     void expandAll();
-    // Opens these items at once, and tells what is open.
-    void expandItems(const QModelIndexList& items);
-    QModelIndexList expandedItems() const { return rows_.expandedItems(); }
     void collapseAll();
+    // What is open: every item with items of its own but `toggled` when `allOpen`, else
+    // just `toggled`.
+    bool allExpanded() const { return rows_.allExpanded(); }
+    QModelIndexList toggledItems() const { return rows_.exceptions(); }
+    void setExpansion(bool allOpen, const QModelIndexList& toggled);
 
     // The rows shown, top to bottom, whatever the scroll position.
     int shownRowCount() const { return rows_.count(); }
@@ -67,7 +69,6 @@ protected:
     QRegion visualRegionForSelection(const QItemSelection& selection) const override;
     void updateGeometries() override;
     void scrollContentsBy(int dx, int dy) override;
-    void verticalScrollbarValueChanged(int value) override;
 
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;

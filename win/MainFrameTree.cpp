@@ -23,9 +23,10 @@ bool CMainFrame::selectNode(const model::Node* node)
 TreePlace CMainFrame::treePlace() const
 {
     TreePlace place;
-    for (const QModelIndex& item : treeView_->expandedItems())
+    place.allOpen = treeView_->allExpanded();
+    for (const QModelIndex& item : treeView_->toggledItems())
         if (const model::Node::Ptr node = treeModel_->nodeOf(item))
-            place.expanded.push_back(pathOf(*node));
+            place.toggled.push_back(pathOf(*node));
     if (const model::Node::Ptr selected = treeModel_->nodeOf(selectedItem_))
         place.selected = pathOf(*selected);
     return place;
@@ -34,11 +35,11 @@ TreePlace CMainFrame::treePlace() const
 void CMainFrame::restoreTreePlace(const TreePlace& place)
 {
     const model::Node& root = *currentDocument().root;
-    QModelIndexList expanded;
-    for (const model::Node* node : nodesAtPaths(root, place.expanded))
+    QModelIndexList toggled;
+    for (const model::Node* node : nodesAtPaths(root, place.toggled))
         if (node)
-            expanded.append(treeModel_->indexOf(node));
-    treeView_->expandItems(expanded);
+            toggled.append(treeModel_->indexOf(node));
+    treeView_->setExpansion(place.allOpen, toggled);
     if (const model::Node* selected = nodesAtPaths(root, {place.selected}).front())
         selectNode(selected);
 }

@@ -16,8 +16,10 @@ NodePath pathOf(const model::Node& node);
 // what one pass over the games does.
 std::vector<const model::Node*> nodesAtPaths(const model::Node& root, const std::vector<NodePath>& paths);
 
-// Where the user is in a tree: the open items and the selected one.
+// Where the user is in a tree: the open items (all but `toggled`, or just those) and the
+// selected one.
 struct TreePlace {
-    std::vector<NodePath> expanded;
+    bool allOpen = false;
+    std::vector<NodePath> toggled;
     NodePath selected;
 };

@@ -12,43 +12,50 @@ void TreeRows::setModel(const QAbstractItemModel* model)
 
 void TreeRows::modelChanged()
 {
-    expandedStale_ = true;
+    exceptionsStale_ = true;
     branchesStale_ = true;
 }
 
-// Items removed from the model, and items left without children, are no longer expanded.
-void TreeRows::refreshExpanded() const
+// Items removed from the model, and items left without children, are exceptions no more.
+void TreeRows::refreshExceptions() const
 {
-    if (!expandedStale_)
+    if (!exceptionsStale_)
         return;
-    expandedStale_ = false;
-    expandedNow_.clear();
+    exceptionsStale_ = false;
+    exceptionsNow_.clear();
     const auto gone = [this](const QPersistentModelIndex& item) {
         return !item.isValid() || model_->rowCount(item) == 0;
     };
-    expanded_.erase(std::remove_if(expanded_.begin(), expanded_.end(), gone), expanded_.end());
-    for (const QPersistentModelIndex& item : expanded_)
-        expandedNow_.insert(item);
+    exceptions_.erase(std::remove_if(exceptions_.begin(), exceptions_.end(), gone), exceptions_.end());
+    for (const QPersistentModelIndex& item : exceptions_)
+        exceptionsNow_.insert(item);
+}
+
+bool TreeRows::isException(const QModelIndex& index) const
+{
+    refreshExceptions();
+    return exceptionsNow_.contains(index);
 }
 
 bool TreeRows::isExpanded(const QModelIndex& index) const
 {
-    refreshExpanded();
-    return expandedNow_.contains(index);
+    if (!allExpanded_)
+        return isException(index);
+    return index.isValid() && !isException(index) && model_->hasChildren(index);
 }
 
 bool TreeRows::setExpanded(const QModelIndex& index, bool expanded)
 {
     if (!index.isValid() || isExpanded(index) == expanded)
         return false;
-    if (expanded) {
-        if (!model_->hasChildren(index))
-            return false;
-        expanded_.emplace_back(index);
-        expandedNow_.insert(index);
+    if (expanded && !model_->hasChildren(index))
+        return false;
+    if (expanded != allExpanded_) {
+        exceptions_.emplace_back(index);
+        exceptionsNow_.insert(index);
     } else {
-        expanded_.erase(std::find(expanded_.begin(), expanded_.end(), index));
-        expandedNow_.remove(index);
+        exceptions_.erase(std::find(exceptions_.begin(), exceptions_.end(), index));
+        exceptionsNow_.remove(index);
     }
     branchesStale_ = true;
     return true;
@@ -56,43 +63,53 @@ bool TreeRows::setExpanded(const QModelIndex& index, bool expanded)
 
 void TreeRows::expand(const QModelIndexList& items)
 {
-    refreshExpanded();
-    for (const QModelIndex& item : items) {
-        if (item.isValid() && !expandedNow_.contains(item) && model_->hasChildren(item)) {
-            expanded_.emplace_back(item);
-            expandedNow_.insert(item);
-        }
-    }
-    branchesStale_ = true;
+    for (const QModelIndex& item : items)
+        setExpanded(item, true);
 }
 
-QModelIndexList TreeRows::expandedItems() const
+QModelIndexList TreeRows::exceptions() const
 {
-    refreshExpanded();
-    return QModelIndexList(expanded_.begin(), expanded_.end());
+    refreshExceptions();
+    return QModelIndexList(exceptions_.begin(), exceptions_.end());
+}
+
+void TreeRows::expandAll()
+{
+    collapseAll();
+    allExpanded_ = true;
 }
 
 void TreeRows::collapseAll()
 {
-    expanded_.clear();
-    expandedNow_.clear();
-    expandedStale_ = false;
+    allExpanded_ = false;
+    exceptions_.clear();
+    exceptionsNow_.clear();
+    exceptionsStale_ = false;
     branchesStale_ = true;
 }
 
 // The branches are laid out from the root down, along expanded items only: an expanded
-// item under a collapsed one keeps its state but shows nothing.
+// item under a collapsed one keeps its state but shows nothing. When all are expanded,
+// each branch is laid out as it is first looked into.
 void TreeRows::refreshBranches() const
 {
-    refreshExpanded();
+    refreshExceptions();
     if (!branchesStale_)
         return;
     branchesStale_ = false;
     branches_.clear();
+    aboveExceptions_.clear();
     if (!model_)
         return;
+    if (allExpanded_) {
+        for (const QModelIndex& item : std::as_const(exceptionsNow_))
+            for (QModelIndex above = item.parent(); above.isValid() && !aboveExceptions_.contains(above);
+                 above = above.parent())
+                aboveExceptions_.insert(above);
+        return;
+    }
     QHash<QModelIndex, QList<QModelIndex>> expandedByParent;
-    for (const QModelIndex& item : std::as_const(expandedNow_))
+    for (const QModelIndex& item : std::as_const(exceptionsNow_))
         expandedByParent[item.parent()].append(item);
     addBranch(QModelIndex(), expandedByParent);
 }
@@ -103,25 +120,59 @@ int TreeRows::addBranch(const QModelIndex& parent, const QHash<QModelIndex, QLis
     std::sort(children.begin(), children.end(),
               [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
     Branch branch;
-    int rowsBelowChildren = 0;
-    for (const QModelIndex& child : std::as_const(children)) {
-        const int below = addBranch(child, expandedByParent);
-        branch.rows.push_back(child.row());
-        branch.starts.push_back(child.row() + rowsBelowChildren);
-        branch.shownBelow.push_back(below);
-        rowsBelowChildren += below;
-    }
-    branch.shown = model_->rowCount(parent) + rowsBelowChildren;
-    const int shown = branch.shown;
-    branches_.insert(parent, std::move(branch));
-    return shown;
+    for (const QModelIndex& child : std::as_const(children))
+        branch.add(child.row(), addBranch(child, expandedByParent));
+    branch.shown = model_->rowCount(parent) + branch.rowsBefore(branch.rows.size());
+    return branches_.emplace(parent, std::move(branch)).first->second.shown;
 }
 
 const TreeRows::Branch* TreeRows::branchOf(const QModelIndex& parent) const
 {
     refreshBranches();
-    const auto found = branches_.constFind(parent);
-    return found != branches_.constEnd() ? &found.value() : nullptr;
+    if (allExpanded_)
+        return branchOfAllExpanded(parent);
+    const auto found = branches_.find(parent);
+    return found != branches_.end() ? &found->second : nullptr;
+}
+
+// The branch of a parent whose ancestors are all expanded, laid out when first needed.
+const TreeRows::Branch* TreeRows::branchOfAllExpanded(const QModelIndex& parent) const
+{
+    for (QModelIndex above = parent; above.isValid(); above = above.parent())
+        if (!isExpanded(above))
+            return nullptr;
+    const auto found = branches_.find(parent);
+    if (found != branches_.end())
+        return &found->second;
+    Branch branch;
+    const int rows = model_->rowCount(parent);
+    for (int row = 0; row < rows; ++row) {
+        const QModelIndex child = model_->index(row, 0, parent);
+        if (isExpanded(child))
+            branch.add(row, rowsBelowAllExpanded(child));
+    }
+    branch.shown = rows + branch.rowsBefore(branch.rows.size());
+    return &branches_.emplace(parent, std::move(branch)).first->second;
+}
+
+// What an expanded item shows below itself: the model's count, unless a collapsed item
+// lies below it.
+int TreeRows::rowsBelowAllExpanded(const QModelIndex& item) const
+{
+    if (!aboveExceptions_.contains(item)) {
+        const QVariant rows = model_->data(item, RowsBelowRole);
+        if (rows.isValid())
+            return rows.toInt();
+    }
+    return branchOfAllExpanded(item)->shown;
+}
+
+void TreeRows::Branch::add(int row, int below)
+{
+    const int before = rowsBefore(rows.size());
+    rows.push_back(row);
+    starts.push_back(row + before);
+    shownBelow.push_back(below);
 }
 
 // The rows the first `expandedBefore` expanded children show below themselves.

@@ -2,6 +2,7 @@
 #include "CodeTreeModel.h"
 #include "CodeTreeView.h"
 #include "QtPrinters.h"
+#include "TreeRows.h"
 #include "TreeText.h"
 #include "TreeWalk.h"
 
@@ -173,12 +174,13 @@ TEST(TreeModelTest, FirstChildOfAParentNeverExpandedIsAnnounced)
     EXPECT_EQ(model.rowCount(model.indexOf(empty.get())), 0);
 }
 
-// Many rows are shown in fetched steps; edits before, at and after the end of the shown
-// rows keep them the first rows of the tree, and finding a node fetches up to it.
-TEST(TreeModelTest, ShowsRowsInFetchedStepsThroughEdits)
+// Edits before, among and after the rows Qt knows are announced so that the rows stay the
+// tree's; an index follows its row, and the rows an item shows below itself when all is
+// open are counted from the rows as Qt knows them.
+TEST(TreeModelTest, FollowsEditsAndCountsTheRowsBelow)
 {
-    const Node::Ptr root = testing_support::treeFromOutline("G0\nG1\nG2\nG3\nG4\n");
-    CodeTreeModel model(nullptr, 2);
+    const Node::Ptr root = testing_support::treeFromOutline("G0\nG1\n  11111111\n    a [x]\n    b [x]\nG2\nG3\n");
+    CodeTreeModel model;
     model.setRoot(root);
     model::ActionHistory history;
     history.notifier = [&model](model::NotifyType type, const model::NotifyArg& arg) {
@@ -190,9 +192,8 @@ TEST(TreeModelTest, ShowsRowsInFetchedStepsThroughEdits)
             titles << model.index(row, 0).data().toString();
         return titles.join(QLatin1Char(','));
     };
-    EXPECT_EQ(shown(), QStringLiteral("G0,G1"));
-    ASSERT_TRUE(model.canFetchMore({}));
-    QPersistentModelIndex kept; // follows its row through every announced change
+    EXPECT_EQ(shown(), QStringLiteral("G0,G1,G2,G3"));
+    QPersistentModelIndex kept = model.index(2, 0); // follows its row through every announced change
 
     struct Step {
         const char* what;
@@ -200,34 +201,31 @@ TEST(TreeModelTest, ShowsRowsInFetchedStepsThroughEdits)
         const char* shownAfter;
     };
     const Step steps[] = {
-        {"fetch", [&] { model.fetchMore({}); }, "G0,G1,G2,G3"},
-        {"keep G2", [&] { kept = model.index(2, 0); }, "G0,G1,G2,G3"},
-        {"add past the shown rows",
-         [&] { history.execute(std::make_unique<model::AddAction>(root, 4, model::makeGame("N"))); }, "G0,G1,G2,G3"},
+        {"add at the end", [&] { history.execute(std::make_unique<model::AddAction>(root, 4, model::makeGame("N"))); },
+         "G0,G1,G2,G3,N"},
         {"add among them", [&] { history.execute(std::make_unique<model::AddAction>(root, 1, model::makeGame("M"))); },
-         "G0,M,G1,G2,G3"},
-        {"move out of them", [&] { history.execute(std::make_unique<model::MoveAction>(root, 0, 6)); }, "M,G1,G2,G3"},
-        {"move into them", [&] { history.execute(std::make_unique<model::MoveAction>(root, 4, 0)); }, "N,M,G1,G2,G3"},
-        {"move inside them", [&] { history.execute(std::make_unique<model::MoveAction>(root, 0, 3)); }, "M,G1,N,G2,G3"},
-        {"remove past them", [&] { history.execute(std::make_unique<model::RemoveAction>(root, 6)); }, "M,G1,N,G2,G3"},
-        {"remove among them", [&] { history.execute(std::make_unique<model::RemoveAction>(root, 1)); }, "M,N,G2,G3"},
-        {"fetch the rest", [&] { model.fetchMore({}); }, "M,N,G2,G3,G0"},
+         "G0,M,G1,G2,G3,N"},
+        {"move to the end", [&] { history.execute(std::make_unique<model::MoveAction>(root, 0, 6)); },
+         "M,G1,G2,G3,N,G0"},
+        {"move up", [&] { history.execute(std::make_unique<model::MoveAction>(root, 4, 0)); }, "N,M,G1,G2,G3,G0"},
+        {"remove the last", [&] { history.execute(std::make_unique<model::RemoveAction>(root, 5)); }, "N,M,G1,G2,G3"},
+        {"remove among them", [&] { history.execute(std::make_unique<model::RemoveAction>(root, 1)); }, "N,G1,G2,G3"},
     };
     for (const Step& step : steps) {
         step.run();
         EXPECT_EQ(shown(), QString::fromLatin1(step.shownAfter)) << step.what;
     }
-    EXPECT_FALSE(model.canFetchMore({}));
     EXPECT_EQ(kept.row(), 2);
     EXPECT_EQ(kept.data().toString(), QStringLiteral("G2"));
 
-    CodeTreeModel fresh(nullptr, 2);
-    fresh.setRoot(root);
-    EXPECT_EQ(fresh.rowCount(), 2);
-    const QModelIndex last = fresh.indexOf(root->children().back().get());
-    EXPECT_EQ(last.row(), 4);
-    EXPECT_EQ(last.data().toString(), QStringLiteral("G0"));
-    EXPECT_EQ(fresh.rowCount(), 5);
+    const QModelIndex game = model.indexOf(root->children()[1].get());
+    const auto rowsBelow = [](const QModelIndex& index) { return index.data(TreeRows::RowsBelowRole).toInt(); };
+    EXPECT_EQ(rowsBelow(game), 3);
+    EXPECT_EQ(rowsBelow(model.index(0, 0, model.index(0, 0, game))), 0);
+    const Node::Ptr version = root->children()[1]->children()[0];
+    history.execute(std::make_unique<model::AddAction>(version, 2, model::makeCheat("c", "")));
+    EXPECT_EQ(rowsBelow(game), 4);
+    EXPECT_EQ(rowsBelow(model.index(0, 0)), 0);
 }
 
 namespace {

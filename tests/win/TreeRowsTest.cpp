@@ -71,8 +71,9 @@ TEST(TreeRowsTest, ShowsTheChildrenOfExpandedItemsWhoseAncestorsAreExpanded)
         for (const QString& text : test.expanded)
             EXPECT_TRUE(rows.setExpanded(find(model, text), true)) << text.toStdString();
         EXPECT_EQ(shown(rows), QString::fromLatin1(test.shown)) << test.expanded.join(',').toStdString();
-        if (*test.hidden)
+        if (*test.hidden) {
             EXPECT_EQ(rows.rowOf(find(model, QString::fromLatin1(test.hidden))), -1) << test.hidden;
+        }
     }
 }
 
@@ -127,4 +128,41 @@ TEST(TreeRowsTest, FollowsTheModelsChanges)
         rows.modelChanged();
         EXPECT_EQ(shown(rows), QString::fromLatin1(step.shown)) << step.what;
     }
+}
+
+// After expanding all, every item with children is open, the ones that gain children later
+// too; the items closed since are the exceptions and hide what is below them.
+TEST(TreeRowsTest, ExpandAllKeepsTheItemsClosedSince)
+{
+    QStandardItemModel model;
+    fill(model, Outline);
+    struct Case {
+        QStringList collapsed;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {{}, "A a1 x y a2 w B C c1 z"}, {{"a1"}, "A a1 a2 w B C c1 z"},        {{"a1", "a2"}, "A a1 a2 B C c1 z"},
+        {{"a1", "A"}, "A B C c1 z"},    {{"c1", "B"}, "A a1 x y a2 w B C c1"},
+    };
+    for (const Case& test : cases) {
+        TreeRows rows;
+        rows.setModel(&model);
+        rows.expandAll();
+        for (const QString& text : test.collapsed)
+            rows.setExpanded(find(model, text), false);
+        EXPECT_EQ(shown(rows), QString::fromLatin1(test.shown)) << test.collapsed.join(',').toStdString();
+        EXPECT_EQ(rows.exceptions().size(), test.collapsed.size() - test.collapsed.contains("B"));
+    }
+
+    TreeRows rows;
+    rows.setModel(&model);
+    rows.expandAll();
+    rows.setExpanded(find(model, "a1"), false);
+    model.itemFromIndex(find(model, "B"))->appendRow(new QStandardItem(QStringLiteral("b1")));
+    rows.modelChanged();
+    EXPECT_EQ(shown(rows), QStringLiteral("A a1 a2 w B b1 C c1 z"));
+    EXPECT_TRUE(rows.setExpanded(find(model, "a1"), true));
+    EXPECT_TRUE(rows.exceptions().isEmpty());
+    rows.collapseAll();
+    EXPECT_EQ(shown(rows), QStringLiteral("A B C"));
 }

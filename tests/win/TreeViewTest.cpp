@@ -1,3 +1,4 @@
+#include "ActionHistory.h"
 #include "CodeTreeModel.h"
 #include "CodeTreeView.h"
 #include "QtPrinters.h"
@@ -29,10 +30,10 @@ const std::string Tree = "Race\n"
                          "Empty\n";
 
 struct TreeViewTest : testing::Test {
-    void show(const std::string& outline, int fetchRows = CodeTreeModel::DefaultFetchRows)
+    void show(const std::string& outline)
     {
         root = testing_support::treeFromOutline(outline);
-        model = std::make_unique<CodeTreeModel>(nullptr, fetchRows);
+        model = std::make_unique<CodeTreeModel>();
         view = std::make_unique<CCodeTreeView>();
         view->setCodeModel(model.get());
         model->setRoot(root);
@@ -146,15 +147,19 @@ TEST_F(TreeViewTest, TheSelectionSpansTheRow)
     EXPECT_EQ(painted.pixelColor(1, view->visualRect(at("0")).center().y()), view->palette().color(QPalette::Base));
 }
 
-// Far down a long list: the row is shown and found where it is drawn, and the rows fetched
-// later scroll into the same list.
+// Far down a long list: the row is shown and found where it is drawn, the scroll range
+// covers every row, and End and Home reach both ends.
 TEST_F(TreeViewTest, ShowsARowFarDownWhereAClickFindsIt)
 {
     std::string games;
     for (int game = 0; game < 5000; ++game)
         games += "G" + std::to_string(game) + "\n";
-    show(games + "Last\n  44444444\n", 100);
-    EXPECT_EQ(model->rowCount(), 100);
+    show(games + "Last\n  44444444\n");
+    QScrollBar* bar = view->verticalScrollBar();
+    EXPECT_EQ(bar->maximum() + bar->pageStep(), 5001);
+    key(Qt::Key_End);
+    EXPECT_EQ(current(), QStringLiteral("Last"));
+    EXPECT_EQ(bar->value(), bar->maximum());
     const QModelIndex last = at("5000/0");
     view->setCurrentIndex(last);
     view->scrollTo(last);
@@ -233,22 +238,38 @@ TEST_F(TreeViewTest, AssistiveTechnologiesSeeTheShownRows)
     QAccessible::setActive(false);
 }
 
-// At the end of an expanded parent's fetched rows, scrolling down fetches its next ones.
-TEST_F(TreeViewTest, ScrollingToTheEndOfAnOpenVersionFetchesMoreCheats)
+// Expand all opens every item with rows at once, and the ones given rows later; the scroll
+// range covers every row, End reaches the last one, and items closed since stay closed
+// through edits and are what the view reports as different.
+TEST_F(TreeViewTest, ExpandAllShowsEveryRowThroughEdits)
 {
     std::string cheats = "G\n  11111111\n";
     for (int cheat = 0; cheat < 110; ++cheat)
         cheats += "    c" + std::to_string(cheat) + " [x]\n";
-    show(cheats, 40);
+    show(cheats + Tree);
+    model::ActionHistory history;
+    history.notifier = [this](model::NotifyType type, const model::NotifyArg& arg) {
+        model->onModelChanged(type, arg);
+    };
     view->expandAll();
-    const QModelIndex version = at("0/0");
-    EXPECT_EQ(model->rowCount(version), 40);
     QScrollBar* bar = view->verticalScrollBar();
-    bar->setValue(bar->maximum());
-    EXPECT_EQ(model->rowCount(version), 80);
-    bar->setValue(bar->maximum());
-    bar->setValue(bar->maximum());
-    EXPECT_EQ(model->rowCount(version), 110);
-    EXPECT_EQ(bar->maximum() + bar->pageStep(), 112);
-    EXPECT_EQ(view->indexAt(QPoint(100, view->viewport()->height() - 2)).data().toString(), QStringLiteral("c109 [x]"));
+    const auto rows = [this] { return view->shownRowCount(); };
+    EXPECT_EQ(rows(), 112 + 9);
+    EXPECT_EQ(bar->maximum() + bar->pageStep(), rows());
+    EXPECT_TRUE(view->allExpanded());
+    key(Qt::Key_End);
+    EXPECT_EQ(current(), QStringLiteral("Empty"));
+    EXPECT_EQ(bar->value(), bar->maximum());
+
+    view->collapse(at("0/0"));
+    EXPECT_EQ(rows(), 2 + 9);
+    EXPECT_EQ(view->toggledItems(), QModelIndexList{at("0/0")});
+    history.execute(std::make_unique<model::AddAction>(nodeAt("3"), 0, model::makeVersion("55555555", "")));
+    EXPECT_TRUE(view->isExpanded(at("3")));
+    EXPECT_FALSE(view->isExpanded(at("0/0")));
+    EXPECT_EQ(rows(), 2 + 10);
+    EXPECT_EQ(view->indexAtShownRow(rows() - 1), at("3/0"));
+    view->collapseAll();
+    EXPECT_FALSE(view->allExpanded());
+    EXPECT_EQ(rows(), 4);
 }
