@@ -6,14 +6,17 @@
 #include <QAccessible>
 
 #include <QApplication>
+#include <QDrag>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -30,7 +33,7 @@ CCodeTreeView::CCodeTreeView(QWidget* parent) : QAbstractItemView(parent)
     setContextMenuPolicy(Qt::CustomContextMenu);
     setAutoScroll(true);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // long labels end in "…"
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // long labels end in "…", whole in a tooltip
     measureRowHeight();
     CodeTreeAccessible::install();
 }
@@ -439,7 +442,37 @@ void CCodeTreeView::startDrag(Qt::DropActions supportedActions)
 
 void CCodeTreeView::runDrag(Qt::DropActions supportedActions)
 {
-    QAbstractItemView::startDrag(supportedActions);
+    QMimeData* data = model()->mimeData({dragged_});
+    if (!data)
+        return;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data);
+    drag->setPixmap(dragImage(dragged_));
+    drag->setHotSpot(-dragImageOffset());
+    drag->exec(supportedActions, defaultDropAction());
+}
+
+QPoint CCodeTreeView::dragImageOffset()
+{
+    return {16, 12};
+}
+
+QPixmap CCodeTreeView::dragImage(const QModelIndex& index) const
+{
+    constexpr int MaximumWidth = 240;
+    constexpr qreal Opacity = 0.7;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = QRect(0, 0, std::min(MaximumWidth, visualRect(index).width()), rowHeight_);
+    const qreal scale = devicePixelRatioF();
+    QPixmap image(option.rect.size() * scale);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setOpacity(Opacity);
+    painter.fillRect(option.rect, palette().color(QPalette::Base));
+    itemDelegate()->paint(&painter, option, index);
+    return image;
 }
 
 // Only a sibling of the item this view is dragging takes a drop (dragged_ is set only
@@ -496,6 +529,35 @@ void CCodeTreeView::dropEvent(QDropEvent* event)
     stopAutoScroll();
     setState(NoState);
     viewport()->update();
+}
+
+// A label cut short by the view's width shows in a tooltip, wrapped to the screen (a title
+// may be longer than any screen is wide; past a few lines it is cut again).
+bool CCodeTreeView::viewportEvent(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QAbstractItemView::viewportEvent(event);
+    constexpr int MaximumTipLength = 2000;
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = indexAt(help->pos());
+    if (index.isValid() && isLabelCut(index)) {
+        QString label = index.data().toString();
+        if (label.size() > MaximumTipLength)
+            label = label.left(MaximumTipLength) + QChar(0x2026);
+        const QString wrapped = QStringLiteral("<p>%1</p>").arg(label.toHtmlEscaped());
+        QToolTip::showText(help->globalPos(), wrapped, viewport(), visualRect(index));
+    } else {
+        QToolTip::hideText();
+        event->ignore();
+    }
+    return true;
+}
+
+bool CCodeTreeView::isLabelCut(const QModelIndex& index) const
+{
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    return itemDelegate()->sizeHint(option, index).width() > visualRect(index).width();
 }
 
 void CCodeTreeView::paintEvent(QPaintEvent* event)

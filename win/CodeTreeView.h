@@ -53,6 +53,10 @@ public:
     // Where the insertion line is drawn during a drag: across the top of the sibling the
     // item would land before; empty when no drop is possible.
     QRect insertionMark() const;
+    // The picture a drag shows: the item's icon and label, small and translucent, placed
+    // beside the cursor (at `dragImageOffset`) so that it never hides the insertion line.
+    QPixmap dragImage(const QModelIndex& index) const;
+    static QPoint dragImageOffset();
 
     QRect visualRect(const QModelIndex& index) const override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
@@ -84,6 +88,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void measureRowHeight();
@@ -101,6 +106,7 @@ private:
     bool isOnArrow(const QPoint& point) const;
     void drawRow(QPainter& painter, int row) const;
     void setDropTarget(const QModelIndex& target);
+    bool isLabelCut(const QModelIndex& index) const;
 
     CodeTreeModel* model_ = nullptr;
     TreeRows rows_;

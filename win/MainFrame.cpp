@@ -19,11 +19,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSessionManager>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 
 namespace {
 
@@ -67,8 +70,8 @@ CMainFrame::CMainFrame(std::unique_ptr<Prompter> prompter)
         if (isBackgroundWorkRunning() || (manager.allowsInteraction() && !mayClose()))
             manager.cancel();
     });
-    setMinimumSize(MinimumWidth, MinimumHeight);
-    resize(MinimumWidth, MinimumHeight);
+    fitMinimumSizeToScreen();
+    resize(minimumSize());
     splitter_->setSizes({MinimumWidth - PaneWidth, PaneWidth});
     setWindowTitle(ApplicationTitle);
     setAcceptDrops(true);
@@ -78,6 +81,30 @@ CMainFrame::CMainFrame(std::unique_ptr<Prompter> prompter)
     showConsole(current_);
     updateConsoleMenu();
     updateCommandStates();
+}
+
+// 640 x 480, or the screen's free area less the window frame where that is smaller; a
+// window larger than that area shrinks into it.
+void CMainFrame::fitMinimumSizeToScreen()
+{
+    const QSize fits = screen()->availableSize() - (frameGeometry().size() - geometry().size());
+    setMinimumSize(QSize(MinimumWidth, MinimumHeight).boundedTo(fits));
+    if (isVisible() && !isMaximized() && !isFullScreen() && (width() > fits.width() || height() > fits.height()))
+        resize(size().boundedTo(fits));
+}
+
+// The window manager's frame is known once it has placed the window.
+void CMainFrame::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    fitMinimumSizeToScreen();
+}
+
+void CMainFrame::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    fitMinimumSizeToScreen();
+    connect(windowHandle(), &QWindow::screenChanged, this, &CMainFrame::fitMinimumSizeToScreen, Qt::UniqueConnection);
 }
 
 CMainFrame::~CMainFrame()
@@ -197,11 +224,18 @@ void CMainFrame::createCentralWidgets()
     treeView_ = new CCodeTreeView(splitter_);
     treeView_->setCodeModel(treeModel_);
     treeView_->setAccessibleName(QStringLiteral("コードツリー"));
-    inputView_ = new CCodeInputView(splitter_);
+    inputView_ = new CCodeInputView;
     treeView_->setMinimumWidth(MinimumPaneWidth);
     inputView_->setMinimumWidth(MinimumPaneWidth);
+    // The pane scrolls where the window is lower than its fields (large scaling on a
+    // small screen).
+    auto* paneArea = new QScrollArea(splitter_);
+    paneArea->setWidget(inputView_);
+    paneArea->setWidgetResizable(true);
+    paneArea->setFrameShape(QFrame::NoFrame);
+    paneArea->setMinimumWidth(MinimumPaneWidth);
     splitter_->addWidget(treeView_);
-    splitter_->addWidget(inputView_);
+    splitter_->addWidget(paneArea);
     splitter_->setChildrenCollapsible(false);
     // The pane keeps its width when the window is resized.
     splitter_->setStretchFactor(0, 1);

@@ -88,9 +88,12 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void fitMinimumSizeToScreen();
     void onModelChanged(model::NotifyType type, const model::NotifyArg& arg);
     void onDocumentReloaded(model::Hardware console);
     TreePlace treePlace() const;

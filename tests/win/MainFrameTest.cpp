@@ -16,6 +16,8 @@
 #include <QUrl>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTest>
 #include <QToolButton>
@@ -412,4 +414,24 @@ TEST_F(EditorTest, LayoutConsoleAndDialogFoldersAreRemembered)
     scripted->paths = {QString()};
     again->runCommand(CmdOpenCodeFile);
     EXPECT_EQ(scripted->startFolders, QStringList{pathText(folder.path())});
+}
+
+// Where the screen is too low for the window's usual minimum (large scaling on a small
+// screen), the window can be lower and the pane scrolls to its last button.
+TEST_F(EditorTest, ALowWindowScrollsThePaneToItsButtons)
+{
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    EXPECT_EQ(frame->minimumSize(), QSize(640, 480)); // the screen holds it
+    EXPECT_LE(frame->minimumSizeHint().height(), 300);
+    frame->setMinimumSize(0, 0);
+    frame->resize(640, 330);
+    QApplication::processEvents();
+    auto* area = qobject_cast<QScrollArea*>(frame->inputView()->parentWidget()->parentWidget());
+    ASSERT_NE(area, nullptr);
+    EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
+    area->ensureWidgetVisible(frame->inputView()->updateButton());
+    const QRect button(frame->inputView()->updateButton()->mapTo(area->viewport(), QPoint()),
+                       frame->inputView()->updateButton()->size());
+    EXPECT_TRUE(area->viewport()->rect().contains(button)) << button.top();
 }

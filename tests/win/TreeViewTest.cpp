@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -272,4 +273,38 @@ TEST_F(TreeViewTest, ExpandAllShowsEveryRowThroughEdits)
     view->collapseAll();
     EXPECT_FALSE(view->allExpanded());
     EXPECT_EQ(rows(), 4);
+}
+
+// A label wider than the view shows whole in a tooltip; one that fits shows none.
+TEST_F(TreeViewTest, ALabelCutShortShowsWholeInATooltip)
+{
+    const std::string title = "Super Long Adventure of the Endless Title, Deluxe Edition & <More>";
+    show(title + "\nShort\n");
+    struct Case {
+        const char* path;
+        QString tip;
+    };
+    const Case cases[] = {
+        {"1", QString()},
+        {"0", QStringLiteral("<p>%1</p>").arg(QString::fromStdString(title).toHtmlEscaped())},
+    };
+    for (const Case& test : cases) {
+        const QPoint at = view->visualRect(this->at(test.path)).center();
+        QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(view->viewport(), &help);
+        EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text() : QString(), test.tip) << test.path;
+    }
+}
+
+// The drag picture is small and translucent, and lies beside the cursor, below the line
+// that marks where the item would land.
+TEST_F(TreeViewTest, TheDragImageLeavesTheInsertionLineInSight)
+{
+    show(Tree);
+    const QImage image = view->dragImage(at("0")).toImage();
+    EXPECT_LE(image.height() / image.devicePixelRatio(), view->visualRect(at("0")).height());
+    EXPECT_LE(image.width() / image.devicePixelRatio(), 240);
+    EXPECT_LT(qAlpha(image.pixel(image.width() - 1, image.height() / 2)), 255);
+    EXPECT_GT(CCodeTreeView::dragImageOffset().y(), 0); // its top is below the cursor
+    EXPECT_GT(CCodeTreeView::dragImageOffset().x(), 0);
 }
