@@ -1,4 +1,5 @@
 #include "Command.h"
+#include "CountText.h"
 #include "Diagnostics.h"
 
 #include "CodeFileCounts.h"
@@ -28,8 +29,9 @@ int runCheck(const CommandLine& line, Streams& io)
             status = Problems;
             continue;
         }
-        io.out << file << ": " << counts->games << " games, " << counts->versions << " versions, " << counts->cheats
-               << " cheats, " << counts->duplicates << " duplicates\n";
+        io.out << file << ": " << countText(counts->games, "game") << ", " << countText(counts->versions, "version")
+               << ", " << countText(counts->cheats, "cheat") << ", " << countText(counts->duplicates, "duplicate")
+               << "\n";
     }
     return status;
 }

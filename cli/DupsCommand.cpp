@@ -1,25 +1,79 @@
 #include "Command.h"
 #include "Diagnostics.h"
 
+#include "ElementLines.h"
+#include "FileContent.h"
 #include "TreeWalk.h"
 
+#include <algorithm>
 #include <ostream>
+#include <unordered_map>
 
 namespace cli {
 
 namespace {
 
-// Every node marked Duplicate, in tree order, by its path.
-int listDuplicates(const model::Node& node, std::ostream& out)
+// The line of each duplicate in the file, read again: a game, version or cheat is the
+// file's n-th such element when it is the tree's n-th node. No line (0) when the file no
+// longer matches the tree.
+std::unordered_map<const model::Node*, int> linesOf(const std::string& file, model::Node& root,
+                                                    const model::DuplicateGroups& groups)
 {
-    int listed = 0;
-    if (node.flags.test(model::Node::Duplicate)) {
-        out << node.path(model::MessagePathPartBytes) << "\n";
-        ++listed;
+    std::unordered_map<const model::Node*, int> lines;
+    for (const model::Node* node : groups.nodes)
+        lines.emplace(node, 0);
+    std::vector<int> elementLines;
+    try {
+        const model::FileContent content = model::readFileContent(file);
+        elementLines = model::elementLines(content.bytes.get(), content.size);
+    } catch (const std::exception&) {
+        return lines;
     }
-    for (const model::Node::Ptr& child : node.children())
-        listed += listDuplicates(*child, out);
-    return listed;
+    std::size_t element = 0;
+    bool matches = true;
+    model::forEachNodeBelow(root, [&](const model::Node& node) {
+        const auto found = lines.find(&node);
+        matches = matches && element < elementLines.size();
+        if (matches && found != lines.end())
+            found->second = elementLines[element];
+        ++element;
+    });
+    if (!matches || element != elementLines.size())
+        for (auto& entry : lines)
+            entry.second = 0;
+    return lines;
+}
+
+// "FILE:LINE: PATH", or "FILE: PATH" without a line.
+void printMember(std::ostream& out, const std::string& file, int line, const model::Node& node)
+{
+    out << file;
+    if (line > 0)
+        out << ":" << line;
+    out << ": " << node.path(model::MessagePathPartBytes) << "\n";
+}
+
+// Each group under a line with its size, members in the order of the file, groups in the
+// order of their first members.
+void listGroups(std::ostream& out, const std::string& file, const model::DuplicateGroups& groups,
+                const std::unordered_map<const model::Node*, int>& lines)
+{
+    struct Group {
+        std::size_t begin;
+        std::size_t end;
+    };
+    std::vector<Group> ordered;
+    std::size_t begin = 0;
+    for (const std::size_t end : groups.ends)
+        ordered.push_back({std::exchange(begin, end), end});
+    const auto firstLine = [&](const Group& group) { return lines.at(groups.nodes[group.begin]); };
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [&](const Group& a, const Group& b) { return firstLine(a) < firstLine(b); });
+    for (const Group& group : ordered) {
+        out << group.end - group.begin << " duplicates:\n";
+        for (std::size_t member = group.begin; member < group.end; ++member)
+            printMember(out, file, lines.at(groups.nodes[member]), *groups.nodes[member]);
+    }
 }
 
 } // namespace
@@ -27,11 +81,15 @@ int listDuplicates(const model::Node& node, std::ostream& out)
 int runDups(const CommandLine& line, Streams& io)
 {
     requirePositional(line, 1, 1);
-    const model::Node::Ptr root = readCodeFileReporting(line.positional()[0], io.err);
+    const std::string& file = line.positional()[0];
+    const model::Node::Ptr root = readCodeFileReporting(file, io.err);
     if (!root)
         return Problems;
-    model::markTreeDuplicates(*root);
-    return listDuplicates(*root, io.out) > 0 ? Problems : Success;
+    const model::TreeDuplicates duplicates = model::findTreeDuplicates(*root);
+    if (duplicates.groups.ends.empty())
+        return Success;
+    listGroups(io.out, file, duplicates.groups, linesOf(file, *root, duplicates.groups));
+    return Problems;
 }
 
 } // namespace cli

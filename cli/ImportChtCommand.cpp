@@ -1,4 +1,5 @@
 #include "Command.h"
+#include "CountText.h"
 #include "ConsoleOption.h"
 #include "Diagnostics.h"
 #include "EditedCodeFile.h"
@@ -100,8 +101,8 @@ int runImportCht(const CommandLine& line, Streams& io)
             model::writeMergeLog(io.out, merger.log());
     }
     printSkipCounts(io.out, import);
-    io.out << counts.games << " games, " << counts.versions << " versions, " << counts.cheats << " cheats imported, "
-           << import.skipped().size() << " skipped\n";
+    io.out << countText(counts.games, "game") << ", " << countText(counts.versions, "version") << ", "
+           << countText(counts.cheats, "cheat") << " imported, " << import.skipped().size() << " skipped\n";
     return allRead && counts.cheats > 0 ? Success : Problems;
 }
 

@@ -1,4 +1,5 @@
 #include "Command.h"
+#include "CountText.h"
 #include "ConsoleOption.h"
 #include "Diagnostics.h"
 
@@ -79,7 +80,8 @@ int runLint(const CommandLine& line, Streams& io)
     Findings findings;
     for (const std::string& file : line.positional())
         lintFile(file, consoleOption, io, findings);
-    io.out << findings.errors << " errors, " << findings.warnings << " warnings (one per cheat or file)\n";
+    io.out << countText(findings.errors, "error") << ", " << countText(findings.warnings, "warning")
+           << " (one per cheat or file)\n";
     return findings.errors > 0 ? Problems : Success;
 }
 

@@ -182,19 +182,19 @@ std::size_t hashOf(const std::pair<std::string_view, std::string_view>& key)
 
 // Adds the nodes of a group of k entries of one key to `found` when k > 1; k - 1.
 template <typename Nodes, typename Iterator>
-int collectGroup(const Nodes& nodes, Iterator first, Iterator last, std::vector<Node*>& found)
+int collectGroup(const Nodes& nodes, Iterator first, Iterator last, DuplicateGroups& found)
 {
     if (last - first < 2)
         return 0;
     for (Iterator entry = first; entry != last; ++entry)
-        found.push_back(&*nodes[entry->second]);
+        found.nodes.push_back(&*nodes[entry->second]);
+    found.ends.push_back(found.nodes.size());
     return static_cast<int>(last - first - 1);
 }
 
 // Adds every member of a group of equal keys to `found`; a group of k equal keys counts
 // k - 1.
-template <typename Nodes, typename KeyOf>
-int collectEqualKeys(const Nodes& nodes, KeyOf keyOf, std::vector<Node*>& found)
+template <typename Nodes, typename KeyOf> int collectEqualKeys(const Nodes& nodes, KeyOf keyOf, DuplicateGroups& found)
 {
     using Entry = std::pair<std::size_t, std::size_t>; // (hash of the key, position)
     std::vector<Entry> hashes;
@@ -210,7 +210,7 @@ int collectEqualKeys(const Nodes& nodes, KeyOf keyOf, std::vector<Node*>& found)
     for (auto run = hashes.begin(); run != hashes.end();) {
         const auto runEnd = std::find_if(run, hashes.end(), [&](const Entry& e) { return e.first != run->first; });
         if (!std::all_of(run, runEnd, [&](const Entry& e) { return keyAt(e) == keyAt(*run); }))
-            std::sort(run, runEnd, [&](const Entry& a, const Entry& b) { return keyAt(a) < keyAt(b); });
+            std::stable_sort(run, runEnd, [&](const Entry& a, const Entry& b) { return keyAt(a) < keyAt(b); });
         for (auto group = run; group != runEnd;) {
             const auto groupEnd =
                 std::find_if(group, runEnd, [&](const Entry& e) { return keyAt(e) != keyAt(*group); });
@@ -237,7 +237,7 @@ std::pair<std::string_view, std::string_view> cheatKeyOf(const Node& node)
 
 } // namespace
 
-int Node::findDuplicates(std::vector<Node*>& found) const
+int Node::findDuplicates(DuplicateGroups& found) const
 {
     switch (type) {
     case NodeType::Root:
@@ -253,7 +253,7 @@ int Node::findDuplicates(std::vector<Node*>& found) const
     return 0;
 }
 
-int Node::findDuplicateCrcs(std::vector<Node*>& found) const
+int Node::findDuplicateCrcs(DuplicateGroups& found) const
 {
     std::vector<Node*> versions;
     for (const Ptr& game : children_) {

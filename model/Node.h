@@ -20,6 +20,15 @@ extern const char* const CheatLimitMessage;
 
 // One node of a code file's tree: the invisible root, a game, a version (ROM CRC) or a
 // cheat. A node owns its children; its parent link is weak.
+class Node;
+
+// Nodes found in groups of one key: the members of each group one after another, in the
+// order of the tree, and where each group ends.
+struct DuplicateGroups {
+    std::vector<Node*> nodes;
+    std::vector<std::size_t> ends;
+};
+
 class Node : public std::enable_shared_from_this<Node> {
 public:
     enum Flag : std::size_t { Modified = 0, Duplicate = 1 };
@@ -67,12 +76,13 @@ public:
     void setFlag(std::size_t bit, bool on);
     bool testFlag(std::size_t bit) const;
 
-    // Adds to `found` the nodes below this one that share their key with a sibling: games
-    // by title, versions by CRC, cheats by name and author. Returns how many there are
-    // beyond the first of each key. It only reads, so it may run beside a reader.
-    int findDuplicates(std::vector<Node*>& found) const;
+    // Adds to `found`, group by group, the nodes below this one that share their key with
+    // a sibling: games by title, versions by CRC, cheats by name and author. Returns how
+    // many there are beyond the first of each key. It only reads, so it may run beside a
+    // reader.
+    int findDuplicates(DuplicateGroups& found) const;
     // The same for the versions of all games by CRC.
-    int findDuplicateCrcs(std::vector<Node*>& found) const;
+    int findDuplicateCrcs(DuplicateGroups& found) const;
 
     bool operator==(const Node& other) const;
     bool operator!=(const Node& other) const { return !(*this == other); }

@@ -5,14 +5,14 @@ namespace model {
 TreeDuplicates findTreeDuplicates(const Node& root)
 {
     TreeDuplicates duplicates;
-    duplicates.count = root.findDuplicates(duplicates.nodes) + root.findDuplicateCrcs(duplicates.nodes);
+    duplicates.count = root.findDuplicates(duplicates.groups) + root.findDuplicateCrcs(duplicates.groups);
     return duplicates;
 }
 
 void markTreeDuplicates(Node& root, const TreeDuplicates& duplicates)
 {
     forEachNodeBelow(root, [](Node& node) { node.flags.reset(Node::Duplicate); });
-    for (Node* node : duplicates.nodes)
+    for (Node* node : duplicates.groups.nodes)
         node->flags.set(Node::Duplicate);
 }
 

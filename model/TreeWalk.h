@@ -44,7 +44,7 @@ template <typename Visit> void forEachNodeBelow(Node& root, Visit&& visit)
 // across games, cheats of one name and author within a version. Counted k - 1 for a
 // group of k (a version repeated within its game counts in both of its groups).
 struct TreeDuplicates {
-    std::vector<Node*> nodes;
+    DuplicateGroups groups;
     int count = 0;
 };
 // Only reads the tree, so that it can run on a worker while the window shows the tree.

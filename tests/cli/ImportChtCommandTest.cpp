@@ -86,7 +86,7 @@ TEST(ImportChtCommandTest, MergesIntoAnExistingTarget)
                                 "/Race/CRC:1A2B3C4D/Speed [] Updated.\n"
                                 "/Race/CRC:1A2B3C4D/Lives [] Added.\n"
                                 "1 skipped: この機種のゲームジーニーコード\n"
-                                "1 games, 1 versions, 2 cheats imported, 1 skipped\n");
+                                "1 game, 1 version, 2 cheats imported, 1 skipped\n");
     EXPECT_EQ(readBytes(fixture.path("out.xml")),
               model::codeFileText(*treeFromOutline("Race\n  1A2B3C4D\n    Speed [] = 7E0000:FF\n"
                                                    "    Lives [] = 7E0001:09\n")));

@@ -176,14 +176,28 @@ TEST(AddDbCommandTest, ErrorsWriteNothing)
     EXPECT_EQ(runCli({"add-db", (dir / "mine.xml").string(), (dir / "nodb.xml").string()}).status, 2);
 }
 
-TEST(DupsCommandTest, ListsDuplicatesByPath)
+// Each group under its size, each member with its line; comments and CDATA that look like
+// elements do not shift the lines.
+TEST(DupsCommandTest, ListsDuplicatesByGroupWithTheirLines)
 {
     TempDir dir;
     const std::string file = (dir / "codes-gb.xml").string();
-    writeBytes(file, codeFile("A\n  1\n    x [a]\n    x [a]\n    x [b]\nB\n  1\nA\n"));
+    writeBytes(file, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                     "<!-- <game title=\"not one\"> -->\n"
+                     "<database fmtver=\"1.0\">\n"
+                     "<game title=\"A\"><version CRC=\"1\" codeCount=\"3\" title=\"\">\n"
+                     "<cheat format=\"Raw\" hacker=\"a\" name=\"x\">0123:45</cheat>\n"
+                     "<cheat format=\"Raw\" hacker=\"a\" name=\"x\"><![CDATA[\n<cheat ]]></cheat>\n"
+                     "<cheat format=\"Raw\" hacker=\"b\" name=\"x\">0123:45</cheat>\n"
+                     "</version></game>\n"
+                     "<game title=\"B\"><version CRC=\"1\" codeCount=\"0\" title=\"\"/></game>\n"
+                     "<game title=\"A\"/>\n"
+                     "</database>\n");
     CliResult result = runCli({"dups", file});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, "/A\n/A/CRC:1\n/A/CRC:1/x [a]\n/A/CRC:1/x [a]\n/B/CRC:1\n/A\n");
+    EXPECT_EQ(result.out, "2 duplicates:\n" + file + ":4: /A\n" + file + ":11: /A\n" + "2 duplicates:\n" + file
+                              + ":4: /A/CRC:1\n" + file + ":10: /B/CRC:1\n" + "2 duplicates:\n" + file
+                              + ":5: /A/CRC:1/x [a]\n" + file + ":6: /A/CRC:1/x [a]\n");
 
     writeBytes(file, codeFile("A\n  1\n    x [a]\n"));
     result = runCli({"dups", file});
@@ -194,6 +208,6 @@ TEST(DupsCommandTest, ListsDuplicatesByPath)
     const std::string title(100000, 'T');
     writeBytes(file, codeFile(title + "\n  1\n    x [a]\n    x [a]\n"));
     result = runCli({"dups", file});
-    const std::string cut = "/" + std::string(64, 'T') + "…/CRC:1";
-    EXPECT_EQ(result.out, cut + "/x [a]\n" + cut + "/x [a]\n");
+    const std::string cut = ": /" + std::string(64, 'T') + "…/CRC:1/x [a]\n";
+    EXPECT_EQ(result.out, "2 duplicates:\n" + file + ":5" + cut + file + ":6" + cut);
 }

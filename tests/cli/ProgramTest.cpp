@@ -159,7 +159,7 @@ TEST(ProgramTest, ASetuidCopyRunsOnce)
 
     const ProgramResult result = runProgram({program.string(), "check", target.string()}, dir, Nobody);
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out, target.string() + ": 1 games, 1 versions, 20 cheats, 0 duplicates\n");
+    EXPECT_EQ(result.out, target.string() + ": 1 game, 1 version, 20 cheats, 0 duplicates\n");
 }
 
 // Reading standard input that is closed fails with our message, not the library's.

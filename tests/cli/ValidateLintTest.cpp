@@ -69,7 +69,7 @@ TEST(LintCommandTest, ReportsInvalidCodesAndWrongLabels)
                               + ": error: '1234:56' コードが間違っています。 (1 more)" + at + "Broken [Cy]]\n" + file
                               + ": error: 複数のコードタイプが混在しています。" + at + "Mixed [Di]]\n" + file
                               + ": error: コードが入力されていません。" + at + "Empty []]\n"
-                              + "3 errors, 1 warnings (one per cheat or file)\n");
+                              + "3 errors, 1 warning (one per cheat or file)\n");
     EXPECT_EQ(result.err, "");
 }
 
@@ -114,12 +114,12 @@ TEST(LintCommandTest, ConsoleFromOptionOrFileName)
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, unnamed
                               + ": warning: stored format \"PAR\", code reads as \"GameShark\" [/G/CRC:1/n []]\n"
-                                "0 errors, 1 warnings (one per cheat or file)\n");
+                                "0 errors, 1 warning (one per cheat or file)\n");
 
     result = runCli({"lint", unnamed});
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.err.find(unnamed + ": error: the console is not recognised"), std::string::npos);
-    EXPECT_EQ(result.out, "1 errors, 0 warnings (one per cheat or file)\n");
+    EXPECT_EQ(result.out, "1 error, 0 warnings (one per cheat or file)\n");
 
     EXPECT_EQ(runCli({"lint", fc, "--console", "snes"}).status, 2);
 }

@@ -171,10 +171,10 @@ TEST(NodeTest, FlagsAreSetRecursivelyAndTestedDeep)
 namespace {
 
 // Marks what one of the node's duplicate searches finds (and nothing else); its count.
-int markFound(Node& root, int (Node::*find)(std::vector<Node*>&) const)
+int markFound(Node& root, int (Node::*find)(model::DuplicateGroups&) const)
 {
     model::TreeDuplicates found;
-    found.count = (root.*find)(found.nodes);
+    found.count = (root.*find)(found.groups);
     model::markTreeDuplicates(root, found);
     return found.count;
 }
@@ -207,6 +207,16 @@ TEST(NodeTest, MarkDuplicatesPerLevel)
                                       "B\n"
                                       "  22222222\n"
                                       "A !\n");
+    // One group a key, members in the order of the tree: the three A, the two 11111111,
+    // the two Speed [Ann].
+    model::DuplicateGroups groups;
+    root->findDuplicates(groups);
+    EXPECT_EQ(groups.ends, (std::vector<std::size_t>{3, 5, 7}));
+    const auto& games = root->children();
+    EXPECT_EQ(groups.nodes[0], games[0].get());
+    EXPECT_EQ(groups.nodes[2], games[3].get());
+    EXPECT_EQ(groups.nodes[5], games[0]->children()[0]->children()[0].get());
+    EXPECT_EQ(groups.nodes[6], games[0]->children()[0]->children()[2].get());
 
     root->children()[0]->title = "C";
     root->children()[0]->children()[1]->crc = "33333333";
