@@ -154,7 +154,7 @@ model::LockWait lockWaitOf(const CommandLine& line, std::ostream& err)
         wait.limit = std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
     }
     wait.onWaiting = [&err](const boost::filesystem::path& file) {
-        err << file.string() << ": " << model::LockWaitingMessage << std::endl;
+        err << file.string() << ": " << model::translated(model::LockWaitingMessage) << std::endl;
     };
     return wait;
 }

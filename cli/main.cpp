@@ -2,12 +2,14 @@
 #include "Diagnostics.h"
 
 #include "HugePageHeap.h"
+#include "Translation.h"
 
 #include <iostream>
 
 int main(int argc, char** argv)
 {
     model::useHugePageHeap(argv);
+    model::useUserLanguage();
     cli::keepTreesUntilExit();
     std::ios::sync_with_stdio(false);
     cli::Streams io{std::cin, std::cout, std::cerr};

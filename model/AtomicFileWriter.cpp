@@ -6,6 +6,7 @@
 #include "InPlaceBackup.h"
 #include "InPlaceReplacement.h"
 #include "LinkResolution.h"
+#include "Translation.h"
 #include "Utf.h"
 
 #include <cerrno>
@@ -17,9 +18,9 @@ namespace fs = boost::filesystem;
 
 namespace model {
 
-const char* const CannotWriteMessage = "ファイルに書き込めません。";
-const char* const CannotWriteFolderMessage = "フォルダに書き込めません。";
-const char* const ChangedOnDiskMessage = "ファイルは読み込まれた後で他のプログラムによって変更されています。";
+const char* const CannotWriteMessage = N_("ファイルに書き込めません。");
+const char* const CannotWriteFolderMessage = N_("フォルダに書き込めません。");
+const char* const ChangedOnDiskMessage = N_("ファイルは読み込まれた後で他のプログラムによって変更されています。");
 
 namespace {
 
@@ -33,11 +34,13 @@ AtomicFileWriter::AtomicFileWriter(const fs::path& target, std::optional<FileSta
     resolveInterruptedWrite(reportedPath_);
     struct stat info {};
     if (::lstat(target_.c_str(), &info) == 0) {
-        if (!S_ISREG(info.st_mode) || ::access(target_.c_str(), W_OK) != 0)
-            fail(CannotOpenMessage, reportedPath_);
+        if (!S_ISREG(info.st_mode))
+            fail(CannotOpenMessage, reportedPath_, notAFileReason(info));
+        if (::access(target_.c_str(), W_OK) != 0)
+            fail(CannotOpenMessage, reportedPath_, errno);
         existing_ = info;
     } else if (errno != ENOENT) {
-        fail(CannotOpenMessage, reportedPath_);
+        fail(CannotOpenMessage, reportedPath_, errno);
     }
     removeStaleTemporaries(target_);
     temporary_ = createTemporaryBeside(target_, ".tmp", existing_ ? PrivateMode : newFileMode);
@@ -55,7 +58,7 @@ AtomicFileWriter::~AtomicFileWriter()
 void AtomicFileWriter::write(std::string_view bytes)
 {
     if (!writeAll(temporary_.fd.get(), bytes))
-        fail(CannotWriteMessage, reportedPath_);
+        fail(CannotWriteMessage, reportedPath_, errno);
     hash_.add(bytes);
     written_ += bytes.size();
 }
@@ -65,14 +68,14 @@ void AtomicFileWriter::finish()
     if (finished_)
         return;
     if (::fsync(temporary_.fd.get()) != 0)
-        fail(CannotWriteMessage, reportedPath_);
+        fail(CannotWriteMessage, reportedPath_, errno);
     finished_ = true;
 }
 
 void AtomicFileWriter::checkUnchanged() const
 {
     if (readStamp_ && !fileMatchesStamp(target_, *readStamp_))
-        throw changed_error(ChangedOnDiskMessage, pathToUtf16(reportedPath_));
+        throw changed_error(translated(ChangedOnDiskMessage), pathToUtf16(reportedPath_));
 }
 
 FileStamp AtomicFileWriter::commit()
@@ -95,7 +98,7 @@ FileStamp AtomicFileWriter::renameIntoPlace()
 {
     struct stat info {};
     if (::fstat(temporary_.fd.get(), &info) != 0)
-        fail(CannotWriteMessage, reportedPath_);
+        fail(CannotWriteMessage, reportedPath_, errno);
     if (!readStamp_)
         renameOver();
     else if (readStamp_->present)
@@ -112,7 +115,7 @@ FileStamp AtomicFileWriter::renameIntoPlace()
 void AtomicFileWriter::renameOver()
 {
     if (::rename(temporary_.path.c_str(), target_.c_str()) != 0)
-        fail(CannotWriteMessage, reportedPath_);
+        fail(CannotWriteMessage, reportedPath_, errno);
 }
 
 // Swaps the new file with the old one in one step and then looks at what was swapped
@@ -126,7 +129,7 @@ void AtomicFileWriter::exchangeIntoPlace()
         const int error = errno;
         checkUnchanged();
         if (error != EINVAL && error != ENOSYS)
-            fail(CannotWriteMessage, reportedPath_);
+            fail(CannotWriteMessage, reportedPath_, error);
         return renameOver();
     }
     if (!fileMatchesStamp(temporary_.path, *readStamp_)) {
@@ -135,7 +138,7 @@ void AtomicFileWriter::exchangeIntoPlace()
             temporary_.path.clear();
         syncFolderOf(target_);
         checkUnchanged();
-        throw changed_error(ChangedOnDiskMessage, pathToUtf16(reportedPath_));
+        throw changed_error(translated(ChangedOnDiskMessage), pathToUtf16(reportedPath_));
     }
     ::unlink(temporary_.path.c_str());
 }
@@ -147,10 +150,10 @@ void AtomicFileWriter::renameWithoutReplacing()
         return;
     const int error = errno;
     if (error == EEXIST)
-        throw changed_error(ChangedOnDiskMessage, pathToUtf16(reportedPath_));
+        throw changed_error(translated(ChangedOnDiskMessage), pathToUtf16(reportedPath_));
     checkUnchanged();
     if (error != EINVAL && error != ENOSYS)
-        fail(CannotWriteMessage, reportedPath_);
+        fail(CannotWriteMessage, reportedPath_, error);
     renameOver();
 }
 
@@ -158,14 +161,14 @@ void AtomicFileWriter::failCreatingTemporary()
 {
     const int error = temporary_.error;
     if (error == EACCES || error == EPERM || error == EROFS)
-        fail(CannotWriteFolderMessage, folderOf(target_));
-    fail(CannotOpenMessage, reportedPath_);
+        fail(CannotWriteFolderMessage, folderOf(target_), error);
+    fail(CannotOpenMessage, reportedPath_, error);
 }
 
-void AtomicFileWriter::fail(const char* message, const fs::path& about)
+void AtomicFileWriter::fail(const char* message, const fs::path& about, int error)
 {
     discardTemporary();
-    throw stream_error(message, pathToUtf16(about));
+    throw stream_error(translated(message), pathToUtf16(about), systemReason(error));
 }
 
 void AtomicFileWriter::discardTemporary()

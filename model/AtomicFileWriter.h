@@ -46,7 +46,7 @@ public:
     FileStamp commit();
 
 private:
-    [[noreturn]] void fail(const char* message, const boost::filesystem::path& about);
+    [[noreturn]] void fail(const char* message, const boost::filesystem::path& about, int error);
     [[noreturn]] void failCreatingTemporary();
     FileStamp renameIntoPlace();
     void renameOver();

@@ -8,6 +8,8 @@
 #include "Utf.h"
 #include "XmlParse.h"
 
+#include <boost/format.hpp>
+
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -15,10 +17,10 @@
 
 namespace model {
 
-const char* const VersionMismatchMessage = "バージョンが一致しません。";
-const char* const UnexpectedNodeMessage = "正しくないノードが存在しています。";
-const char* const UnsupportedFormatSuffix = "は非対応のフォーマット形式です。";
-const char* const NoDatabaseMessage = "database要素がありません。";
+const char* const VersionMismatchMessage = N_("バージョンが一致しません。");
+const char* const UnexpectedNodeMessage = N_("正しくないノードが存在しています。");
+const char* const UnsupportedFormatMessage = N_("%sは非対応のフォーマット形式です。");
+const char* const NoDatabaseMessage = N_("database要素がありません。");
 
 namespace {
 
@@ -48,8 +50,9 @@ std::string elementText(const XmlNode& element)
 void expectName(const XmlNode& child, const char* name, const Node& parent)
 {
     if (!hasName(child, name))
-        throw node_error(UnexpectedNodeMessage, parent.path(MessagePathPartBytes) + "/"
-                                                    + cutText({child.name(), child.name_size()}, MessagePathPartBytes));
+        throw node_error(translated(UnexpectedNodeMessage),
+                         parent.path(MessagePathPartBytes) + "/"
+                             + cutText({child.name(), child.name_size()}, MessagePathPartBytes));
 }
 
 void readCheat(const XmlNode& element, Node& version)
@@ -61,8 +64,9 @@ void readCheat(const XmlNode& element, Node& version)
         try {
             cheat->format = formatFromName(name);
         } catch (const std::runtime_error&) {
-            throw node_error(cutText(name, MessagePathPartBytes) + UnsupportedFormatSuffix,
-                             version.path(MessagePathPartBytes));
+            throw node_error(
+                (boost::format(translated(UnsupportedFormatMessage)) % cutText(name, MessagePathPartBytes)).str(),
+                version.path(MessagePathPartBytes));
         }
     }
     cheat->code = elementText(element);
@@ -98,7 +102,7 @@ Node::Ptr parseWithXmlParser(char* text, std::size_t size)
         return nullptr;
     const auto* version = database->first_attribute("fmtver", 6);
     if (!version || std::string(version->value(), version->value_size()) != "1.0")
-        throw node_error(VersionMismatchMessage, "database");
+        throw node_error(translated(VersionMismatchMessage), "database");
 
     auto root = std::make_shared<Node>(NodeType::Root);
     for (const XmlNode* child = database->first_node(); child; child = child->next_sibling())

@@ -9,7 +9,7 @@ namespace model {
 
 extern const char* const VersionMismatchMessage;
 extern const char* const UnexpectedNodeMessage;
-extern const char* const UnsupportedFormatSuffix;
+extern const char* const UnsupportedFormatMessage;
 extern const char* const NoDatabaseMessage;
 
 // Reads a code file into a new tree. Returns an empty pointer when the document has no

@@ -2,7 +2,10 @@
 
 #include "CodeText.h"
 #include "ConsoleValidators.h"
+#include "Translation.h"
 #include "Utf.h"
+
+#include <boost/format.hpp>
 
 #include <algorithm>
 
@@ -37,11 +40,11 @@ bool CodeValidator::validate(const std::string& code)
 {
     std::vector<std::string> lines = cleanLines(code, MaxCodeLines + 1);
     if (lines.size() > static_cast<std::size_t>(MaxCodeLines)) {
-        message = "コードの最大行数を超えています。";
+        message = translated(N_("コードの最大行数を超えています。"));
         return false;
     }
     if (lines.empty()) {
-        message = "コードが入力されていません。";
+        message = translated(N_("コードが入力されていません。"));
         return false;
     }
     return validateLines(std::move(lines));
@@ -78,7 +81,7 @@ bool CodeValidator::acceptOneShape(const std::vector<std::string>& lines, LineTe
 
 void CodeValidator::reportWrongLine(const std::string& line)
 {
-    report("'" + cutText(line, MaxQuotedLineBytes) + "' コードが間違っています。");
+    report((boost::format(translated(N_("'%s' コードが間違っています。"))) % cutText(line, MaxQuotedLineBytes)).str());
 }
 
 void CodeValidator::decideFormat(const std::vector<CodeFormat>& candidates, std::initializer_list<CodeFormat> order,
@@ -91,7 +94,7 @@ void CodeValidator::decideFormat(const std::vector<CodeFormat>& candidates, std:
             return;
         }
     }
-    report(mixedMessage);
+    report(translated(mixedMessage));
 }
 
 bool CodeValidator::finish()

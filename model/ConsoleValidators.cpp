@@ -1,13 +1,14 @@
 #include "ConsoleValidators.h"
 
 #include "HexCode.h"
+#include "Translation.h"
 
 namespace model {
 
 namespace {
 
-const char* const MixedTypesMessage = "複数のコードタイプが混在しています。";
-const char* const MixedFormatsMessage = "複数のコード形式が混在しています。";
+const char* const MixedTypesMessage = N_("複数のコードタイプが混在しています。");
+const char* const MixedFormatsMessage = N_("複数のコード形式が混在しています。");
 
 // "AAAAAA:VV", the one shape of SFC, PCE and MK3 codes.
 bool isSixTwo(const std::string& line)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "SystemReason.h"
+#include "Translation.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -31,14 +34,17 @@ public:
     std::u16string file;
 };
 
-// A file could not be opened, read or written.
+// A file could not be opened, read or written. `reason` says why in the user's words when
+// the system told (see systemReason), and follows the message in what().
 class stream_error : public std::runtime_error {
 public:
-    stream_error(const std::string& message, std::u16string file) : std::runtime_error(message), file(std::move(file))
+    stream_error(const std::string& message, std::u16string file, std::string reason = {})
+        : std::runtime_error(withReason(message, reason)), file(std::move(file)), reason(std::move(reason))
     {
     }
 
     std::u16string file;
+    std::string reason;
 };
 
 // A file about to be written changed on disk since it was read.

@@ -2,6 +2,7 @@
 
 #include "Exceptions.h"
 #include "PosixFile.h"
+#include "Translation.h"
 #include "Utf.h"
 
 #include <cstdint>
@@ -11,8 +12,8 @@
 
 namespace model {
 
-const char* const CannotOpenMessage = "ファイルを開けません。";
-const char* const CannotReadMessage = "ファイルを読み込めません。";
+const char* const CannotOpenMessage = N_("ファイルを開けません。");
+const char* const CannotReadMessage = N_("ファイルを読み込めません。");
 const char* const TooBigMessage = "File is too big.";
 
 namespace {
@@ -70,8 +71,10 @@ FileContent readFileContent(const boost::filesystem::path& path)
     // Non-blocking open so that a named pipe cannot stall us; only regular files are read.
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat info {};
-    if (file.get() < 0 || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
-        throw stream_error(CannotOpenMessage, pathToUtf16(path));
+    if (file.get() < 0 || ::fstat(file.get(), &info) != 0)
+        throw stream_error(translated(CannotOpenMessage), pathToUtf16(path), systemReason(errno));
+    if (!S_ISREG(info.st_mode))
+        throw stream_error(translated(CannotOpenMessage), pathToUtf16(path), systemReason(notAFileReason(info)));
     const auto size = static_cast<std::uint64_t>(info.st_size);
     if (size >= UINT32_MAX)
         throw stream_error(TooBigMessage, pathToUtf16(path));
@@ -80,8 +83,9 @@ FileContent readFileContent(const boost::filesystem::path& path)
     content.size = static_cast<std::size_t>(size);
     content.bytes = allocateContent(content.size + 1);
     content.bytes[content.size] = '\0';
+    errno = 0; // a file that shrank while being read has no reason to give
     if (!readAll(file.get(), content.bytes.get(), content.size))
-        throw stream_error(CannotReadMessage, pathToUtf16(path));
+        throw stream_error(translated(CannotReadMessage), pathToUtf16(path), systemReason(errno));
     content.stamp = stampOf(info, hashBytes({content.bytes.get(), content.size}));
     return content;
 }

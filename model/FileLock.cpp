@@ -20,8 +20,8 @@ namespace fs = boost::filesystem;
 
 namespace model {
 
-const char* const LockBusyMessage = "他のプログラムがファイルを使用しているため、ロックできませんでした。";
-const char* const LockWaitingMessage = "他のプログラムがファイルを使用しています。終わるのを待っています…";
+const char* const LockBusyMessage = N_("他のプログラムがファイルを使用しているため、ロックできませんでした。");
+const char* const LockWaitingMessage = N_("他のプログラムがファイルを使用しています。終わるのを待っています…");
 
 namespace {
 
@@ -88,7 +88,7 @@ FileLock::FileLock(const fs::path& path)
         const auto waited = std::chrono::steady_clock::now() - start;
         if (waited >= wait.limit || (wait.cancelled && wait.cancelled())) {
             endNotice();
-            throw lock_error(LockBusyMessage, pathToUtf16(path));
+            throw lock_error(translated(LockBusyMessage), pathToUtf16(path));
         }
         if (!noticed && waited >= WaitingNotice && wait.onWaiting) {
             wait.onWaiting(path);

@@ -52,7 +52,7 @@ void GameDatabase::loadBuffer(char* text, std::size_t size)
     parseXmlInPlace<0>(*document, text, size);
     const XmlNode* database = document->first_node("database", 8);
     if (!database)
-        throw node_error(NoDatabaseMessage, "database");
+        throw node_error(translated(NoDatabaseMessage), "database");
 
     std::vector<GameRecord> loaded;
     for (const XmlNode* child = database->first_node(); child; child = child->next_sibling()) {

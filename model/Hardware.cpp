@@ -1,5 +1,7 @@
 #include "Hardware.h"
 
+#include "Translation.h"
+
 #include <algorithm>
 #include <cctype>
 #include <string>
@@ -20,13 +22,13 @@ const char16_t* const HardwareCodeFileNamesW[HardwareCount] = {
 };
 
 const char* const HardwareDisplayNames[HardwareCount] = {
-    "ファミコン/Nintendo Entertainment System",
-    "スーパーファミコン/Super Nintendo Entertainment System",
-    "PCエンジン/Turbo Grafx",
-    "メガドライブ/GENESIS",
-    "ゲームボーイアドバンス",
-    "ゲームボーイ",
-    "ゲームギア/セガ・マークIII/SG-1000",
+    N_("ファミコン/Nintendo Entertainment System"),
+    N_("スーパーファミコン/Super Nintendo Entertainment System"),
+    N_("PCエンジン/Turbo Grafx"),
+    N_("メガドライブ/GENESIS"),
+    N_("ゲームボーイアドバンス"),
+    N_("ゲームボーイ"),
+    N_("ゲームギア/セガ・マークIII/SG-1000"),
 };
 
 const char16_t* const HardwareDisplayNamesW[HardwareCount] = {

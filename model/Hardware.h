@@ -14,6 +14,7 @@ extern const char* const HardwareShortNames[HardwareCount];
 extern const char* const HardwareFileKeys[HardwareCount];
 extern const char* const HardwareCodeFileNames[HardwareCount];
 extern const char16_t* const HardwareCodeFileNamesW[HardwareCount];
+// The consoles' names in Japanese, translated where shown.
 extern const char* const HardwareDisplayNames[HardwareCount];
 extern const char16_t* const HardwareDisplayNamesW[HardwareCount];
 inline constexpr int HardwareCommandIds[HardwareCount] = {32792, 32793, 32794, 32795, 32796, 32797, 32798};

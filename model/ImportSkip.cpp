@@ -1,18 +1,29 @@
 #include "ImportSkip.h"
 
+#include "Translation.h"
+
 namespace model {
+
+namespace {
+
+const char* japaneseText(ImportSkip reason)
+{
+    switch (reason) {
+    case ImportSkip::NoCode: return N_("コードがありません");
+    case ImportSkip::GameGenie: return N_("この機種のゲームジーニーコード");
+    case ImportSkip::Placeholder: return N_("コードに仮の文字が含まれています");
+    case ImportSkip::NotThisConsole: return N_("この機種のコードではありません");
+    case ImportSkip::NoCrc: return N_("DATにCRCがありません");
+    case ImportSkip::VersionFull: return N_("バージョンのチートが上限に達しています");
+    }
+    return "";
+}
+
+} // namespace
 
 const char* importSkipText(ImportSkip reason)
 {
-    switch (reason) {
-    case ImportSkip::NoCode: return "コードがありません";
-    case ImportSkip::GameGenie: return "この機種のゲームジーニーコード";
-    case ImportSkip::Placeholder: return "コードに仮の文字が含まれています";
-    case ImportSkip::NotThisConsole: return "この機種のコードではありません";
-    case ImportSkip::NoCrc: return "DATにCRCがありません";
-    case ImportSkip::VersionFull: return "バージョンのチートが上限に達しています";
-    }
-    return "";
+    return translated(japaneseText(reason));
 }
 
 } // namespace model

@@ -14,7 +14,7 @@ enum class ImportSkip {
 };
 constexpr int ImportSkipCount = 6;
 
-// Why, in our words (both programs show them): "コードがありません", …
+// Why, in our words and the user's language (both programs show them).
 const char* importSkipText(ImportSkip reason);
 
 } // namespace model

@@ -23,7 +23,8 @@ namespace fs = boost::filesystem;
 
 namespace model {
 
-const char* const InterruptedWriteMessage = "ファイルへの書き込みが途中で止まっています。元の内容は %s にあります。";
+const char* const InterruptedWriteMessage =
+    N_("ファイルへの書き込みが途中で止まっています。元の内容は %s にあります。");
 
 namespace {
 
@@ -102,7 +103,8 @@ bool restoreOldBytes(const fs::path& target, int backup, const InPlaceRecord& re
 
 [[noreturn]] void failNamingBackup(const fs::path& target, const fs::path& backup)
 {
-    throw stream_error((boost::format(InterruptedWriteMessage) % backup.string()).str(), pathToUtf16(target));
+    throw stream_error((boost::format(translated(InterruptedWriteMessage)) % backup.string()).str(),
+                       pathToUtf16(target));
 }
 
 } // namespace

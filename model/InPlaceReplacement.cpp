@@ -29,15 +29,16 @@ struct stat replaceInPlace(const fs::path& target, const struct stat& expected, 
 {
     const FileDescriptor file(::open(target.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat info {};
-    if (!file.valid() || ::fstat(file.get(), &info) != 0 || info.st_dev != expected.st_dev
-        || info.st_ino != expected.st_ino)
-        throw stream_error(CannotOpenMessage, pathToUtf16(reported));
+    if (!file.valid() || ::fstat(file.get(), &info) != 0)
+        throw stream_error(translated(CannotOpenMessage), pathToUtf16(reported), systemReason(errno));
+    if (info.st_dev != expected.st_dev || info.st_ino != expected.st_ino)
+        throw stream_error(translated(CannotOpenMessage), pathToUtf16(reported));
 
     InPlaceRecord record;
     record.newSize = size;
     record.newHash = hash;
     if (!makeInPlaceBackup(target, file.get(), info, record))
-        throw stream_error(CannotWriteFolderMessage, pathToUtf16(folderOf(target)));
+        throw stream_error(translated(CannotWriteFolderMessage), pathToUtf16(folderOf(target)), systemReason(errno));
     try {
         beforeFirstByte();
     } catch (...) {
@@ -45,11 +46,12 @@ struct stat replaceInPlace(const fs::path& target, const struct stat& expected, 
         throw;
     }
     if (!replaceContent(source, file.get(), size)) {
+        const int error = errno;
         // The backup stays when even the old bytes cannot be put back.
         const FileDescriptor backup(::open(inPlaceBackupOf(target).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
         if (backup.valid() && replaceContent(backup.get(), file.get(), record.oldSize))
             removeInPlaceBackup(target);
-        throw stream_error(CannotWriteMessage, pathToUtf16(reported));
+        throw stream_error(translated(CannotWriteMessage), pathToUtf16(reported), systemReason(error));
     }
     removeInPlaceBackup(target);
     ::fstat(file.get(), &info);

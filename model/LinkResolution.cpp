@@ -14,8 +14,8 @@ namespace fs = boost::filesystem;
 
 namespace model {
 
-const char* const UntrustedLinkMessage = "他のユーザーが共有フォルダに置いたリンクはたどりません。";
-const char* const LinkLoopMessage = "リンクが循環しています。";
+const char* const UntrustedLinkMessage = N_("他のユーザーが共有フォルダに置いたリンクはたどりません。");
+const char* const LinkLoopMessage = N_("リンクが循環しています。");
 
 namespace {
 
@@ -57,13 +57,13 @@ fs::path resolveLinksForWriting(const fs::path& path)
             continue;
         }
         if (++hops > MaxLinkHops)
-            throw stream_error(LinkLoopMessage, pathToUtf16(path));
+            throw stream_error(translated(LinkLoopMessage), pathToUtf16(path));
         if (!mayFollow(resolved.empty() ? fs::path(".") : resolved, info))
-            throw stream_error(UntrustedLinkMessage, pathToUtf16(next));
+            throw stream_error(translated(UntrustedLinkMessage), pathToUtf16(next));
         boost::system::error_code error;
         const fs::path target = fs::read_symlink(next, error);
         if (error)
-            throw stream_error(CannotOpenMessage, pathToUtf16(next));
+            throw stream_error(translated(CannotOpenMessage), pathToUtf16(next), systemReason(error.value()));
         if (target.is_absolute())
             resolved = "/";
         pushFront(pending, target);

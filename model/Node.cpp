@@ -16,7 +16,7 @@
 
 namespace model {
 
-const char* const CheatLimitMessage = "コードの登録最大数を越えています。";
+const char* const CheatLimitMessage = N_("コードの登録最大数を越えています。");
 
 Node::Node(NodeType type) : type(type) {}
 
@@ -43,7 +43,7 @@ Node::Ptr Node::clone() const
 void Node::checkCheatLimit() const
 {
     if (type == NodeType::Version && children_.size() >= static_cast<std::size_t>(MaxCheatsPerVersion))
-        throw code_error(CheatLimitMessage);
+        throw code_error(translated(CheatLimitMessage));
 }
 
 void Node::appendChild(const Ptr& child)

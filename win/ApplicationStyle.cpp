@@ -11,13 +11,15 @@ namespace {
 constexpr int FontPointSize = 9;
 } // namespace
 
-void applyApplicationStyle()
+void applyApplicationStyle(model::Language language)
 {
+    // Qt's own texts are English; Japanese comes from Qt's catalogue.
     static QTranslator qtTexts;
-    if (qtTexts.load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (language == model::Language::Japanese
+        && qtTexts.load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&qtTexts);
-    QApplication::setOrganizationName(QStringLiteral("Quillet"));  // settings: ~/.config/Quillet/Quillet.conf
+    QApplication::setOrganizationName(QStringLiteral("Quillet")); // settings: ~/.config/Quillet/Quillet.conf
     QApplication::setApplicationName(QStringLiteral("Quillet"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/quillet.svg")));
     QApplication::setFont(QFont(QStringList{QStringLiteral("Meiryo"), QStringLiteral("Meiryo UI"),

@@ -5,6 +5,7 @@
 #include "CodeValidator.h"
 #include "QtText.h"
 #include "Texts.h"
+#include "UiText.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -26,8 +27,8 @@ const QColor RejectedText(215, 55, 55);
 
 CCodeInputView::CCodeInputView(QWidget* parent)
     : QWidget(parent), authorEdit_(new QLineEdit(this)), nameEdit_(new QLineEdit(this)), codeEdit_(new CodeEdit(this)),
-      messageArea_(new QPlainTextEdit(this)), revertButton_(new QPushButton(QStringLiteral("元に戻す"), this)),
-      updateButton_(new QPushButton(QStringLiteral("更新"), this))
+      messageArea_(new QPlainTextEdit(this)), revertButton_(new QPushButton(ui("元に戻す"), this)),
+      updateButton_(new QPushButton(ui("更新"), this))
 {
     authorEdit_->setMaxLength(AuthorLimit);
     nameEdit_->setMaxLength(NameLimit);
@@ -44,7 +45,7 @@ CCodeInputView::CCodeInputView(QWidget* parent)
     messageArea_->setMaximumHeight(fontMetrics().lineSpacing() * 4);
     // Read only, and read out by its name: no stop for Tab.
     messageArea_->setFocusPolicy(Qt::NoFocus);
-    messageArea_->setAccessibleName(QStringLiteral("メッセージ"));
+    messageArea_->setAccessibleName(ui("メッセージ"));
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -58,9 +59,9 @@ CCodeInputView::CCodeInputView(QWidget* parent)
         layout->addWidget(label);
         layout->addWidget(field, stretch);
     };
-    addLabelled(QStringLiteral("コード作成者:"), authorEdit_, 0);
-    addLabelled(QStringLiteral("コード名:"), nameEdit_, 0);
-    addLabelled(QStringLiteral("コード:"), codeEdit_, 1);
+    addLabelled(ui("コード作成者:"), authorEdit_, 0);
+    addLabelled(ui("コード名:"), nameEdit_, 0);
+    addLabelled(ui("コード:"), codeEdit_, 1);
     layout->addWidget(messageArea_);
     layout->addLayout(buttons);
 
@@ -135,12 +136,12 @@ ValidationResult CCodeInputView::Validate()
     if (name != node_->title || author != node_->hacker) {
         const model::Node::Ptr version = node_->parent().lock();
         if (version && version->findCheat(name, author))
-            return {false, texts::DuplicateCheat};
+            return {false, texts::duplicateCheat()};
     }
     const auto validator = model::makeValidator(console_);
     if (validator->validate(toUtf8(codeEdit_->toPlainText()))) {
         lastFormat_ = validator->format;
-        return {true, texts::ValidCode};
+        return {true, texts::validCode()};
     }
     return {false, toQString(validator->message)};
 }

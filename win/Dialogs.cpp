@@ -4,6 +4,7 @@
 #include "QtText.h"
 #include "QuilletVersion.h"
 #include "Texts.h"
+#include "UiText.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -34,7 +35,7 @@ constexpr int RegionLimit = 12;
 QDialogButtonBox* okCancelButtons(QDialog* dialog)
 {
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    buttons->button(QDialogButtonBox::Cancel)->setText(texts::CancelButton);
+    buttons->button(QDialogButtonBox::Cancel)->setText(texts::cancelButton());
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     return buttons;
@@ -70,7 +71,7 @@ CEditGameDlg::CEditGameDlg(Prompter& prompter, const QString& caption, const std
     titleEdit_->setObjectName(QStringLiteral("title"));
     titleEdit_->setText(toQString(title));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("タイトル"), this));
+    layout->addWidget(new QLabel(ui("タイトル"), this));
     layout->addWidget(titleEdit_);
     layout->addWidget(okCancelButtons(this));
     titleEdit_->setFocus();
@@ -80,7 +81,7 @@ void CEditGameDlg::accept()
 {
     const std::string entered = trimmedInput(titleEdit_->text());
     if (entered.empty()) {
-        prompter_.message(QMessageBox::Information, QString(), QStringLiteral("タイトルは空にできません。"));
+        prompter_.message(QMessageBox::Information, QString(), ui("タイトルは空にできません。"));
         return;
     }
     if (entered == title) {
@@ -107,7 +108,7 @@ CEditVersionDlg::CEditVersionDlg(Prompter& prompter, const QString& caption, mod
     }
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("&CRC"), crcEdit_);
-    form->addRow(QStringLiteral("リージョン"), regionEdit_);
+    form->addRow(ui("リージョン"), regionEdit_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(okCancelButtons(this));
@@ -119,7 +120,7 @@ void CEditVersionDlg::accept()
     const std::string enteredCrc = trimmedInput(crcEdit_->text());
     const std::string enteredRegion = trimmedInput(regionEdit_->text());
     if (enteredCrc.empty()) {
-        prompter_.message(QMessageBox::Information, QString(), QStringLiteral("CRCは空にできません。"));
+        prompter_.message(QMessageBox::Information, QString(), ui("CRCは空にできません。"));
         return;
     }
     if (node && enteredCrc == node->crc && enteredRegion == node->title) {
@@ -134,13 +135,13 @@ void CEditVersionDlg::accept()
 CSelectHardwareDlg::CSelectHardwareDlg(model::Hardware index, QWidget* parent)
     : QDialog(parent), index(index), list_(new QComboBox(this))
 {
-    setWindowTitle(QStringLiteral("XMLファイルを開く"));
+    setWindowTitle(ui("XMLファイルを開く"));
     list_->setObjectName(QStringLiteral("console"));
     for (const char* name : model::HardwareDisplayNames)
-        list_->addItem(toQString(name));
+        list_->addItem(ui(name));
     list_->setCurrentIndex(index);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("このファイルのコードタイプを選択して下さい。"), this));
+    layout->addWidget(new QLabel(ui("このファイルのコードタイプを選択して下さい。"), this));
     layout->addWidget(list_);
     layout->addWidget(okCancelButtons(this));
 }
@@ -155,7 +156,7 @@ void CSelectHardwareDlg::accept()
 // the bottom.
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("バージョン情報 Quillet"));
+    setWindowTitle(ui("バージョン情報 Quillet"));
     auto* frame = new QGroupBox(this);
     frame->setFixedSize(dialogUnits(*this, 178, 88));
     auto* icon = new QLabel(frame);

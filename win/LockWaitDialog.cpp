@@ -3,6 +3,7 @@
 #include "Prompter.h"
 #include "QtText.h"
 #include "Texts.h"
+#include "UiText.h"
 
 #include "FileLock.h"
 
@@ -33,8 +34,8 @@ LockWaitDialog::~LockWaitDialog()
 
 void LockWaitDialog::show(const QString& file)
 {
-    QProgressDialog dialog(toQString(model::LockWaitingMessage) + QStringLiteral("\n") + file, texts::CancelButton, 0,
-                           0, parent_);
+    QProgressDialog dialog(ui(model::LockWaitingMessage) + QStringLiteral("\n") + file, texts::cancelButton(), 0, 0,
+                           parent_);
     dialog.setWindowTitle(QStringLiteral("Quillet"));
     dialog.setMinimumDuration(0);
     dialog_ = &dialog;

@@ -9,6 +9,7 @@
 #include "Dialogs.h"
 #include "Prompter.h"
 #include "QtText.h"
+#include "UiText.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -115,12 +116,12 @@ CMainFrame::~CMainFrame()
 void CMainFrame::createActions()
 {
     for (const CommandInfo& info : commandTable()) {
-        const QString label = QString::fromUtf8(info.label);
+        const QString label = ui(info.label);
         auto* action = new QAction(label, this);
         action->setData(info.id);
         if (!info.shortcut.isEmpty())
             action->setShortcut(info.shortcut);
-        const QStringList texts = QString::fromUtf8(info.statusText).split(QLatin1Char('\n'));
+        const QStringList texts = ui(info.statusText).split(QLatin1Char('\n'));
         action->setStatusTip(texts.value(0));
         action->setToolTip(texts.size() > 1 ? texts[1] : label.section(QLatin1Char('('), 0, 0));
         connect(action, &QAction::triggered, this, [this, id = info.id] { runCommand(id); });
@@ -129,7 +130,7 @@ void CMainFrame::createActions()
     // One exclusive group: a radio mark, always on the current console.
     auto* consoles = new QActionGroup(this);
     for (int console = 0; console < model::HardwareCount; ++console) {
-        auto* action = new QAction(toQString(model::HardwareDisplayNames[console]), consoles);
+        auto* action = new QAction(ui(model::HardwareDisplayNames[console]), consoles);
         action->setData(model::HardwareCommandIds[console]);
         action->setCheckable(true);
         connect(action, &QAction::triggered, this, [this, console] { runCommand(CmdConsoleFirst + console); });
@@ -156,13 +157,13 @@ void CMainFrame::createMenus()
         }
         return menu;
     };
-    addMenu(QStringLiteral("ファイル(&F)"), FileMenu);
-    addMenu(QStringLiteral("編集(&E)"), EditMenu);
-    consoleMenu_ = menuBar()->addMenu(QStringLiteral("コードタイプ(&S)"));
+    addMenu(ui("ファイル(&F)"), FileMenu);
+    addMenu(ui("編集(&E)"), EditMenu);
+    consoleMenu_ = menuBar()->addMenu(ui("コードタイプ(&S)"));
     for (int console = 0; console < model::HardwareCount; ++console)
         consoleMenu_->addAction(actions_.at(CmdConsoleFirst + console));
-    addMenu(QStringLiteral("表示(&V)"), ViewMenu);
-    addMenu(QStringLiteral("ヘルプ(&H)"), HelpMenu);
+    addMenu(ui("表示(&V)"), ViewMenu);
+    addMenu(ui("ヘルプ(&H)"), HelpMenu);
 
     contextMenu_ = new QMenu(this);
     for (const auto& [id, label] : TreeContextMenu) {
@@ -170,7 +171,7 @@ void CMainFrame::createMenus()
             contextMenu_->addSeparator();
             continue;
         }
-        QAction* action = contextMenu_->addAction(QString::fromUtf8(label));
+        QAction* action = contextMenu_->addAction(ui(label));
         action->setData(id);
         connect(action, &QAction::triggered, this, [this, id = id] { runCommand(id); });
         contextActions_[id] = action;
@@ -179,7 +180,7 @@ void CMainFrame::createMenus()
 
 void CMainFrame::createToolBars()
 {
-    toolBar_ = addToolBar(QStringLiteral("ツール バー"));
+    toolBar_ = addToolBar(ui("ツール バー"));
     toolBar_->setObjectName(QStringLiteral("toolBar")); // the name its place is saved under
     toolBar_->setMovable(false);
     for (const int id : ToolBarButtons) {
@@ -203,10 +204,10 @@ void CMainFrame::createToolBars()
     toolBar_->addWidget(consoleButton_);
 
     addToolBarBreak();
-    searchBar_ = addToolBar(QStringLiteral("検索"));
+    searchBar_ = addToolBar(ui("検索"));
     searchBar_->setObjectName(QStringLiteral("searchBar"));
     searchBar_->setMovable(false);
-    searchBar_->addWidget(new QLabel(QStringLiteral("検索 "), searchBar_));
+    searchBar_->addWidget(new QLabel(ui("検索 "), searchBar_));
     searchBox_ = new QLineEdit(searchBar_);
     searchBox_->setFixedSize(SearchBoxWidth, SearchBoxHeight);
     searchBar_->addWidget(searchBox_);
@@ -223,7 +224,7 @@ void CMainFrame::createCentralWidgets()
     treeModel_ = new CodeTreeModel(this);
     treeView_ = new CCodeTreeView(splitter_);
     treeView_->setCodeModel(treeModel_);
-    treeView_->setAccessibleName(QStringLiteral("コードツリー"));
+    treeView_->setAccessibleName(ui("コードツリー"));
     inputView_ = new CCodeInputView;
     treeView_->setMinimumWidth(MinimumPaneWidth);
     inputView_->setMinimumWidth(MinimumPaneWidth);
@@ -352,14 +353,14 @@ void CMainFrame::showConsole(model::Hardware console)
 {
     for (int index = 0; index < model::HardwareCount; ++index)
         actions_[CmdConsoleFirst + index]->setChecked(index == console);
-    consoleButton_->setText(toQString(model::HardwareDisplayNames[console]));
+    consoleButton_->setText(ui(model::HardwareDisplayNames[console]));
 }
 
 void CMainFrame::updateConsoleMenu()
 {
     for (int console = 0; console < model::HardwareCount; ++console) {
         const bool marked = workspace_.document(console).root->testFlag(model::Node::Modified);
-        actions_[CmdConsoleFirst + console]->setText(toQString(model::HardwareDisplayNames[console])
+        actions_[CmdConsoleFirst + console]->setText(ui(model::HardwareDisplayNames[console])
                                                      + (marked ? QStringLiteral(" *") : QString()));
     }
 }

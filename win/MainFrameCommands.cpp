@@ -14,6 +14,7 @@
 
 namespace {
 
+// untranslated: written into the code file, whoever saves it
 const std::string NewCheatName = "新しいコード";
 const std::string NewCheatAuthor = "User";
 
@@ -30,7 +31,7 @@ bool CMainFrame::refuseExistingCrc(const std::string& crc)
 {
     if (!model::findVersionWithCrc(*currentDocument().root, crc))
         return false;
-    prompter_->message(QMessageBox::Critical, QString(), texts::SameCrcExists);
+    prompter_->message(QMessageBox::Critical, QString(), texts::sameCrcExists());
     return true;
 }
 
@@ -49,12 +50,12 @@ bool CMainFrame::executeAction(std::unique_ptr<model::Action> action)
 
 void CMainFrame::addGame()
 {
-    CEditGameDlg dialog(*prompter_, texts::AddGameTitle, {}, this);
+    CEditGameDlg dialog(*prompter_, texts::addGameTitle(), {}, this);
     if (prompter_->runDialog(dialog) != QDialog::Accepted)
         return;
     const model::Node::Ptr& root = currentDocument().root;
     if (root->findByTitle(dialog.title)) {
-        prompter_->message(QMessageBox::Critical, QString(), texts::SameNameExists);
+        prompter_->message(QMessageBox::Critical, QString(), texts::sameNameExists());
         return;
     }
     executeAction(std::make_unique<model::AddAction>(root, static_cast<int>(root->children().size()),
@@ -67,7 +68,7 @@ void CMainFrame::addCrc()
     if (!target || (target->type != model::NodeType::Game && target->type != model::NodeType::Version))
         return;
     const model::Node::Ptr game = target->type == model::NodeType::Game ? target : target->parent().lock();
-    CEditVersionDlg dialog(*prompter_, texts::AddCrcTitle, nullptr, this);
+    CEditVersionDlg dialog(*prompter_, texts::addCrcTitle(), nullptr, this);
     if (prompter_->runDialog(dialog) != QDialog::Accepted)
         return;
     if (refuseExistingCrc(dialog.crc))
@@ -96,16 +97,16 @@ void CMainFrame::editNode()
     model::Node::Ptr values = target->shallowCopy();
     const model::Node& root = *currentDocument().root;
     if (target->type == model::NodeType::Game) {
-        CEditGameDlg dialog(*prompter_, texts::EditGameTitle, target->title, this);
+        CEditGameDlg dialog(*prompter_, texts::editGameTitle(), target->title, this);
         if (prompter_->runDialog(dialog) != QDialog::Accepted)
             return;
         if (root.findByTitle(dialog.title)) {
-            prompter_->message(QMessageBox::Critical, QString(), texts::SameTitleExists);
+            prompter_->message(QMessageBox::Critical, QString(), texts::sameTitleExists());
             return;
         }
         values->title = dialog.title;
     } else {
-        CEditVersionDlg dialog(*prompter_, texts::EditCrcTitle, target, this);
+        CEditVersionDlg dialog(*prompter_, texts::editCrcTitle(), target, this);
         if (prompter_->runDialog(dialog) != QDialog::Accepted)
             return;
         if (dialog.crc != target->crc && refuseExistingCrc(dialog.crc))
@@ -122,7 +123,7 @@ void CMainFrame::deleteNode()
     const model::Node::Ptr target = treeModel_->nodeOf(item);
     if (!target)
         return;
-    if (prompter_->message(QMessageBox::Question, texts::DeleteCaption, texts::deleteQuestion(item.data().toString()),
+    if (prompter_->message(QMessageBox::Question, texts::deleteCaption(), texts::deleteQuestion(item.data().toString()),
                            QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)
         return;
@@ -152,7 +153,7 @@ void CMainFrame::duplicateNode(const model::Node::Ptr& parent, int index, const 
     std::string crc;
     std::string region;
     if (node->type == model::NodeType::Version) {
-        CEditVersionDlg dialog(*prompter_, texts::DuplicateCrcTitle, node, this);
+        CEditVersionDlg dialog(*prompter_, texts::duplicateCrcTitle(), node, this);
         if (prompter_->runDialog(dialog) != QDialog::Accepted)
             return;
         if (refuseExistingCrc(dialog.crc))
@@ -176,7 +177,7 @@ void CMainFrame::duplicateNode(const model::Node::Ptr& parent, int index, const 
     if (node->type == model::NodeType::Game) {
         for (const model::Node::Ptr& version : copy->children())
             version->crc = "00000000";
-        prompter_->message(QMessageBox::Information, texts::NoticeCaption, texts::DuplicatedCrcNotice);
+        prompter_->message(QMessageBox::Information, texts::noticeCaption(), texts::duplicatedCrcNotice());
     }
     const int position = index < 0 ? static_cast<int>(parent->children().size()) : index;
     executeAction(std::make_unique<model::AddAction>(parent, position, copy));

@@ -83,7 +83,7 @@ void CMainFrame::offerRecovery()
             continue;
         const bool changedSince = record->diskStamp && !model::fileMatchesStamp(file, *record->diskStamp);
         const auto answer = prompter_->message(
-            QMessageBox::Question, texts::RecoveryCaption, texts::recoveryQuestion(pathText(file), changedSince),
+            QMessageBox::Question, texts::recoveryCaption(), texts::recoveryQuestion(pathText(file), changedSince),
             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QString(), QMessageBox::Yes);
         if (answer == QMessageBox::Yes)
             restoreConsole(console, *record);
@@ -202,7 +202,7 @@ void CMainFrame::reportDuplicates(model::Hardware console)
 {
     const int duplicates = markDuplicates(*workspace_.document(console).root);
     if (duplicates > 0)
-        prompter_->message(QMessageBox::Warning, texts::DuplicateCheckCaption, texts::duplicateCount(duplicates));
+        prompter_->message(QMessageBox::Warning, texts::duplicateCheckCaption(), texts::duplicateCount(duplicates));
 }
 
 bool CMainFrame::applyPendingInput()
@@ -212,14 +212,15 @@ bool CMainFrame::applyPendingInput()
         return inputView_->Apply();
     }();
     if (!result.ok)
-        prompter_->message(QMessageBox::Critical, texts::InputErrorCaption, result.message);
+        prompter_->message(QMessageBox::Critical, texts::inputErrorCaption(), result.message);
     return result.ok;
 }
 
 bool CMainFrame::askPendingInput()
 {
-    const auto answer = prompter_->message(QMessageBox::Question, texts::ConfirmCaption, texts::PendingInputQuestion,
-                                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    const auto answer =
+        prompter_->message(QMessageBox::Question, texts::confirmCaption(), texts::pendingInputQuestion(),
+                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::Yes)
         return applyPendingInput();
     if (answer == QMessageBox::No) {
@@ -273,7 +274,7 @@ void CMainFrame::onCheatEdited(const model::Node::Ptr& shown, const model::Node:
     currentDocument().history.execute(std::make_unique<model::EditAction>(shown, edited));
     markModified();
     if (!silentApply_
-        && prompter_->message(QMessageBox::Question, texts::ConfirmCaption, texts::WriteFileQuestion,
+        && prompter_->message(QMessageBox::Question, texts::confirmCaption(), texts::writeFileQuestion(),
                               QMessageBox::Yes | QMessageBox::No)
                != QMessageBox::Yes)
         return;

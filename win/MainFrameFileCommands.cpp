@@ -8,6 +8,7 @@
 #include "Prompter.h"
 #include "QtText.h"
 #include "Texts.h"
+#include "UiText.h"
 #include "WaitCursor.h"
 
 #include <boost/filesystem/operations.hpp>
@@ -38,14 +39,14 @@ QString CMainFrame::chooseOpenFile(const QString& dialog, const QString& filter)
 
 void CMainFrame::openFolderCommand()
 {
-    const QString folder = chooseFolder(QStringLiteral("open"), texts::ChooseCheatsFolder);
+    const QString folder = chooseFolder(QStringLiteral("open"), texts::chooseCheatsFolder());
     if (!folder.isEmpty() && closeAll())
         openFolder(toPath(folder));
 }
 
 void CMainFrame::openFileCommand()
 {
-    const QString file = chooseOpenFile(QStringLiteral("openCodeFile"), texts::OpenCodeFileFilter);
+    const QString file = chooseOpenFile(QStringLiteral("openCodeFile"), texts::openCodeFileFilter());
     if (!file.isEmpty() && closeAll())
         openFile(toPath(file));
 }
@@ -54,7 +55,7 @@ void CMainFrame::saveAs()
 {
     const QString chosen =
         prompter_->chooseSaveFile(pathText(workspace_.documentPath(current_).parent_path()),
-                                  toQString(model::HardwareCodeFileNames[current_]), texts::SaveCodeFileFilter);
+                                  toQString(model::HardwareCodeFileNames[current_]), texts::saveCodeFileFilter());
     if (chosen.isEmpty())
         return;
     // A name without an extension gets ".xml".
@@ -72,8 +73,8 @@ bool CMainFrame::ensureConsoleFile(model::Hardware console)
 {
     if (workspace_.consoleFileExists(console))
         return true;
-    if (prompter_->message(QMessageBox::Question, texts::ConfirmCaption,
-                           texts::createMissingFile(toQString(model::HardwareDisplayNames[console])),
+    if (prompter_->message(QMessageBox::Question, texts::confirmCaption(),
+                           texts::createMissingFile(ui(model::HardwareDisplayNames[console])),
                            QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)
         return false;

@@ -9,6 +9,7 @@
 #include "Prompter.h"
 #include "QtText.h"
 #include "Texts.h"
+#include "UiText.h"
 #include "WaitCursor.h"
 
 #include <algorithm>
@@ -37,7 +38,7 @@ QString importDetails(const QStringList& notes, const model::MergeLog& log)
 
 void CMainFrame::importCodeFile()
 {
-    const QString file = chooseOpenFile(QStringLiteral("importCodeFile"), texts::OpenCodeFileFilter);
+    const QString file = chooseOpenFile(QStringLiteral("importCodeFile"), texts::openCodeFileFilter());
     if (file.isEmpty())
         return;
     const WaitCursor wait;
@@ -52,8 +53,8 @@ void CMainFrame::importCodeFile()
 void CMainFrame::mergeIntoCurrent(const model::Node::Ptr& imported, const QString& source, const QStringList& notes,
                                   const QString& moreCounts)
 {
-    if (prompter_->message(QMessageBox::Question, texts::ImportConfirmCaption,
-                           texts::importQuestion(source, toQString(model::HardwareDisplayNames[current_])),
+    if (prompter_->message(QMessageBox::Question, texts::importConfirmCaption(),
+                           texts::importQuestion(source, ui(model::HardwareDisplayNames[current_])),
                            QMessageBox::Ok | QMessageBox::Cancel)
         != QMessageBox::Ok)
         return;
@@ -67,7 +68,7 @@ void CMainFrame::mergeIntoCurrent(const model::Node::Ptr& imported, const QStrin
         return;
     }
     currentDocument().history.clear();
-    prompter_->message(QMessageBox::Information, texts::ImportCaption,
+    prompter_->message(QMessageBox::Information, texts::importCaption(),
                        texts::importCounts(merger.added(), merger.updated()) + moreCounts, QMessageBox::Ok,
                        importDetails(notes, merger.log()));
     rebuildTree();
@@ -77,7 +78,7 @@ void CMainFrame::mergeIntoCurrent(const model::Node::Ptr& imported, const QStrin
 
 void CMainFrame::importCheatsFolder()
 {
-    const QString chosen = chooseFolder(QStringLiteral("importFolder"), texts::ChooseImportFolder);
+    const QString chosen = chooseFolder(QStringLiteral("importFolder"), texts::chooseImportFolder());
     if (chosen.isEmpty())
         return;
     const fs::path folder = model::cheatsFolderIn(toPath(chosen));
@@ -117,7 +118,7 @@ void CMainFrame::importCheatsFolder()
         prompter_->showError(error);
         return;
     }
-    prompter_->message(QMessageBox::Information, texts::ImportCaption,
+    prompter_->message(QMessageBox::Information, texts::importCaption(),
                        texts::importCounts(result.added, result.updated), QMessageBox::Ok,
                        importDetails({}, result.log));
     rebuildTree();
@@ -127,7 +128,7 @@ void CMainFrame::importCheatsFolder()
 
 void CMainFrame::addDatabaseCrcs()
 {
-    const QString file = chooseOpenFile(QStringLiteral("database"), texts::DatabaseFilter);
+    const QString file = chooseOpenFile(QStringLiteral("database"), texts::databaseFilter());
     if (file.isEmpty())
         return;
     const WaitCursor wait;

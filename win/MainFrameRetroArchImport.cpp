@@ -48,15 +48,15 @@ std::optional<model::DatCrcIndex> CMainFrame::readDatFiles(const QStringList& fi
 void CMainFrame::importRetroArchCheats()
 {
     const QString chtDialog = QStringLiteral("importCht");
-    const QStringList sources =
-        prompter_->chooseOpenFiles({texts::ChooseChtFiles, texts::ChtFilter, remembered_.folder(chtDialog), {}, true});
+    const QStringList sources = prompter_->chooseOpenFiles(
+        {texts::chooseChtFiles(), texts::chtFilter(), remembered_.folder(chtDialog), {}, true});
     if (sources.isEmpty())
         return;
     remembered_.rememberChoice(chtDialog, sources.first());
     const QString datDialog = QStringLiteral("datFiles");
     QStringList& datFiles = datFiles_[static_cast<std::size_t>(current_)];
     const QStringList chosenDats = prompter_->chooseOpenFiles(
-        {texts::ChooseDatFiles, texts::DatFilter, remembered_.folder(datDialog), datFiles, false});
+        {texts::chooseDatFiles(), texts::datFilter(), remembered_.folder(datDialog), datFiles, false});
     if (chosenDats.isEmpty())
         return;
     remembered_.rememberChoice(datDialog, chosenDats.first());

@@ -207,7 +207,7 @@ model::Node::Ptr RecoveryCopies::readTree(const fs::path& codeFile) const
     std::string text = readText(copy);
     std::size_t start = 0;
     if (!parseHeader(text, start))
-        throw model::stream_error(model::CannotReadMessage, model::pathToUtf16(copy));
+        throw model::stream_error(model::translated(model::CannotReadMessage), model::pathToUtf16(copy));
     try {
         model::Node::Ptr root = model::parseCodeText(&text[start]);
         return root ? root : std::make_shared<model::Node>(model::NodeType::Root);

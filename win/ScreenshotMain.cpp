@@ -43,7 +43,7 @@ int main(int argc, char** argv)
         std::cerr << "usage: quillet-screenshot FOLDER OUT.png\n";
         return 2;
     }
-    applyApplicationStyle();
+    applyApplicationStyle(model::Language::Japanese);
     CMainFrame frame(std::make_unique<PrintingPrompter>());
     frame.resize(960, 640);
     frame.show();

@@ -3,57 +3,66 @@
 #include "QtText.h"
 
 #include "FileLock.h"
+#include "SystemReason.h"
 
 namespace texts {
 
+namespace {
+
+QString withReason(const QString& message, const std::string& reason)
+{
+    return toQString(model::withReason(message.toStdString(), reason));
+}
+
+} // namespace
+
 QString parseError(const QString& parserMessage, const QString& file, int line)
 {
-    return QStringLiteral("XMLフォーマットが正しくありません。\n%1\nファイル: %2\n場所: %3行目")
+    return ui("XMLフォーマットが正しくありません。\n%1\nファイル: %2\n場所: %3行目")
         .arg(parserMessage, file, QString::number(line));
 }
 
 QString formatError(const QString& message, const QString& nodePath)
 {
-    return QStringLiteral("%1\n場所: %2").arg(message, nodePath);
+    return ui("%1\n場所: %2").arg(message, nodePath);
 }
 
 QString importCounts(int added, int updated)
 {
-    return QStringLiteral("%1個の項目を追加、%2個の項目を更新しました。")
-        .arg(QString::number(added), QString::number(updated));
+    return ui("%1個の項目を追加、%2個の項目を更新しました。").arg(QString::number(added), QString::number(updated));
 }
 
-QString cannotOpen(const QString& file)
+QString cannotOpen(const QString& file, const std::string& reason)
 {
-    return QStringLiteral("ファイル: %1 を開くことができません。").arg(file);
+    return withReason(ui("ファイル: %1 を開くことができません。").arg(file), reason);
 }
 
-QString cannotCreate(const QString& file)
+QString cannotCreate(const QString& file, const std::string& reason)
 {
-    return QStringLiteral("ファイル:%1 を開くことができません。").arg(file);
+    return withReason(ui("ファイル:%1 を開くことができません。").arg(file), reason);
 }
 
-QString cannotWrite(const QString& file)
+QString cannotWrite(const QString& file, const std::string& reason)
 {
-    return QStringLiteral("'%1'に書き込むことができません。").arg(file);
+    return withReason(ui("'%1'に書き込むことができません。").arg(file), reason);
 }
 
 QString reloadedFile(const QString& file)
 {
-    return QStringLiteral("%1 を読み込み直しました。").arg(file);
+    return ui("%1 を読み込み直しました。").arg(file);
 }
 
 QString recoveryQuestion(const QString& file, bool changedOnDisk)
 {
-    QString text = QStringLiteral("%1 には、前回保存されずに終了した変更が残っています。").arg(file);
+    QString text = ui("%1 には、前回保存されずに終了した変更が残っています。").arg(file);
     if (changedOnDisk)
-        text += QStringLiteral("\nこのファイルはその後、他のプログラムによって変更されています。");
-    return text + QStringLiteral("\n復元しますか？\n「いいえ」で変更を破棄し、「キャンセル」で後で決めます。");
+        text += ui("\nこのファイルはその後、他のプログラムによって変更されています。");
+    return text + ui("\n復元しますか？\n「いいえ」で変更を破棄し、「キャンセル」で後で決めます。");
 }
 
 QString cannotReadRecovery(const QString& copy)
 {
-    return QStringLiteral("復元用のコピー %1 を読み込めません。コピーはそのまま残してあります。").arg(copy);
+    return ui("復元用のコピー %1 を読み込めません。コピーはそのまま残してあります。").arg(copy);
 }
 
 QString skippedCheat(const QString& file, const QString& reason, const QString& name)
@@ -66,11 +75,11 @@ QString chtImportCounts(std::size_t imported, const std::array<std::size_t, mode
     std::size_t total = 0;
     for (const std::size_t count : skipped)
         total += count;
-    QString text = QStringLiteral("%1個のチートをインポートし、%2個をスキップしました。")
+    QString text = ui("%1個のチートをインポートし、%2個をスキップしました。")
                        .arg(QString::number(imported), QString::number(total));
     for (std::size_t reason = 0; reason < skipped.size(); ++reason)
         if (skipped[reason] > 0)
-            text += QStringLiteral("\n%1: %2個")
+            text += ui("\n%1: %2個")
                         .arg(toQString(model::importSkipText(static_cast<model::ImportSkip>(reason))),
                              QString::number(skipped[reason]));
     return text;
@@ -78,63 +87,63 @@ QString chtImportCounts(std::size_t imported, const std::array<std::size_t, mode
 
 QString fileBusy(const QString& file)
 {
-    return QStringLiteral("%1\n%2").arg(toQString(model::LockBusyMessage), file);
+    return QStringLiteral("%1\n%2").arg(ui(model::LockBusyMessage), file);
 }
 
 QString overwriteChangedFile(const QString& file)
 {
-    return QStringLiteral("%1 は他のプログラムによって変更されています。\n上書きしますか？\n"
-                          "「いいえ」を選ぶとディスク上の内容を読み込み直します。")
+    return ui("%1 は他のプログラムによって変更されています。\n上書きしますか？\n"
+              "「いいえ」を選ぶとディスク上の内容を読み込み直します。")
         .arg(file);
 }
 
 QString reloadChangedFile(const QString& file)
 {
-    return QStringLiteral("%1 は他のプログラムによって変更されています。\n"
-                          "読み込み直しますか？（このファイルへの保存されていない変更は失われます）")
+    return ui("%1 は他のプログラムによって変更されています。\n"
+              "読み込み直しますか？（このファイルへの保存されていない変更は失われます）")
         .arg(file);
 }
 
 QString createMissingFile(const QString& console)
 {
-    return QStringLiteral("「%1」コードファイルがありません。\n新しく作成しますか？").arg(console);
+    return ui("「%1」コードファイルがありません。\n新しく作成しますか？").arg(console);
 }
 
 QString deleteQuestion(const QString& item)
 {
-    return QStringLiteral("「%1」を削除しますか？").arg(item);
+    return ui("「%1」を削除しますか？").arg(item);
 }
 
 QString duplicateCount(int count)
 {
-    return QStringLiteral("%1個の重複アイテムがあります。").arg(count);
+    return ui("%1個の重複アイテムがあります。").arg(count);
 }
 
 QString cannotOpenDropped(const QString& fileName)
 {
-    return QStringLiteral("%1を開くことはできません。").arg(fileName);
+    return ui("%1を開くことはできません。").arg(fileName);
 }
 
 QString moreLines(std::size_t count)
 {
-    return QStringLiteral("…ほか%1行").arg(count);
+    return ui("…ほか%1行").arg(count);
 }
 
 QString importQuestion(const QString& file, const QString& console)
 {
-    return QStringLiteral("'%1'の内容を「%2」にインポートします。").arg(file, console);
+    return ui("'%1'の内容を「%2」にインポートします。").arg(file, console);
 }
 
 QString chosenFiles(const QStringList& files)
 {
     if (files.size() == 1)
         return files.first();
-    return QStringLiteral("%1 ほか%2個のファイル").arg(files.first()).arg(files.size() - 1);
+    return ui("%1 ほか%2個のファイル").arg(files.first()).arg(files.size() - 1);
 }
 
 QString codeTooLong(std::size_t bytes)
 {
-    return QStringLiteral("コードが長すぎるため（%1バイト）、ここでは編集できません。").arg(bytes);
+    return ui("コードが長すぎるため（%1バイト）、ここでは編集できません。").arg(bytes);
 }
 
 } // namespace texts

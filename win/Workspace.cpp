@@ -142,16 +142,16 @@ void Workspace::showLoadError(const fs::path& path)
     try {
         throw;
     } catch (const model::stream_error& error) {
-        prompter_.message(QMessageBox::Critical, QString(), texts::cannotOpen(toQString(error.file)));
+        prompter_.message(QMessageBox::Critical, QString(), texts::cannotOpen(toQString(error.file), error.reason));
     } catch (const model::node_error& error) {
-        prompter_.message(QMessageBox::Critical, texts::FormatErrorCaption,
+        prompter_.message(QMessageBox::Critical, texts::formatErrorCaption(),
                           texts::formatError(toQString(error.what()), toQString(error.path)));
     } catch (const model::parse_error& error) {
         prompter_.message(QMessageBox::Critical, QString(),
                           texts::parseError(toQString(error.what()), pathText(path), error.line));
     } catch (const model::code_error& error) {
         // A version with more than 120 cheats is reported like a format error.
-        prompter_.message(QMessageBox::Critical, texts::FormatErrorCaption, toQString(error.what()));
+        prompter_.message(QMessageBox::Critical, texts::formatErrorCaption(), toQString(error.what()));
     }
 }
 
@@ -181,7 +181,7 @@ bool Workspace::createConsoleFile(model::Hardware console)
         model::writeEmptyCodeFile(documentPath(console));
         return true;
     } catch (const model::stream_error& error) {
-        prompter_.message(QMessageBox::Critical, QString(), texts::cannotCreate(toQString(error.file)));
+        prompter_.message(QMessageBox::Critical, QString(), texts::cannotCreate(toQString(error.file), error.reason));
         return false;
     }
 }
@@ -194,7 +194,7 @@ bool Workspace::writeDocument(model::Hardware console)
     Document& written = document(console);
     if (fileChangedOnDisk(console)) {
         const auto answer = isModified(console)
-                                ? prompter_.message(QMessageBox::Question, texts::ConfirmCaption,
+                                ? prompter_.message(QMessageBox::Question, texts::confirmCaption(),
                                                     texts::overwriteChangedFile(pathText(documentPath(console))),
                                                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)
                                 : QMessageBox::No;
@@ -213,7 +213,7 @@ bool Workspace::writeDocument(model::Hardware console)
         prompter_.message(QMessageBox::Critical, QString(), texts::fileBusy(toQString(error.file)));
         return false;
     } catch (const model::stream_error& error) {
-        prompter_.message(QMessageBox::Critical, QString(), texts::cannotWrite(toQString(error.file)));
+        prompter_.message(QMessageBox::Critical, QString(), texts::cannotWrite(toQString(error.file), error.reason));
         return false;
     }
     written.keptOverDisk.reset();
@@ -238,8 +238,9 @@ bool Workspace::askToSaveChanges()
 {
     if (!anyModified())
         return true;
-    const auto answer = prompter_.message(QMessageBox::Question, texts::SaveChangesCaption, texts::SaveChangesQuestion,
-                                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    const auto answer =
+        prompter_.message(QMessageBox::Question, texts::saveChangesCaption(), texts::saveChangesQuestion(),
+                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::Yes)
         return saveAll();
     if (answer == QMessageBox::No) {
@@ -288,7 +289,7 @@ void Workspace::checkFilesOnDisk()
         if (!hasUndecidedDiskChange(console))
             continue;
         if (!isModified(console)
-            || prompter_.message(QMessageBox::Question, texts::ConfirmCaption,
+            || prompter_.message(QMessageBox::Question, texts::confirmCaption(),
                                  texts::reloadChangedFile(pathText(documentPath(console))),
                                  QMessageBox::Yes | QMessageBox::No, QString(), QMessageBox::No)
                    == QMessageBox::Yes)

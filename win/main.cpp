@@ -24,12 +24,13 @@ const char* const Usage = "usage: quillet [FOLDER | CODEFILE]\n";
 std::optional<int> answerWithoutWindow(int argc, char** argv)
 {
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-        std::cout << Usage
-                  << "\nQuillet edits the cheat code files of the Zephyrbox. FOLDER is a \"cheats\" folder or the folder\n"
-                     "above it; CODEFILE is one code file, whose console is asked for. When Quillet is already\n"
-                     "running, the path opens in its window.\n\n"
-                     "  --help     this text\n"
-                     "  --version  the version\n";
+        std::cout
+            << Usage
+            << "\nQuillet edits the cheat code files of the Zephyrbox. FOLDER is a \"cheats\" folder or the folder\n"
+               "above it; CODEFILE is one code file, whose console is asked for. When Quillet is already\n"
+               "running, the path opens in its window.\n\n"
+               "  --help     this text\n"
+               "  --version  the version\n";
         return 0;
     }
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
@@ -51,7 +52,7 @@ int main(int argc, char** argv)
         return *status;
     model::useHugePageHeap(argv);
     QApplication application(argc, argv);
-    applyApplicationStyle();
+    applyApplicationStyle(model::useUserLanguage());
     const QString path = argc == 2 ? QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath() : QString();
 
     // A start that cannot reach the first instance runs on its own rather than vanish.
@@ -61,7 +62,7 @@ int main(int argc, char** argv)
         return 0;
     CMainFrame frame;
     if (firstIsElsewhere)
-        frame.statusBar()->showMessage(texts::FirstInstanceNotAnswering);
+        frame.statusBar()->showMessage(texts::firstInstanceNotAnswering());
     if (instance.isFirst())
         instance.listen([&frame](const QString& requested) {
             frame.show();

@@ -60,11 +60,12 @@ TEST(CheckCommandTest, CountsEachReadableFileAndReportsTheOthers)
     EXPECT_EQ(result.status, 1);
     // One cheat pair and the CRC shared by two games.
     EXPECT_EQ(result.out, good + ": 2 games, 3 versions, 2 cheats, 2 duplicates\n");
-    EXPECT_EQ(result.err,
-              broken + ":3: error: expected ' or \"\n" + wrongVersion
-                  + ": error: バージョンが一致しません。 [database]\n" + empty + ": error: database要素がありません。\n"
-                  + badFormat + ": error: Codebreakerは非対応のフォーマット形式です。 [/G/CRC:1]\n" + missing
-                  + ": error: ファイルを開けません。\n" + dir.path().string() + ": error: ファイルを開けません。\n");
+    EXPECT_EQ(result.err, broken + ":3: error: expected ' or \"\n" + wrongVersion
+                              + ": error: バージョンが一致しません。 [database]\n" + empty
+                              + ": error: database要素がありません。\n" + badFormat
+                              + ": error: Codebreakerは非対応のフォーマット形式です。 [/G/CRC:1]\n" + missing
+                              + ": error: ファイルを開けません。（ファイルまたはフォルダがありません）\n"
+                              + dir.path().string() + ": error: ファイルを開けません。（フォルダです）\n");
 
     EXPECT_EQ(runCli({"check", good}).status, 0);
 }
@@ -113,7 +114,8 @@ TEST(FormatCommandTest, BadInputWritesNothing)
     const CliResult unwritable =
         runCli({"format", (dir / "good.xml").string(), "-o", (dir / "no" / "out.xml").string()});
     EXPECT_EQ(unwritable.status, 1);
-    EXPECT_EQ(unwritable.err, (dir / "no" / "out.xml").string() + ": error: ファイルを開けません。\n");
+    EXPECT_EQ(unwritable.err, (dir / "no" / "out.xml").string()
+                                  + ": error: ファイルを開けません。（ファイルまたはフォルダがありません）\n");
 }
 
 TEST(CliTest, UsageErrorsExitWithTwo)
@@ -149,8 +151,8 @@ TEST(CheckFormatTest, EachCommandExplainsItself)
     EXPECT_EQ(importHelp.status, 0);
     EXPECT_EQ(importHelp.err, "");
     EXPECT_EQ(importHelp.out.rfind("usage: quillet-cli import-cht TARGET CHT... --dat DAT...", 0), 0u);
-    for (const char* option : {"-o OUT", "--force", "--log", "--console KEY", "--author NAME", "--dat DAT...",
-                               "--wait SECONDS"})
+    for (const char* option :
+         {"-o OUT", "--force", "--log", "--console KEY", "--author NAME", "--dat DAT...", "--wait SECONDS"})
         EXPECT_NE(importHelp.out.find(std::string("\n  ") + option), std::string::npos) << option;
 
     const CliResult checkHelp = runCli({"check", "a.xml", "-h"});

@@ -92,7 +92,12 @@ TEST(ConcurrentWritesTest, MergeFolderThatCannotWriteOneFileWritesNone)
         if (!testing_support::dropPrivileges())
             return 9;
         const CliResult result = runCli({"merge-folder", mine.string(), theirs.string()});
-        return result.status == 1 && result.err == unwritable.string() + ": error: ファイルを開けません。\n" ? 0 : 1;
+        return result.status == 1
+                       && result.err
+                              == unwritable.string()
+                                     + ": error: ファイルを開けません。（アクセスが許可されていません）\n"
+                   ? 0
+                   : 1;
     });
     EXPECT_EQ(status, 0);
     for (int console = 0; console < model::HardwareCount; ++console)

@@ -119,7 +119,9 @@ TEST(ImportChtCommandTest, AnUnreadableSubfolderIsLeftOut)
             return 2;
         result = runCli({"import-cht", target, fixture.path("cht"), "--dat", fixture.path("snes.dat")});
         const bool expected =
-            result.status == 1 && result.err == fixture.path("cht/locked") + ": error: ファイルを開けません。\n"
+            result.status == 1
+            && result.err
+                   == fixture.path("cht/locked") + ": error: ファイルを開けません。（アクセスが許可されていません）\n"
             && result.out == TwoSkippedOfTheFixture + "2 games, 2 versions, 3 cheats imported, 2 skipped\n";
         return expected ? 0 : 1;
     });
@@ -141,7 +143,7 @@ TEST(ImportChtCommandTest, NothingIsWrittenWhenNothingCanBeImported)
         {{"import-cht", target, unknown, "--dat", fixture.path("snes.dat")}, 1, ""},
         {{"import-cht", target, unknown, "--dat", fixture.path("missing.dat")},
          1,
-         fixture.path("missing.dat") + ": error: ファイルを開けません。\n"},
+         fixture.path("missing.dat") + ": error: ファイルを開けません。（ファイルまたはフォルダがありません）\n"},
         {{"import-cht", target, unknown},
          2,
          "quillet-cli: --dat is needed: the DAT files give the games' CRCs\n"

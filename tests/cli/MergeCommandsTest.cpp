@@ -118,7 +118,8 @@ TEST(MergeFolderCommandTest, AMissingOrBadSourceChangesNothing)
 
     CliResult result = runCli({"merge-folder", (dir / "mine").string(), (dir / "theirs").string()});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, (dir / "theirs" / "codes-gb.xml").string() + ": error: ファイルを開けません。\n");
+    EXPECT_EQ(result.err, (dir / "theirs" / "codes-gb.xml").string()
+                              + ": error: ファイルを開けません。（ファイルまたはフォルダがありません）\n");
     EXPECT_EQ(readBytes(dir / "mine" / "codes-fc.xml"), before);
     EXPECT_EQ(readBytes(dir / "mine" / "codes-sfc.xml"), codeFile(""));
 

@@ -201,3 +201,31 @@ TEST(ProgramTest, AFileRewrittenJustBeforeTheSwapIsNotOverwritten)
         EXPECT_EQ(readBytes(target), theirs) << inPlace;
     }
 }
+
+// The program speaks the language of the environment, whether or not that locale is
+// installed: Japanese for ja, C or nothing, English for any other.
+TEST(ProgramTest, SpeaksTheUsersLanguage)
+{
+    TempDir dir;
+    const std::string missing = (dir / "missing.xml").string();
+    struct Case {
+        const char* language;
+        const char* lang;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"", "en_US.UTF-8", missing + ": error: Cannot open the file. (No such file or folder)\n"},
+        {"", "xx_YY.UTF-8", missing + ": error: Cannot open the file. (No such file or folder)\n"},
+        {"", "ja_JP.UTF-8", missing + ": error: ファイルを開けません。（ファイルまたはフォルダがありません）\n"},
+        {"", "C.UTF-8", missing + ": error: ファイルを開けません。（ファイルまたはフォルダがありません）\n"},
+        {"de:en", "ja_JP.UTF-8", missing + ": error: Cannot open the file. (No such file or folder)\n"},
+    };
+    for (const Case& test : cases) {
+        const ProgramResult result =
+            runProgram({"env", "-u", "LC_ALL", "-u", "LC_MESSAGES", std::string("LANGUAGE=") + test.language,
+                        std::string("LANG=") + test.lang, QUILLET_CLI_PROGRAM, "check", missing},
+                       dir);
+        EXPECT_EQ(result.status, 1) << test.lang;
+        EXPECT_EQ(result.err, test.err) << test.language << " " << test.lang;
+    }
+}

@@ -43,7 +43,8 @@ TEST(ValidateCommandTest, ReadsAFileAndRejectsUnknownConsoles)
 
     result = runCli({"validate", "gb", (dir / "missing.txt").string()});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, (dir / "missing.txt").string() + ": error: ファイルを開けません。\n");
+    EXPECT_EQ(result.err, (dir / "missing.txt").string()
+                              + ": error: ファイルを開けません。（ファイルまたはフォルダがありません）\n");
 
     result = runCli({"validate", "snes"}, "1234:56");
     EXPECT_EQ(result.status, 2);

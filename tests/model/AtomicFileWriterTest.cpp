@@ -97,10 +97,14 @@ TEST(AtomicFileWriterTest, MissingFolderOrFolderTargetIsRefused)
 {
     TempDir dir;
     fs::create_directory(dir / "codes-gb.xml");
-    for (const fs::path& target : {dir / "missing" / "codes-fc.xml", dir / "codes-gb.xml"}) {
+    const std::pair<fs::path, const char*> cases[] = {
+        {dir / "missing" / "codes-fc.xml", "ファイルを開けません。（ファイルまたはフォルダがありません）"},
+        {dir / "codes-gb.xml", "ファイルを開けません。（フォルダです）"},
+    };
+    for (const auto& [target, message] : cases) {
         if (const auto error =
                 testing_support::thrown<model::stream_error>([&] { model::writeEmptyCodeFile(target); })) {
-            EXPECT_STREQ(error->what(), "ファイルを開けません。");
+            EXPECT_STREQ(error->what(), message);
             EXPECT_EQ(error->file, model::pathToUtf16(target));
         } else {
             ADD_FAILURE() << target;

@@ -161,9 +161,9 @@ TEST(CodeFileReaderTest, FileErrorsNameTheFile)
         std::string message;
     };
     const Case cases[] = {
-        {"missing.xml", "ファイルを開けません。"},
-        {"", "ファイルを開けません。"}, // the folder itself
-        {"pipe.xml", "ファイルを開けません。"},
+        {"missing.xml", "ファイルを開けません。（ファイルまたはフォルダがありません）"},
+        {"", "ファイルを開けません。（フォルダです）"}, // the folder itself
+        {"pipe.xml", "ファイルを開けません。（通常のファイルではありません）"},
         {"huge.xml", "File is too big."},
     };
     for (const Case& c : cases) {

@@ -160,7 +160,7 @@ TEST(HostileFilesTest, DevicesAreNotRead)
 {
     for (const char* device : {"/dev/zero", "/dev/null", "/dev/urandom"}) {
         if (const auto error = testing_support::thrown<model::stream_error>([&] { model::readCodeFile(device); })) {
-            EXPECT_STREQ(error->what(), "ファイルを開けません。") << device;
+            EXPECT_STREQ(error->what(), "ファイルを開けません。（通常のファイルではありません）") << device;
         } else {
             ADD_FAILURE() << device;
         }

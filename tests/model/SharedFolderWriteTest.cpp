@@ -244,7 +244,9 @@ TEST(SharedFolderWriteTest, WritableFileInAFolderWeMayNotWriteNamesTheFolder)
         if (!testing_support::dropPrivileges())
             return 2;
         const auto error = thrown<model::stream_error>([&] { model::writeCodeFile(target, *newTree()); });
-        return error && error->what() == std::string(model::CannotWriteFolderMessage)
+        return error
+                       && error->what()
+                              == std::string(model::CannotWriteFolderMessage) + "（アクセスが許可されていません）"
                        && error->file == model::pathToUtf16(dir.path())
                    ? 0
                    : 1;

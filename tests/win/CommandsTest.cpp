@@ -389,7 +389,8 @@ TEST_F(EditorTest, FolderImportReadsAllSevenFilesOrChangesNothing)
     prompter->paths = {pathText(folder / "theirs")};
     frame->runCommand(CmdImportCheatsFolder);
     EXPECT_EQ(prompter->messages.last(),
-              QStringLiteral("|ファイル: %1 を開くことができません。").arg(pathText(folder / "codes-sfc.xml")));
+              QStringLiteral("|ファイル: %1 を開くことができません。（ファイルまたはフォルダがありません）")
+                  .arg(pathText(folder / "codes-sfc.xml")));
     EXPECT_EQ(nodeAt({"Race", "CRC:1A2B3C4D (J)", "Speed [Ann]"})->code, "1234:56");
 
     for (int console = 1; console < model::HardwareCount; ++console)
@@ -413,8 +414,9 @@ TEST_F(EditorTest, FailedSaveIsReportedAndKeepsTheDocumentModified)
     fs::create_directory(folder / "codes-fc.xml");
     prompter->answers = {QMessageBox::Yes}; // overwrite what is now on disk
     EXPECT_FALSE(frame->save());
-    EXPECT_EQ(prompter->messages.last(),
-              QStringLiteral("|'%1'に書き込むことができません。").arg(pathText(folder / "codes-fc.xml")));
+    EXPECT_EQ(
+        prompter->messages.last(),
+        QStringLiteral("|'%1'に書き込むことができません。（フォルダです）").arg(pathText(folder / "codes-fc.xml")));
     EXPECT_TRUE(frame->workspace().isModified(0));
     EXPECT_TRUE(frame->action(CmdSave)->isEnabled());
     EXPECT_TRUE(fs::is_directory(folder / "codes-fc.xml"));
@@ -637,7 +639,8 @@ TEST_F(EditorTest, FolderImportReportsItsSourceErrors)
     prompter->paths = {pathText(theirs)};
     frame->runCommand(CmdImportCheatsFolder);
     EXPECT_EQ(prompter->messages.last(),
-              QStringLiteral("|ファイルを開けません。\n") + pathText(theirs / "codes-md.xml"));
+              QStringLiteral("|ファイルを開けません。（ファイルまたはフォルダがありません）\n")
+                  + pathText(theirs / "codes-md.xml"));
     EXPECT_EQ(prompter->icons.last(), QMessageBox::Critical);
 
     testing_support::writeBytes(theirs / "codes-md.xml", "<database fmtver=\"1.0\"><game>");

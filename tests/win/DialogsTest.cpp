@@ -153,7 +153,7 @@ TEST(DialogsTest, AboutBoxHasItsProportionsAndFrame)
 // Japanese buttons.
 TEST(DialogsTest, StandardButtonsAreJapanese)
 {
-    applyApplicationStyle();
+    applyApplicationStyle(model::Language::Japanese);
     QWidget owner;
     WidgetPrompter prompter(&owner);
     QStringList buttons;

@@ -60,9 +60,9 @@ TEST_F(EditorTest, NothingOpenEnablesOnlyTheAlwaysCommands)
 TEST_F(EditorTest, FolderWithMissingCurrentFileOpensEmpty)
 {
     openFolder();
-    EXPECT_EQ(
-        prompter->messages,
-        QStringList{QStringLiteral("|ファイル: %1 を開くことができません。").arg(pathText(folder / "codes-fc.xml"))});
+    EXPECT_EQ(prompter->messages,
+              QStringList{QStringLiteral("|ファイル: %1 を開くことができません。（ファイルまたはフォルダがありません）")
+                              .arg(pathText(folder / "codes-fc.xml"))});
     EXPECT_EQ(frame->treeModel()->rowCount(), 0);
     EXPECT_FALSE(frame->workspace().isLoaded(0));
     EXPECT_FALSE(enabled(*frame, CmdAddGame));

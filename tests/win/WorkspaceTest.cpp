@@ -78,7 +78,8 @@ TEST_F(WorkspaceTest, AFileThatCannotBeReadChangesNothing)
     ASSERT_TRUE(workspace.loadConsole(0));
     EXPECT_FALSE(workspace.openFile(folder / "missing.xml", 3));
     EXPECT_EQ(prompter.messages.last(),
-              QStringLiteral("|ファイル: %1 を開くことができません。").arg(pathText(folder / "missing.xml")));
+              QStringLiteral("|ファイル: %1 を開くことができません。（ファイルまたはフォルダがありません）")
+                  .arg(pathText(folder / "missing.xml")));
     EXPECT_EQ(workspace.openMode(), OpenMode::FolderOpen);
     EXPECT_TRUE(workspace.isLoaded(0));
 

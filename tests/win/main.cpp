@@ -1,3 +1,5 @@
+#include "JapaneseTexts.h"
+
 #include <QApplication>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -6,6 +8,7 @@
 
 int main(int argc, char** argv)
 {
+    testing_support::useJapaneseTexts();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillet"));

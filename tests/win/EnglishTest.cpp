@@ -1,0 +1,63 @@
+// The editor in English: the catalogue is loaded before the window is made, as the
+// program does for a user whose language is not Japanese.
+#include "CodeInputView.h"
+#include "CommandId.h"
+#include "MainFrame.h"
+#include "QtText.h"
+#include "ScriptedPrompter.h"
+#include "TestFiles.h"
+#include "Translation.h"
+
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct EnglishEditorTest : testing::Test {
+    EnglishEditorTest()
+    {
+        loaded = model::loadCatalogue(QUILLET_ENGLISH_CATALOGUE);
+        auto scripted = std::make_unique<ScriptedPrompter>();
+        prompter = scripted.get();
+        frame = std::make_unique<CMainFrame>(std::move(scripted));
+    }
+    ~EnglishEditorTest() override { model::unloadCatalogue(); }
+
+    bool loaded = false;
+    ScriptedPrompter* prompter;
+    std::unique_ptr<CMainFrame> frame;
+};
+
+QStringList menuTitles(const CMainFrame& frame)
+{
+    QStringList titles;
+    for (const QAction* menu : frame.menuBar()->actions())
+        titles << menu->text();
+    return titles;
+}
+
+} // namespace
+
+TEST_F(EnglishEditorTest, MenusPaneAndMessagesAreEnglish)
+{
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(menuTitles(*frame), (QStringList{"&File", "&Edit", "&Console", "&View", "&Help"}));
+    EXPECT_EQ(frame->action(CmdSave)->text(), QStringLiteral("&Save\tCtrl+S"));
+    EXPECT_EQ(frame->action(CmdSave)->statusTip(), QStringLiteral("Save the files being edited over themselves"));
+    EXPECT_EQ(frame->action(CmdSave)->toolTip(), QStringLiteral("Save"));
+    EXPECT_EQ(frame->consoleButton()->text(), QStringLiteral("Nintendo Entertainment System (Famicom)"));
+    EXPECT_EQ(frame->inputView()->updateButton()->text(), QStringLiteral("Update"));
+    QStringList labels;
+    for (const QLabel* label : frame->inputView()->findChildren<QLabel*>())
+        labels << label->text();
+    EXPECT_TRUE(labels.contains(QStringLiteral("Author:"))) << labels.join('|').toStdString();
+
+    testing_support::TempDir folder;
+    ASSERT_TRUE(frame->openFolder(folder.path()));
+    EXPECT_EQ(prompter->messages, QStringList{QStringLiteral("|Cannot open the file %1. (No such file or folder)")
+                                                  .arg(pathText(folder / "codes-fc.xml"))});
+}
