@@ -8,7 +8,7 @@
 
 int main(int argc, char** argv)
 {
-    model::useHugePageHeap(argv);
+    startup::useHugePageHeap(argv);
     model::useUserLanguage();
     cli::keepTreesUntilExit();
     std::ios::sync_with_stdio(false);

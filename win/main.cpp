@@ -50,7 +50,7 @@ int main(int argc, char** argv)
 {
     if (const std::optional<int> status = answerWithoutWindow(argc, argv))
         return *status;
-    model::useHugePageHeap(argv);
+    startup::useHugePageHeap(argv);
     QApplication application(argc, argv);
     applyApplicationStyle(model::useUserLanguage());
     const QString path = argc == 2 ? QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath() : QString();

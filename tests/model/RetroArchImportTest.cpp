@@ -124,7 +124,8 @@ TEST(RetroArchImportTest, VersionsTakeAtMostTheCheatLimit)
     RetroArchImport alone(SFC, dat, "");
     alone.add("g.cht", "G", many);
     EXPECT_EQ(alone.root()->children()[0]->children()[0]->children().size(), 120u);
-    EXPECT_EQ(skippedList(alone), "g.cht: skipped: バージョンのチートが上限に達しています [c120]\ng.cht: skipped: バージョンのチートが上限に達しています [c121]\n");
+    EXPECT_EQ(skippedList(alone), "g.cht: skipped: バージョンのチートが上限に達しています [c120]\ng.cht: skipped: "
+                                  "バージョンのチートが上限に達しています [c121]\n");
 
     // Into a target whose version holds 118 cheats, one of them "c0" by nobody: c0 is an
     // update, c1 and c2 fit, the rest are left out and the merge cannot overflow.
@@ -136,7 +137,8 @@ TEST(RetroArchImportTest, VersionsTakeAtMostTheCheatLimit)
     into.fitInto(*target);
     EXPECT_EQ(outlineOf(*into.root()), "G\n  11111111\n    c0 [] = 7E0000:01\n    c1 [] = 7E0000:01\n"
                                        "    c2 [] = 7E0000:01\n");
-    EXPECT_EQ(skippedList(into), "g.cht: skipped: バージョンのチートが上限に達しています [c3]\ng.cht: skipped: バージョンのチートが上限に達しています [c4]\n");
+    EXPECT_EQ(skippedList(into), "g.cht: skipped: バージョンのチートが上限に達しています [c3]\ng.cht: skipped: "
+                                 "バージョンのチートが上限に達しています [c4]\n");
 
     RetroArchImport nothingFits(SFC, dat, "");
     nothingFits.add("g.cht", "G", {many[5]});

@@ -21,7 +21,7 @@ TEST(HugePageHeapTest, AddsTheTunableOnceAndKeepsTheUsersOwn)
         {"glibc.malloc.arena_max=2:glibc.malloc.hugetlb=1", std::nullopt},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(model::tunablesWithHugePages(c.current), c.expected) << (c.current ? c.current : "(unset)");
+        EXPECT_EQ(startup::tunablesWithHugePages(c.current), c.expected) << (c.current ? c.current : "(unset)");
 }
 
 // The second run gives its children the environment the user gave the first, without the
@@ -39,7 +39,7 @@ TEST(HugePageHeapTest, TheSecondRunPutsTheUsersEnvironmentBack)
             ::setenv("QUILLET_RESTARTED_WITH_HUGE_PAGES", c.marker, 1);
             char name[] = "test";
             char* argv[] = {name, nullptr};
-            model::useHugePageHeap(argv); // returns: this is the second run
+            startup::useHugePageHeap(argv); // returns: this is the second run
             const char* tunables = std::getenv("GLIBC_TUNABLES");
             const bool restored = c.expected ? tunables && std::string(tunables) == c.expected : !tunables;
             return restored && !std::getenv("QUILLET_RESTARTED_WITH_HUGE_PAGES") ? 0 : 1;

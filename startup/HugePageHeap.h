@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-namespace model {
+namespace startup {
 
 // The GLIBC_TUNABLES value that adds the huge page heap to `current` (which may be null),
 // or nothing when `current` already says something about it.
@@ -20,4 +20,4 @@ std::optional<std::string> tunablesWithHugePages(const char* current);
 // allocate from that one heap.
 void useHugePageHeap(char** argv);
 
-} // namespace model
+} // namespace startup

@@ -7,7 +7,7 @@
 #include <sys/auxv.h>
 #include <unistd.h>
 
-namespace model {
+namespace startup {
 
 namespace {
 
@@ -69,4 +69,4 @@ void useHugePageHeap(char** argv)
     ::unsetenv(RestartVariable);
 }
 
-} // namespace model
+} // namespace startup
