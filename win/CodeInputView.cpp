@@ -157,8 +157,7 @@ ValidationResult CCodeInputView::Apply()
     edited->hacker = toUtf8(authorEdit_->text());
     edited->title = toUtf8(nameEdit_->text());
     const model::Node::Ptr shown = node_;
-    if (applyHandler)
-        applyHandler(shown, edited);
+    emit applyRequested(shown, edited);
     modified_ = false;
     return result;
 }

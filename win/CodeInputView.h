@@ -20,8 +20,10 @@ struct ValidationResult {
 
 // The pane beside the tree in which the selected cheat's author, name and code are
 // edited. Every user change is checked at once; Update hands an edited copy to
-// `applyHandler`, Revert shows the stored values again.
+// `applyRequested`, Revert shows the stored values again.
 class CCodeInputView : public QWidget {
+    Q_OBJECT
+
 public:
     static constexpr int AuthorLimit = 12;
     static constexpr int NameLimit = 64;
@@ -38,14 +40,16 @@ public:
     bool IsModified() const { return modified_; }
     const model::Node::Ptr& node() const { return node_; }
 
-    std::function<void(const model::Node::Ptr& shown, const model::Node::Ptr& edited)> applyHandler;
-
     QLineEdit* authorEdit() const { return authorEdit_; }
     QLineEdit* nameEdit() const { return nameEdit_; }
     CodeEdit* codeEdit() const { return codeEdit_; }
     QPlainTextEdit* messageArea() const { return messageArea_; }
     QPushButton* updateButton() const { return updateButton_; }
     QPushButton* revertButton() const { return revertButton_; }
+
+signals:
+    // Update: `edited` is a copy of the `shown` cheat with the pane's values.
+    void applyRequested(const model::Node::Ptr& shown, const model::Node::Ptr& edited);
 
 private:
     void onUserEdit();

@@ -20,6 +20,13 @@ const char* const CodeTreeModel::NodeMimeType = "application/x-quillet-node-rows
 
 namespace {
 
+QIcon openableIcon(const QString& name)
+{
+    QIcon icon(QStringLiteral(":/icons/%1.svg").arg(name));
+    icon.addFile(QStringLiteral(":/icons/%1-open.svg").arg(name), QSize(), QIcon::Normal, QIcon::On);
+    return icon;
+}
+
 std::size_t rowsBelowNode(const model::Node& node)
 {
     std::size_t below = 0;
@@ -276,16 +283,17 @@ QVariant CodeTreeModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole: return toQString(node.displayText());
     case Qt::DecorationRole: {
+        // Games and versions have an open picture, which the view shows for an item it
+        // draws expanded (the icon's On state).
         static const QIcon icons[] = {
-            QIcon(QStringLiteral(":/icons/game.svg")),    QIcon(QStringLiteral(":/icons/game-open.svg")),
-            QIcon(QStringLiteral(":/icons/version.svg")), QIcon(QStringLiteral(":/icons/version-open.svg")),
+            openableIcon(QStringLiteral("game")),
+            openableIcon(QStringLiteral("version")),
             QIcon(QStringLiteral(":/icons/cheat.svg")),
         };
-        const bool expanded = isExpanded && isExpanded(index);
         switch (node.type) {
-        case model::NodeType::Game: return icons[expanded ? 1 : 0];
-        case model::NodeType::Version: return icons[expanded ? 3 : 2];
-        default: return icons[4];
+        case model::NodeType::Game: return icons[0];
+        case model::NodeType::Version: return icons[1];
+        default: return icons[2];
         }
     }
     case TreeRows::RowsBelowRole: return rowsBelow(index);
@@ -451,10 +459,10 @@ bool CodeTreeModel::canDropMimeData(const QMimeData* data, Qt::DropAction, int r
 bool CodeTreeModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
                                  const QModelIndex& parent)
 {
-    if (!canDropMimeData(data, action, row, column, parent) || !moveRequested)
+    if (!canDropMimeData(data, action, row, column, parent))
         return false;
     const QModelIndex dragged = draggedIndex(data);
     const model::Node::Ptr siblings = dragged.parent().isValid() ? nodeOf(dragged.parent()) : root_;
-    moveRequested(siblings, dragged.row(), parent.row());
+    emit moveRequested(siblings, dragged.row(), parent.row());
     return true;
 }

@@ -16,6 +16,8 @@
 // only for each parent Qt has looked into; a row is a node pointer in its parent's
 // record, which is what an index points to.
 class CodeTreeModel : public QAbstractItemModel {
+    Q_OBJECT
+
 public:
     static const QColor ModifiedBackground;
     static const QColor DuplicateBackground;
@@ -34,13 +36,6 @@ public:
     QModelIndex indexOf(const model::Node* node);
     // Whether a dragged item may be dropped on `target`: only on another child of its parent.
     bool isDropTarget(const QModelIndex& dragged, const QModelIndex& target) const;
-    // Whether the view shows an item expanded (games and versions change their icon).
-    std::function<bool(const QModelIndex& index)> isExpanded;
-
-    // Called with (parent, from, to) when a drag of a child of `parent` at `from` is dropped
-    // on its sibling at `to`; the owner turns it into an undoable move.
-    std::function<void(const model::Node::Ptr& parent, int from, int to)> moveRequested;
-
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -55,6 +50,11 @@ public:
                          const QModelIndex& parent) const override;
     bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
                       const QModelIndex& parent) override;
+
+signals:
+    // A drag of a child of `parent` at `from` was dropped on its sibling at `to`; the
+    // owner turns it into an undoable move.
+    void moveRequested(const model::Node::Ptr& parent, int from, int to);
 
 private:
     struct Item;

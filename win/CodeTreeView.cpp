@@ -50,7 +50,6 @@ void CCodeTreeView::setCodeModel(CodeTreeModel* model)
     connect(model, &QAbstractItemModel::layoutChanged, this, [this] { rowsChanged(); });
     connect(model, &QAbstractItemModel::modelReset, this, [this] { rowsChanged(); });
     setModel(model);
-    model_->isExpanded = [this](const QModelIndex& index) { return isExpanded(index); };
 }
 
 void CCodeTreeView::rowsChanged()
@@ -363,8 +362,8 @@ void CCodeTreeView::selectionChanged(const QItemSelection& selected, const QItem
 {
     QAbstractItemView::selectionChanged(selected, deselected);
     viewport()->update(); // the selection spans whole rows, arrows included
-    if (itemSelected && selected.contains(currentIndex()))
-        itemSelected(currentIndex());
+    if (selected.contains(currentIndex()))
+        emit itemSelected(currentIndex());
 }
 
 void CCodeTreeView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
@@ -389,8 +388,8 @@ void CCodeTreeView::keyPressEvent(QKeyEvent* event)
     default: break;
     }
     QAbstractItemView::keyPressEvent(event);
-    if (event->key() == Qt::Key_Delete && deleteRequested)
-        deleteRequested();
+    if (event->key() == Qt::Key_Delete)
+        emit deleteRequested();
 }
 
 // Getting the focus makes no row current (the item views' habit): after a rebuild
@@ -583,14 +582,14 @@ void CCodeTreeView::drawRow(QPainter& painter, int row) const
         option.state |= QStyle::State_Selected;
     if (index == currentIndex() && hasFocus())
         option.state |= QStyle::State_HasFocus;
+    if (isExpanded(index))
+        option.state |= QStyle::State_Open; // the arrow points down, the icon shows its open picture
     option.rect = rowRect(row);
     style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &option, &painter, this);
     if (model()->hasChildren(index)) {
         QStyleOption arrow(option);
         arrow.rect = arrowRect(index, option.rect);
         arrow.state = option.state | QStyle::State_Item | QStyle::State_Children;
-        if (isExpanded(index))
-            arrow.state |= QStyle::State_Open;
         style()->drawPrimitive(QStyle::PE_IndicatorBranch, &arrow, &painter, this);
     }
     option.rect = visualRect(index);

@@ -18,17 +18,13 @@ class CodeTreeModel;
 // Keys and clicks are those of a tree: arrows, Home, End, the page keys, + - and * on
 // the current item, a click on an item's arrow or a double click to open or close it.
 class CCodeTreeView : public QAbstractItemView {
+    Q_OBJECT
+
 public:
     explicit CCodeTreeView(QWidget* parent = nullptr);
 
     void setCodeModel(CodeTreeModel* model);
     CodeTreeModel* codeModel() const { return model_; }
-
-    // Called when the current item becomes selected: as the keys move the selection, and
-    // after a mouse press, which makes the row current first and selects it next. A
-    // current item that is not selected (Ctrl with an arrow key moves it so) is not.
-    std::function<void(const QModelIndex& item)> itemSelected;
-    std::function<void()> deleteRequested;
 
     bool isExpanded(const QModelIndex& index) const;
     void setExpanded(const QModelIndex& index, bool expanded);
@@ -63,6 +59,13 @@ public:
     QModelIndex indexAt(const QPoint& point) const override;
     void keyboardSearch(const QString& search) override;
     void reset() override;
+
+signals:
+    // The current item became selected: as the keys move the selection, and after a mouse
+    // press, which makes the row current first and selects it next. A current item that
+    // is not selected (Ctrl with an arrow key moves it so) is not.
+    void itemSelected(const QModelIndex& item);
+    void deleteRequested();
 
 protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;

@@ -52,8 +52,8 @@ CMainFrame::CMainFrame(std::unique_ptr<Prompter> prompter)
       lockWait_(*prompter_, this)
 {
     initResources();
-    workspace_.treeChanged = [this](model::NotifyType type, const model::NotifyArg& arg) { onModelChanged(type, arg); };
-    workspace_.documentReloaded = [this](model::Hardware console) { onDocumentReloaded(console); };
+    connect(&workspace_, &Workspace::treeChanged, this, &CMainFrame::onModelChanged);
+    connect(&workspace_, &Workspace::documentReloaded, this, &CMainFrame::onDocumentReloaded);
     createActions();
     createMenus();
     createToolBars();
@@ -243,15 +243,11 @@ void CMainFrame::createCentralWidgets()
     splitter_->setStretchFactor(1, 0);
     setCentralWidget(splitter_);
 
-    inputView_->applyHandler = [this](const model::Node::Ptr& shown, const model::Node::Ptr& edited) {
-        onCheatEdited(shown, edited);
-    };
-    treeView_->itemSelected = [this](const QModelIndex& item) { onItemSelected(item); };
-    treeView_->deleteRequested = [this] { runCommand(CmdDelete); };
+    connect(inputView_, &CCodeInputView::applyRequested, this, &CMainFrame::onCheatEdited);
+    connect(treeView_, &CCodeTreeView::itemSelected, this, &CMainFrame::onItemSelected);
+    connect(treeView_, &CCodeTreeView::deleteRequested, this, [this] { runCommand(CmdDelete); });
     connect(treeView_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { showContextMenu(at); });
-    treeModel_->moveRequested = [this](const model::Node::Ptr& parent, int from, int to) {
-        moveNode(parent, from, to);
-    };
+    connect(treeModel_, &CodeTreeModel::moveRequested, this, &CMainFrame::moveNode);
 }
 
 void CMainFrame::runCommand(int id)

@@ -18,9 +18,10 @@
 
 namespace fs = boost::filesystem;
 
-Workspace::Workspace(Prompter& prompter)
-    : prompter_(prompter), recovery_(privateStateFolder(QStringLiteral("recovery")),
-                                     [this](model::Hardware console) { return recoverySnapshot(console); })
+Workspace::Workspace(Prompter& prompter, QObject* parent)
+    : QObject(parent), prompter_(prompter),
+      recovery_(privateStateFolder(QStringLiteral("recovery")),
+                [this](model::Hardware console) { return recoverySnapshot(console); })
 {
     resetDocuments();
 }
@@ -121,8 +122,7 @@ void Workspace::readDocument(Document& document, const fs::path& path)
 void Workspace::watchHistory(Document& document)
 {
     document.history.notifier = [this](model::NotifyType type, const model::NotifyArg& arg) {
-        if (treeChanged)
-            treeChanged(type, arg);
+        emit treeChanged(type, arg);
     };
 }
 
@@ -275,8 +275,7 @@ bool Workspace::reloadConsole(model::Hardware console)
     }
     replaceDocument(documents_[index(console)], std::move(fresh));
     setModified(console, false);
-    if (documentReloaded)
-        documentReloaded(console);
+    emit documentReloaded(console);
     return true;
 }
 

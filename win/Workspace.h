@@ -6,6 +6,8 @@
 #include "Notify.h"
 #include "RecoveryCopies.h"
 
+#include <QObject>
+
 #include <boost/filesystem/path.hpp>
 
 #include <array>
@@ -17,15 +19,12 @@ class Prompter;
 // What is open: a "cheats" folder or one code file, the seven console documents with
 // what is loaded and modified, and the game database; reading and writing them, and
 // noticing files that other programs change. It talks to the user only through the
-// prompter and tells its owner of changes through the callbacks.
-class Workspace {
-public:
-    explicit Workspace(Prompter& prompter);
+// prompter and tells its owner of changes through its signals.
+class Workspace : public QObject {
+    Q_OBJECT
 
-    // Every change of any document's tree, as its history reports it.
-    std::function<void(model::NotifyType type, const model::NotifyArg& arg)> treeChanged;
-    // A console's document was replaced by its file read again.
-    std::function<void(model::Hardware console)> documentReloaded;
+public:
+    explicit Workspace(Prompter& prompter, QObject* parent = nullptr);
 
     OpenMode openMode() const { return openMode_; }
     const boost::filesystem::path& folderPath() const { return folderPath_; }
@@ -79,6 +78,12 @@ public:
     bool fileChangedOnDisk(model::Hardware console) const;
     // The user keeps the document over the change on disk as it stands now.
     void keepOverDiskChange(model::Hardware console);
+
+signals:
+    // Every change of any document's tree, as its history reports it.
+    void treeChanged(model::NotifyType type, const model::NotifyArg& arg);
+    // A console's document was replaced by its file read again.
+    void documentReloaded(model::Hardware console);
 
 private:
     static std::size_t index(model::Hardware console) { return static_cast<std::size_t>(console); }

@@ -26,9 +26,9 @@ struct PaneTest : ::testing::Test {
             testing_support::treeFromOutline("Race\n  1\n    Speed [Ann] = 02000000:000000FE,02000001:00000001 #AR12\n"
                                              "    Jump [Ann] = 02000002:00000001 #AR12\n"))
     {
-        pane.applyHandler = [this](const Node::Ptr& shown, const Node::Ptr& edited) {
-            applied.emplace_back(shown, edited);
-        };
+        QObject::connect(
+            &pane, &CCodeInputView::applyRequested,
+            [this](const Node::Ptr& shown, const Node::Ptr& edited) { applied.emplace_back(shown, edited); });
     }
     Node::Ptr cheat(int index) const { return root->children()[0]->children()[0]->children()[index]; }
 

@@ -84,9 +84,8 @@ TEST(TreeModelTest, DropsOnlyOnSiblingsThroughTheMimeEntryPoints)
     CodeTreeModel model;
     model.setRoot(root);
     std::vector<std::tuple<Node*, int, int>> moves;
-    model.moveRequested = [&](const Node::Ptr& parent, int from, int to) {
-        moves.emplace_back(parent.get(), from, to);
-    };
+    QObject::connect(&model, &CodeTreeModel::moveRequested,
+                     [&](const Node::Ptr& parent, int from, int to) { moves.emplace_back(parent.get(), from, to); });
 
     const QModelIndex version = model.index(0, 0, model.index(0, 0));
     const QModelIndex cheatC = model.index(2, 0, version);
@@ -125,9 +124,10 @@ TEST(TreeModelTest, GamesAndVersionsShowWhetherTheyAreOpen)
     const Node::Ptr root = testing_support::treeFromOutline(Tree);
     CodeTreeModel model;
     model.setRoot(root);
+    // The picture the view draws for an item shown open (the icon's On state) or closed.
     auto iconOf = [&](const QModelIndex& index, bool open) {
-        model.isExpanded = [open](const QModelIndex&) { return open; };
-        return index.data(Qt::DecorationRole).value<QIcon>().cacheKey();
+        const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
+        return icon.pixmap(QSize(16, 16), QIcon::Normal, open ? QIcon::On : QIcon::Off).toImage();
     };
     const QModelIndex game = model.index(0, 0);
     const QModelIndex version = model.index(0, 0, game);

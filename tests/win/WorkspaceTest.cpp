@@ -24,7 +24,8 @@ std::string codeFileOf(const std::string& outline)
 struct WorkspaceTest : ::testing::Test {
     WorkspaceTest()
     {
-        workspace.treeChanged = [this](model::NotifyType, const model::NotifyArg&) { ++changes; };
+        QObject::connect(&workspace, &Workspace::treeChanged,
+                         [this](model::NotifyType, const model::NotifyArg&) { ++changes; });
     }
 
     void writeFile(const std::string& name, const std::string& outline)
@@ -95,7 +96,7 @@ TEST_F(WorkspaceTest, AnUnchangedConsoleChangedOnDiskIsReloadedAndReported)
     workspace.openFolder(folder.path());
     ASSERT_TRUE(workspace.loadConsole(0));
     QList<int> reloaded;
-    workspace.documentReloaded = [&](model::Hardware console) { reloaded << console; };
+    QObject::connect(&workspace, &Workspace::documentReloaded, [&](model::Hardware console) { reloaded << console; });
     writeFile("codes-fc.xml", "Theirs\n");
     EXPECT_TRUE(workspace.saveAll());
     EXPECT_EQ(reloaded, QList<int>{0});
