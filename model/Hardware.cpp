@@ -2,6 +2,8 @@
 
 #include "Translation.h"
 
+#include <boost/algorithm/string/case_conv.hpp>
+
 #include <algorithm>
 #include <cctype>
 #include <string>
@@ -43,12 +45,9 @@ const char16_t* const HardwareDisplayNamesW[HardwareCount] = {
 
 namespace {
 
-std::string asciiLower(std::string text)
+std::string asciiLower(const std::string& text)
 {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : static_cast<char>(c);
-    });
-    return text;
+    return boost::algorithm::to_lower_copy(text, std::locale::classic());
 }
 
 bool isWordChar(unsigned char c)
@@ -72,10 +71,7 @@ std::optional<Hardware> hardwareFromFileName(const boost::filesystem::path& path
 {
     // "<anything>-<word>.xml" or ".txt", any case; the word runs from the last hyphen.
     const std::string name = path.filename().string();
-    if (name.size() < 4)
-        return std::nullopt;
-    const std::string extension = asciiLower(name.substr(name.size() - 4));
-    if (extension != ".xml" && extension != ".txt")
+    if (!isCodeFileName(path))
         return std::nullopt;
     const std::string stem = name.substr(0, name.size() - 4);
     const std::size_t hyphen = stem.rfind('-');
@@ -85,6 +81,12 @@ std::optional<Hardware> hardwareFromFileName(const boost::filesystem::path& path
     if (!std::all_of(word.begin(), word.end(), [](char c) { return isWordChar(static_cast<unsigned char>(c)); }))
         return std::nullopt;
     return hardwareFromKey(word);
+}
+
+bool isCodeFileName(const boost::filesystem::path& path)
+{
+    const std::string extension = asciiLower(path.extension().string());
+    return extension == ".xml" || extension == ".txt";
 }
 
 } // namespace model

@@ -21,6 +21,8 @@ inline constexpr int HardwareCommandIds[HardwareCount] = {32792, 32793, 32794, 3
 
 // The console of a code file named like "codes-fc.xml" or "my-list-sfc.txt".
 std::optional<Hardware> hardwareFromFileName(const boost::filesystem::path& path);
+// Whether the name is that of a code file: ".xml" or ".txt", in any case.
+bool isCodeFileName(const boost::filesystem::path& path);
 
 // The console whose file key is `key`, compared without regard to ASCII case.
 std::optional<Hardware> hardwareFromKey(const std::string& key);

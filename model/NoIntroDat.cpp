@@ -3,6 +3,7 @@
 #include "Exceptions.h"
 #include "FileContent.h"
 #include "Utf.h"
+#include "XmlLexer.h"
 
 namespace model {
 
@@ -10,11 +11,6 @@ const char* const UnbalancedMessage = "unbalanced parentheses";
 const char* const UnterminatedStringMessage = "unterminated string";
 
 namespace {
-
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
 
 // The words, strings and parentheses of the text, with the line each stands on.
 class DatTokens {
@@ -24,7 +20,7 @@ public:
     // False at the end of the text.
     bool next(std::string& token, bool& quoted)
     {
-        while (at_ < text_.size() && isBlank(text_[at_]))
+        while (at_ < text_.size() && xml::isSpace(text_[at_]))
             line_ += text_[at_++] == '\n' ? 1 : 0;
         if (at_ == text_.size())
             return false;
@@ -41,7 +37,7 @@ public:
             token.assign(1, text_[at_++]);
         } else {
             const std::size_t start = at_;
-            while (at_ < text_.size() && !isBlank(text_[at_]) && text_[at_] != '(' && text_[at_] != ')')
+            while (at_ < text_.size() && !xml::isSpace(text_[at_]) && text_[at_] != '(' && text_[at_] != ')')
                 ++at_;
             token.assign(text_.substr(start, at_ - start));
         }

@@ -95,6 +95,10 @@ private:
     std::weak_ptr<Node> parent_;
 };
 
+// The name of a cheat that has none yet.
+// untranslated: written into the code file, whoever saves it
+inline const std::string NewCheatName = "新しいコード";
+
 Node::Ptr makeGame(const std::string& title);
 Node::Ptr makeVersion(const std::string& crc, const std::string& title);
 Node::Ptr makeCheat(const std::string& name, const std::string& hacker);

@@ -17,9 +17,6 @@ namespace model {
 
 namespace {
 
-// untranslated: written into the code file, whoever saves it
-const char* const NewCheatName = "新しいコード";
-
 // A description as a cheat name: valid UTF-8, control characters as blanks, trimmed.
 std::string cheatName(const std::string& description)
 {

@@ -1,5 +1,6 @@
 #include "Dialogs.h"
 
+#include "CodeText.h"
 #include "Prompter.h"
 #include "QtText.h"
 #include "QuilletVersion.h"
@@ -56,12 +57,7 @@ public:
 
 std::string trimmedInput(const QString& text)
 {
-    const std::string bytes = toUtf8(text);
-    const char* const space = " \t\n\v\f\r";
-    const std::size_t first = bytes.find_first_not_of(space);
-    if (first == std::string::npos)
-        return {};
-    return bytes.substr(first, bytes.find_last_not_of(space) - first + 1);
+    return std::string(model::trimmedLine(toUtf8(text)));
 }
 
 CEditGameDlg::CEditGameDlg(Prompter& prompter, const QString& caption, const std::string& initialTitle, QWidget* parent)

@@ -14,8 +14,6 @@
 
 namespace {
 
-// untranslated: written into the code file, whoever saves it
-const std::string NewCheatName = "新しいコード";
 const std::string NewCheatAuthor = "User";
 
 int positionOf(const model::Node::Ptr& node)
@@ -83,9 +81,9 @@ void CMainFrame::addCode()
     if (!target || (target->type != model::NodeType::Version && target->type != model::NodeType::Cheat))
         return;
     const model::Node::Ptr version = target->type == model::NodeType::Version ? target : target->parent().lock();
-    model::Node::Ptr cheat = model::makeCheat(NewCheatName, NewCheatAuthor);
+    model::Node::Ptr cheat = model::makeCheat(model::NewCheatName, NewCheatAuthor);
     for (int number = 1; version->findByDisplayText(cheat->displayText()); ++number)
-        cheat->title = NewCheatName + std::to_string(number);
+        cheat->title = model::NewCheatName + std::to_string(number);
     executeAction(std::make_unique<model::AddAction>(version, static_cast<int>(version->children().size()), cheat));
 }
 

@@ -135,8 +135,7 @@ void CMainFrame::openDropped(const QString& path)
 {
     const QFileInfo info(path);
     if (info.isFile()) {
-        const QString extension = info.suffix().toLower();
-        if (extension != QLatin1String("xml") && extension != QLatin1String("txt")) {
+        if (!model::isCodeFileName(toPath(path))) {
             prompter_->message(QMessageBox::Warning, QString(), texts::cannotOpenDropped(info.fileName()));
             return;
         }
