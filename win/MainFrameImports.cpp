@@ -8,6 +8,7 @@
 #include "Merger.h"
 #include "Prompter.h"
 #include "QtText.h"
+#include "ReadError.h"
 #include "Texts.h"
 #include "UiText.h"
 #include "WaitCursor.h"
@@ -105,7 +106,7 @@ void CMainFrame::importCheatsFolder()
                                toQString(error.what()) + QLatin1Char('\n') + toQString(error.file));
             return;
         } catch (...) {
-            workspace_.showLoadError(file);
+            showReadError(*prompter_, pathText(file));
             return;
         }
         targets[index] = workspace_.document(console).root;
@@ -134,11 +135,8 @@ void CMainFrame::addDatabaseCrcs()
     const WaitCursor wait;
     try {
         workspace_.gameDatabase().load(toPath(file));
-    } catch (const model::parse_error& error) {
-        prompter_->message(QMessageBox::Critical, QString(),
-                           texts::parseError(toQString(error.what()), file, error.line));
-    } catch (const std::exception& error) {
-        prompter_->showError(error);
+    } catch (const std::exception&) {
+        showReadError(*prompter_, file);
     }
     if (workspace_.gameDatabase().addVersionsTo(currentDocument().root, current_) > 0) {
         currentDocument().history.clear();

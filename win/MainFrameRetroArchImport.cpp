@@ -5,6 +5,7 @@
 #include "NoIntroDat.h"
 #include "Prompter.h"
 #include "QtText.h"
+#include "ReadError.h"
 #include "RetroArchImport.h"
 #include "Texts.h"
 #include "TreeWalk.h"
@@ -33,12 +34,8 @@ std::optional<model::DatCrcIndex> CMainFrame::readDatFiles(const QStringList& fi
     for (const QString& file : files) {
         try {
             index.add(model::readNoIntroDat(toPath(file)));
-        } catch (const model::parse_error& error) {
-            prompter_->message(QMessageBox::Critical, QString(),
-                               texts::parseError(toQString(error.what()), file, error.line));
-            return std::nullopt;
-        } catch (const std::exception& error) {
-            prompter_->showError(error);
+        } catch (const std::exception&) {
+            showReadError(*prompter_, file);
             return std::nullopt;
         }
     }

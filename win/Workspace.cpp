@@ -6,6 +6,7 @@
 #include "Exceptions.h"
 #include "Prompter.h"
 #include "QtText.h"
+#include "ReadError.h"
 #include "StateFolder.h"
 #include "Texts.h"
 #include "WaitCursor.h"
@@ -132,26 +133,8 @@ bool Workspace::loadDocument(Document& document, const fs::path& path)
         readDocument(document, path);
         return true;
     } catch (...) {
-        showLoadError(path);
+        showReadError(prompter_, pathText(path));
         return false;
-    }
-}
-
-void Workspace::showLoadError(const fs::path& path)
-{
-    try {
-        throw;
-    } catch (const model::stream_error& error) {
-        prompter_.message(QMessageBox::Critical, QString(), texts::cannotOpen(toQString(error.file), error.reason));
-    } catch (const model::node_error& error) {
-        prompter_.message(QMessageBox::Critical, texts::formatErrorCaption(),
-                          texts::formatError(toQString(error.what()), toQString(error.path)));
-    } catch (const model::parse_error& error) {
-        prompter_.message(QMessageBox::Critical, QString(),
-                          texts::parseError(toQString(error.what()), pathText(path), error.line));
-    } catch (const model::code_error& error) {
-        // A version with more than 120 cheats is reported like a format error.
-        prompter_.message(QMessageBox::Critical, texts::formatErrorCaption(), toQString(error.what()));
     }
 }
 

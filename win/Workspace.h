@@ -52,8 +52,6 @@ public:
     void readDocument(Document& document, const boost::filesystem::path& path);
     // The same, showing a failure; false then.
     bool loadDocument(Document& document, const boost::filesystem::path& path);
-    // Shows the reader's exception being handled, for the file at `path`.
-    void showLoadError(const boost::filesystem::path& path);
     bool loadConsole(model::Hardware console);
 
     // The open file, or the console's file in the open folder.
