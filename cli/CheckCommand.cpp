@@ -4,6 +4,7 @@
 
 #include "CodeFileCounts.h"
 #include "CodeFileReader.h"
+#include "Translation.h"
 
 #include <limits>
 #include <optional>
@@ -21,7 +22,7 @@ int runCheck(const CommandLine& line, Streams& io)
         try {
             counts = model::countCodeFile(file);
             if (!counts)
-                reportError(io.err, file, model::NoDatabaseMessage);
+                reportError(io.err, file, model::translated(model::NoDatabaseMessage));
         } catch (...) {
             reportCurrentException(io.err, file);
         }

@@ -1,33 +1,21 @@
 #include "Diagnostics.h"
 
 #include "CodeFileReader.h"
-#include "Exceptions.h"
-#include "FileContent.h"
+#include "Diagnostic.h"
+#include "Translation.h"
 
-#include <exception>
-#include <ios>
 #include <vector>
 
 namespace cli {
 
 void reportError(std::ostream& err, const std::string& file, const std::string& message)
 {
-    err << file << ": error: " << message << "\n";
+    err << model::diagnosticText({file, 0, "error", message, {}}) << "\n";
 }
 
 void reportCurrentException(std::ostream& err, const std::string& file)
 {
-    try {
-        throw;
-    } catch (const model::parse_error& error) {
-        err << file << ":" << error.line << ": error: " << error.what() << "\n";
-    } catch (const model::node_error& error) {
-        err << file << ": error: " << error.what() << " [" << error.path << "]\n";
-    } catch (const std::ios_base::failure&) {
-        reportError(err, file, model::CannotReadMessage); // the library's own text is no message of ours
-    } catch (const std::exception& error) {
-        reportError(err, file, error.what());
-    }
+    err << model::diagnosticText(model::currentExceptionDiagnostic(file)) << "\n";
 }
 
 namespace {
@@ -48,7 +36,7 @@ model::Node::Ptr readCodeFileReporting(const std::string& file, std::ostream& er
     try {
         model::Node::Ptr root = model::readCodeFile(file, stamp);
         if (!root)
-            reportError(err, file, model::NoDatabaseMessage);
+            reportError(err, file, model::translated(model::NoDatabaseMessage));
         else if (keptTrees)
             keptTrees->push_back(root);
         return root;

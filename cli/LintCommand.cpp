@@ -5,6 +5,7 @@
 
 #include "CodeFormat.h"
 #include "CodeText.h"
+#include "Diagnostic.h"
 #include "TreeWalk.h"
 #include "CodeValidator.h"
 
@@ -40,14 +41,13 @@ void lintCheat(const model::Node& cheat, model::Hardware console, const std::str
     const std::string path = cheat.path(model::MessagePathPartBytes);
     if (!validator->validate(model::codeLines(cheat.code))) {
         const auto [message, more] = firstMessage(validator->message);
-        out << file << ": error: " << message;
-        if (more > 0)
-            out << " (" << more << " more)";
-        out << " [" << path << "]\n";
+        const std::string andMore = more > 0 ? " (" + std::to_string(more) + " more)" : "";
+        out << model::diagnosticText({file, 0, "error", message + andMore, path}) << "\n";
         ++findings.errors;
     } else if (validator->format != cheat.format) {
-        out << file << ": warning: stored format \"" << model::formatName(cheat.format) << "\", code reads as \""
-            << model::formatName(validator->format) << "\" [" << path << "]\n";
+        const std::string mislabel = "stored format \"" + std::string(model::formatName(cheat.format))
+                                     + "\", code reads as \"" + model::formatName(validator->format) + "\"";
+        out << model::diagnosticText({file, 0, "warning", mislabel, path}) << "\n";
         ++findings.warnings;
     }
 }

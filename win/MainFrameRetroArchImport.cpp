@@ -1,6 +1,7 @@
 // Importing RetroArch cheat files into the current console's document.
 #include "MainFrame.h"
 
+#include "Diagnostic.h"
 #include "Exceptions.h"
 #include "NoIntroDat.h"
 #include "Prompter.h"
@@ -13,16 +14,10 @@
 
 namespace {
 
-// "FILE:LINE: error: MESSAGE" (no line for errors that have none), as quillet-cli prints it.
+// The exception being handled as quillet-cli prints it.
 QString readErrorLine(const QString& file)
 {
-    try {
-        throw;
-    } catch (const model::parse_error& error) {
-        return QStringLiteral("%1:%2: error: %3").arg(file).arg(error.line).arg(toQString(error.what()));
-    } catch (const std::exception& error) {
-        return QStringLiteral("%1: error: %2").arg(file, toQString(error.what()));
-    }
+    return toQString(model::diagnosticText(model::currentExceptionDiagnostic(toUtf8(file))));
 }
 
 } // namespace

@@ -15,7 +15,8 @@ void showReadError(Prompter& prompter, const QString& file)
         prompter.message(QMessageBox::Critical, texts::formatErrorCaption(),
                          texts::formatError(toQString(error.what()), toQString(error.path)));
     } catch (const model::parse_error& error) {
-        prompter.message(QMessageBox::Critical, QString(), texts::parseError(toQString(error.what()), file, error.line));
+        prompter.message(QMessageBox::Critical, QString(),
+                         texts::parseError(toQString(error.what()), file, error.line));
     } catch (const model::code_error& error) {
         // A version with more than 120 cheats is reported like a format error.
         prompter.message(QMessageBox::Critical, texts::formatErrorCaption(), toQString(error.what()));

@@ -208,22 +208,25 @@ TEST(ProgramTest, SpeaksTheUsersLanguage)
 {
     TempDir dir;
     const std::string missing = (dir / "missing.xml").string();
+    const std::string games = (dir / "games.xml").string();
+    writeBytes(games, "<games/>");
+    const std::string english = missing + ": error: Cannot open the file. (No such file or folder)\n" + games
+                                + ": error: There is no database element.\n";
+    const std::string japanese = missing + ": error: ファイルを開けません。（ファイルまたはフォルダがありません）\n"
+                                 + games + ": error: database要素がありません。\n";
     struct Case {
         const char* language;
         const char* lang;
         std::string err;
     };
     const Case cases[] = {
-        {"", "en_US.UTF-8", missing + ": error: Cannot open the file. (No such file or folder)\n"},
-        {"", "xx_YY.UTF-8", missing + ": error: Cannot open the file. (No such file or folder)\n"},
-        {"", "ja_JP.UTF-8", missing + ": error: ファイルを開けません。（ファイルまたはフォルダがありません）\n"},
-        {"", "C.UTF-8", missing + ": error: ファイルを開けません。（ファイルまたはフォルダがありません）\n"},
-        {"de:en", "ja_JP.UTF-8", missing + ": error: Cannot open the file. (No such file or folder)\n"},
+        {"", "en_US.UTF-8", english}, {"", "xx_YY.UTF-8", english},      {"", "ja_JP.UTF-8", japanese},
+        {"", "C.UTF-8", japanese},    {"de:en", "ja_JP.UTF-8", english},
     };
     for (const Case& test : cases) {
         const ProgramResult result =
             runProgram({"env", "-u", "LC_ALL", "-u", "LC_MESSAGES", std::string("LANGUAGE=") + test.language,
-                        std::string("LANG=") + test.lang, QUILLET_CLI_PROGRAM, "check", missing},
+                        std::string("LANG=") + test.lang, QUILLET_CLI_PROGRAM, "check", missing, games},
                        dir);
         EXPECT_EQ(result.status, 1) << test.lang;
         EXPECT_EQ(result.err, test.err) << test.language << " " << test.lang;
