@@ -215,7 +215,7 @@ void CMainFrame::createToolBars()
         if (!searchBox_->text().isEmpty())
             search(searchBox_->text());
     });
-    connect(searchBox_, &QLineEdit::textChanged, this, [this] { searchQuery_.clear(); });
+    connect(searchBox_, &QLineEdit::textChanged, this, [this] { treeSearch_.forget(); });
 }
 
 void CMainFrame::createCentralWidgets()

@@ -8,6 +8,7 @@
 #include "Notify.h"
 #include "RememberedState.h"
 #include "TreePlace.h"
+#include "TreeSearch.h"
 #include "Workspace.h"
 
 #include <QMainWindow>
@@ -174,9 +175,7 @@ private:
     QPersistentModelIndex contextItem_;
     bool contextOnEmptySpace_ = false;
     std::weak_ptr<model::Node> copiedNode_;
-    QString searchQuery_;
-    std::vector<std::weak_ptr<model::Node>> searchResults_;
-    int searchIndex_ = 0;
+    TreeSearch treeSearch_;
     std::map<int, QAction*> actions_;
     std::map<int, QAction*> contextActions_;
     QMenu* consoleMenu_ = nullptr;
