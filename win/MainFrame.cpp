@@ -49,7 +49,7 @@ static void initResources()
 
 CMainFrame::CMainFrame(std::unique_ptr<Prompter> prompter)
     : prompter_(prompter ? std::move(prompter) : std::make_unique<WidgetPrompter>(this)), workspace_(*prompter_),
-      lockWait_(*prompter_, this)
+      lockWait_(*prompter_, this), editCommands_(*prompter_, this)
 {
     initResources();
     connect(&workspace_, &Workspace::treeChanged, this, &CMainFrame::onModelChanged);
@@ -274,11 +274,11 @@ void CMainFrame::runCommand(int id)
     case CmdExit: close(); break;
     case CmdUndo: undoOrRedo(true); break;
     case CmdRedo: undoOrRedo(false); break;
-    case CmdAddGame: addGame(); break;
-    case CmdAddCrc: addCrc(); break;
-    case CmdAddCode: addCode(); break;
-    case CmdDuplicate: duplicateTarget(); break;
-    case CmdEdit: editNode(); break;
+    case CmdAddGame: applyEdit(editCommands_.addGame(currentDocument())); break;
+    case CmdAddCrc: applyEdit(editCommands_.addCrc(currentDocument(), targetNode())); break;
+    case CmdAddCode: applyEdit(editCommands_.addCode(currentDocument(), targetNode())); break;
+    case CmdDuplicate: applyEdit(editCommands_.duplicate(currentDocument(), targetNode())); break;
+    case CmdEdit: applyEdit(editCommands_.edit(currentDocument(), targetNode())); break;
     case CmdDelete: deleteNode(); break;
     case CmdFind: searchBox_->setFocus(Qt::ShortcutFocusReason); break;
     case CmdFindNext: findNext(); break;

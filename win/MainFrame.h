@@ -2,6 +2,7 @@
 
 #include "DatCrcIndex.h"
 #include "Document.h"
+#include "EditCommands.h"
 #include "Hardware.h"
 #include "LockWaitDialog.h"
 #include "Node.h"
@@ -121,15 +122,8 @@ private:
     bool isStaleTreeInput(QObject* watched, const QEvent& event);
     static bool isAltCombination(const QKeyEvent& event);
     void focusInputPane();
-    bool executeAction(std::unique_ptr<model::Action> action);
-    bool refuseExistingCrc(const std::string& crc);
-    void addGame();
-    void addCrc();
-    void addCode();
-    void editNode();
+    void applyEdit(EditCommands::Outcome outcome);
     void deleteNode();
-    void duplicateTarget();
-    void duplicateNode(const model::Node::Ptr& parent, int index, const model::Node::Ptr& node);
     void copyNode();
     void pasteNode();
     void undoOrRedo(bool undo);
@@ -174,8 +168,8 @@ private:
     QPersistentModelIndex selectedItem_;
     QPersistentModelIndex contextItem_;
     bool contextOnEmptySpace_ = false;
-    std::weak_ptr<model::Node> copiedNode_;
     TreeSearch treeSearch_;
+    EditCommands editCommands_;
     std::map<int, QAction*> actions_;
     std::map<int, QAction*> contextActions_;
     QMenu* consoleMenu_ = nullptr;

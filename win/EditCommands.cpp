@@ -1,0 +1,210 @@
+#include "EditCommands.h"
+
+#include "Action.h"
+#include "Dialogs.h"
+#include "Exceptions.h"
+#include "Prompter.h"
+#include "Texts.h"
+#include "TreeWalk.h"
+
+namespace {
+
+const std::string NewCheatAuthor = "User";
+const std::string UnsetCrc = "00000000";
+
+int positionOf(const model::Node::Ptr& node)
+{
+    const model::Node::Ptr parent = node->parent().lock();
+    return parent ? parent->indexOf(node) : -1;
+}
+
+} // namespace
+
+EditCommands::EditCommands(Prompter& prompter, QWidget* dialogParent) : prompter_(prompter), dialogParent_(dialogParent)
+{
+}
+
+// A CRC names one version in the whole document: a second one is refused.
+bool EditCommands::refuseExistingCrc(const Document& document, const std::string& crc)
+{
+    if (!model::findVersionWithCrc(*document.root, crc))
+        return false;
+    prompter_.message(QMessageBox::Critical, QString(), texts::sameCrcExists());
+    return true;
+}
+
+// Every edit is one action on the document's history; the cheat limit is reported, not
+// recorded.
+EditCommands::Outcome EditCommands::execute(Document& document, std::unique_ptr<model::Action> action)
+{
+    try {
+        document.history.execute(std::move(action));
+    } catch (const model::code_error& error) {
+        prompter_.showError(error);
+        return Outcome::Unchanged;
+    }
+    return Outcome::Changed;
+}
+
+EditCommands::Outcome EditCommands::addGame(Document& document)
+{
+    CEditGameDlg dialog(prompter_, texts::addGameTitle(), {}, dialogParent_);
+    if (prompter_.runDialog(dialog) != QDialog::Accepted)
+        return Outcome::Unchanged;
+    const model::Node::Ptr& root = document.root;
+    if (root->findByTitle(dialog.title)) {
+        prompter_.message(QMessageBox::Critical, QString(), texts::sameNameExists());
+        return Outcome::Unchanged;
+    }
+    return execute(document, std::make_unique<model::AddAction>(root, static_cast<int>(root->children().size()),
+                                                                model::makeGame(dialog.title)));
+}
+
+EditCommands::Outcome EditCommands::addCrc(Document& document, const model::Node::Ptr& target)
+{
+    if (!target || (target->type != model::NodeType::Game && target->type != model::NodeType::Version))
+        return Outcome::Unchanged;
+    const model::Node::Ptr game = target->type == model::NodeType::Game ? target : target->parent().lock();
+    CEditVersionDlg dialog(prompter_, texts::addCrcTitle(), nullptr, dialogParent_);
+    if (prompter_.runDialog(dialog) != QDialog::Accepted || refuseExistingCrc(document, dialog.crc))
+        return Outcome::Unchanged;
+    return execute(document, std::make_unique<model::AddAction>(game, static_cast<int>(game->children().size()),
+                                                                model::makeVersion(dialog.crc, dialog.region)));
+}
+
+EditCommands::Outcome EditCommands::addCode(Document& document, const model::Node::Ptr& target)
+{
+    if (!target || (target->type != model::NodeType::Version && target->type != model::NodeType::Cheat))
+        return Outcome::Unchanged;
+    const model::Node::Ptr version = target->type == model::NodeType::Version ? target : target->parent().lock();
+    model::Node::Ptr cheat = model::makeCheat(model::NewCheatName, NewCheatAuthor);
+    for (int number = 1; version->findByDisplayText(cheat->displayText()); ++number)
+        cheat->title = model::NewCheatName + std::to_string(number);
+    return execute(document,
+                   std::make_unique<model::AddAction>(version, static_cast<int>(version->children().size()), cheat));
+}
+
+EditCommands::Outcome EditCommands::edit(Document& document, const model::Node::Ptr& target)
+{
+    if (!target || target->type == model::NodeType::Cheat)
+        return Outcome::Unchanged;
+    model::Node::Ptr values = target->shallowCopy();
+    const model::Node& root = *document.root;
+    if (target->type == model::NodeType::Game) {
+        CEditGameDlg dialog(prompter_, texts::editGameTitle(), target->title, dialogParent_);
+        if (prompter_.runDialog(dialog) != QDialog::Accepted)
+            return Outcome::Unchanged;
+        if (root.findByTitle(dialog.title)) {
+            prompter_.message(QMessageBox::Critical, QString(), texts::sameTitleExists());
+            return Outcome::Unchanged;
+        }
+        values->title = dialog.title;
+    } else {
+        CEditVersionDlg dialog(prompter_, texts::editCrcTitle(), target, dialogParent_);
+        if (prompter_.runDialog(dialog) != QDialog::Accepted)
+            return Outcome::Unchanged;
+        if (dialog.crc != target->crc && refuseExistingCrc(document, dialog.crc))
+            return Outcome::Unchanged;
+        values->crc = dialog.crc;
+        values->title = dialog.region;
+    }
+    return execute(document, std::make_unique<model::EditAction>(target, values));
+}
+
+bool EditCommands::confirmDelete(const QString& label)
+{
+    return prompter_.message(QMessageBox::Question, texts::deleteCaption(), texts::deleteQuestion(label),
+                             QMessageBox::Yes | QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
+EditCommands::Outcome EditCommands::remove(Document& document, const model::Node::Ptr& target)
+{
+    const model::Node::Ptr parent = target ? target->parent().lock() : nullptr;
+    if (!parent)
+        return Outcome::Unchanged;
+    auto group = std::make_unique<model::ActionGroup>();
+    group->add(std::make_unique<model::RemoveAction>(parent, parent->indexOf(target)));
+    return execute(document, std::move(group));
+}
+
+EditCommands::Outcome EditCommands::duplicate(Document& document, const model::Node::Ptr& target)
+{
+    if (!target)
+        return Outcome::Unchanged;
+    return duplicateInto(document, target->parent().lock(), positionOf(target) + 1, target);
+}
+
+// Copies `node` (possibly from another document) into `parent` at `index` (-1: at the end).
+EditCommands::Outcome EditCommands::duplicateInto(Document& document, const model::Node::Ptr& parent, int index,
+                                                  const model::Node::Ptr& node)
+{
+    if (!parent)
+        return Outcome::Unchanged;
+    std::string crc;
+    std::string region;
+    if (node->type == model::NodeType::Version) {
+        CEditVersionDlg dialog(prompter_, texts::duplicateCrcTitle(), node, dialogParent_);
+        if (prompter_.runDialog(dialog) != QDialog::Accepted || refuseExistingCrc(document, dialog.crc))
+            return Outcome::Unchanged;
+        crc = dialog.crc;
+        region = dialog.region;
+    }
+    model::Node::Ptr copy;
+    try {
+        copy = node->clone();
+    } catch (const model::code_error& error) {
+        prompter_.showError(error);
+        return Outcome::Unchanged;
+    }
+    if (node->type == model::NodeType::Version) {
+        copy->crc = crc;
+        copy->title = region;
+    } else {
+        copy->title = parent->uniqueTitle(node->title);
+    }
+    if (node->type == model::NodeType::Game) {
+        for (const model::Node::Ptr& version : copy->children())
+            version->crc = UnsetCrc;
+        prompter_.message(QMessageBox::Information, texts::noticeCaption(), texts::duplicatedCrcNotice());
+    }
+    const int position = index < 0 ? static_cast<int>(parent->children().size()) : index;
+    return execute(document, std::make_unique<model::AddAction>(parent, position, copy));
+}
+
+void EditCommands::copy(const model::Node::Ptr& node)
+{
+    if (node && (node->type == model::NodeType::Game || node->type == model::NodeType::Cheat))
+        copied_ = node;
+}
+
+EditCommands::Outcome EditCommands::paste(Document& document, const model::Node::Ptr& selected)
+{
+    const model::Node::Ptr copied = copied_.lock();
+    if (!copied || !selected) {
+        prompter_.beep();
+        return Outcome::Unchanged;
+    }
+    using model::NodeType;
+    if (copied->type == NodeType::Game && selected->type == NodeType::Game)
+        return duplicateInto(document, document.root, positionOf(selected) + 1, copied);
+    if (copied->type == NodeType::Cheat && selected->type == NodeType::Version)
+        return duplicateInto(document, selected, -1, copied);
+    if (copied->type == NodeType::Cheat && selected->type == NodeType::Cheat)
+        return duplicateInto(document, selected->parent().lock(), positionOf(selected) + 1, copied);
+    return Outcome::Unchanged;
+}
+
+// A failure (the cheat limit on a redo) is reported; the tree is shown afresh either way.
+EditCommands::Outcome EditCommands::undoOrRedo(Document& document, bool undo)
+{
+    try {
+        if (undo)
+            document.history.undo();
+        else
+            document.history.redo();
+    } catch (const model::code_error& error) {
+        prompter_.showError(error);
+    }
+    return Outcome::Changed;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "Action.h"
+#include "Document.h"
+#include "Node.h"
+
+#include <QString>
+
+#include <memory>
+
+class Prompter;
+class QWidget;
+
+// The commands that edit one document's tree: add, edit, delete, duplicate, the tree
+// clipboard, undo and redo. They ask through the prompter (dialogs, refusals, the cheat
+// limit) and answer whether the tree changed; the window applies that (marks the document
+// modified and shows it) and settles the pane's input before the commands that need it.
+class EditCommands {
+public:
+    enum class Outcome { Unchanged, Changed };
+
+    EditCommands(Prompter& prompter, QWidget* dialogParent);
+
+    Outcome addGame(Document& document);
+    // A version of the target game (or of the game of the target version).
+    Outcome addCrc(Document& document, const model::Node::Ptr& target);
+    // A cheat in the target version (or in the version of the target cheat).
+    Outcome addCode(Document& document, const model::Node::Ptr& target);
+    // The title of a game, the CRC and region of a version; cheats are edited in the pane.
+    Outcome edit(Document& document, const model::Node::Ptr& target);
+    // The user's word before a deletion: the question names the item by `label`.
+    bool confirmDelete(const QString& label);
+    Outcome remove(Document& document, const model::Node::Ptr& target);
+    // A copy of the target after it.
+    Outcome duplicate(Document& document, const model::Node::Ptr& target);
+    // The tree clipboard: games and cheats only; it holds the node, not a copy of it.
+    void copy(const model::Node::Ptr& node);
+    // The copied node after the selected one of its kind, or into the selected version;
+    // a beep when there is nothing to paste there.
+    Outcome paste(Document& document, const model::Node::Ptr& selected);
+    Outcome undoOrRedo(Document& document, bool undo);
+
+private:
+    bool refuseExistingCrc(const Document& document, const std::string& crc);
+    Outcome execute(Document& document, std::unique_ptr<model::Action> action);
+    Outcome duplicateInto(Document& document, const model::Node::Ptr& parent, int index, const model::Node::Ptr& node);
+
+    Prompter& prompter_;
+    QWidget* dialogParent_;
+    std::weak_ptr<model::Node> copied_;
+};
