@@ -35,47 +35,47 @@ bool EditCommands::refuseExistingCrc(const Document& document, const std::string
 
 // Every edit is one action on the document's history; the cheat limit is reported, not
 // recorded.
-EditCommands::Outcome EditCommands::execute(Document& document, std::unique_ptr<model::Action> action)
+CommandOutcome EditCommands::execute(Document& document, std::unique_ptr<model::Action> action)
 {
     try {
         document.history.execute(std::move(action));
     } catch (const model::code_error& error) {
         prompter_.showError(error);
-        return Outcome::Unchanged;
+        return CommandOutcome::Unchanged;
     }
-    return Outcome::Changed;
+    return CommandOutcome::Changed;
 }
 
-EditCommands::Outcome EditCommands::addGame(Document& document)
+CommandOutcome EditCommands::addGame(Document& document)
 {
     CEditGameDlg dialog(prompter_, texts::addGameTitle(), {}, dialogParent_);
     if (prompter_.runDialog(dialog) != QDialog::Accepted)
-        return Outcome::Unchanged;
+        return CommandOutcome::Unchanged;
     const model::Node::Ptr& root = document.root;
     if (root->findByTitle(dialog.title)) {
         prompter_.message(QMessageBox::Critical, QString(), texts::sameNameExists());
-        return Outcome::Unchanged;
+        return CommandOutcome::Unchanged;
     }
     return execute(document, std::make_unique<model::AddAction>(root, static_cast<int>(root->children().size()),
                                                                 model::makeGame(dialog.title)));
 }
 
-EditCommands::Outcome EditCommands::addCrc(Document& document, const model::Node::Ptr& target)
+CommandOutcome EditCommands::addCrc(Document& document, const model::Node::Ptr& target)
 {
     if (!target || (target->type != model::NodeType::Game && target->type != model::NodeType::Version))
-        return Outcome::Unchanged;
+        return CommandOutcome::Unchanged;
     const model::Node::Ptr game = target->type == model::NodeType::Game ? target : target->parent().lock();
     CEditVersionDlg dialog(prompter_, texts::addCrcTitle(), nullptr, dialogParent_);
     if (prompter_.runDialog(dialog) != QDialog::Accepted || refuseExistingCrc(document, dialog.crc))
-        return Outcome::Unchanged;
+        return CommandOutcome::Unchanged;
     return execute(document, std::make_unique<model::AddAction>(game, static_cast<int>(game->children().size()),
                                                                 model::makeVersion(dialog.crc, dialog.region)));
 }
 
-EditCommands::Outcome EditCommands::addCode(Document& document, const model::Node::Ptr& target)
+CommandOutcome EditCommands::addCode(Document& document, const model::Node::Ptr& target)
 {
     if (!target || (target->type != model::NodeType::Version && target->type != model::NodeType::Cheat))
-        return Outcome::Unchanged;
+        return CommandOutcome::Unchanged;
     const model::Node::Ptr version = target->type == model::NodeType::Version ? target : target->parent().lock();
     model::Node::Ptr cheat = model::makeCheat(model::NewCheatName, NewCheatAuthor);
     for (int number = 1; version->findByDisplayText(cheat->displayText()); ++number)
@@ -84,27 +84,27 @@ EditCommands::Outcome EditCommands::addCode(Document& document, const model::Nod
                    std::make_unique<model::AddAction>(version, static_cast<int>(version->children().size()), cheat));
 }
 
-EditCommands::Outcome EditCommands::edit(Document& document, const model::Node::Ptr& target)
+CommandOutcome EditCommands::edit(Document& document, const model::Node::Ptr& target)
 {
     if (!target || target->type == model::NodeType::Cheat)
-        return Outcome::Unchanged;
+        return CommandOutcome::Unchanged;
     model::Node::Ptr values = target->shallowCopy();
     const model::Node& root = *document.root;
     if (target->type == model::NodeType::Game) {
         CEditGameDlg dialog(prompter_, texts::editGameTitle(), target->title, dialogParent_);
         if (prompter_.runDialog(dialog) != QDialog::Accepted)
-            return Outcome::Unchanged;
+            return CommandOutcome::Unchanged;
         if (root.findByTitle(dialog.title)) {
             prompter_.message(QMessageBox::Critical, QString(), texts::sameTitleExists());
-            return Outcome::Unchanged;
+            return CommandOutcome::Unchanged;
         }
         values->title = dialog.title;
     } else {
         CEditVersionDlg dialog(prompter_, texts::editCrcTitle(), target, dialogParent_);
         if (prompter_.runDialog(dialog) != QDialog::Accepted)
-            return Outcome::Unchanged;
+            return CommandOutcome::Unchanged;
         if (dialog.crc != target->crc && refuseExistingCrc(document, dialog.crc))
-            return Outcome::Unchanged;
+            return CommandOutcome::Unchanged;
         values->crc = dialog.crc;
         values->title = dialog.region;
     }
@@ -118,35 +118,35 @@ bool EditCommands::confirmDelete(const QString& label)
            == QMessageBox::Yes;
 }
 
-EditCommands::Outcome EditCommands::remove(Document& document, const model::Node::Ptr& target)
+CommandOutcome EditCommands::remove(Document& document, const model::Node::Ptr& target)
 {
     const model::Node::Ptr parent = target ? target->parent().lock() : nullptr;
     if (!parent)
-        return Outcome::Unchanged;
+        return CommandOutcome::Unchanged;
     auto group = std::make_unique<model::ActionGroup>();
     group->add(std::make_unique<model::RemoveAction>(parent, parent->indexOf(target)));
     return execute(document, std::move(group));
 }
 
-EditCommands::Outcome EditCommands::duplicate(Document& document, const model::Node::Ptr& target)
+CommandOutcome EditCommands::duplicate(Document& document, const model::Node::Ptr& target)
 {
     if (!target)
-        return Outcome::Unchanged;
+        return CommandOutcome::Unchanged;
     return duplicateInto(document, target->parent().lock(), positionOf(target) + 1, target);
 }
 
 // Copies `node` (possibly from another document) into `parent` at `index` (-1: at the end).
-EditCommands::Outcome EditCommands::duplicateInto(Document& document, const model::Node::Ptr& parent, int index,
-                                                  const model::Node::Ptr& node)
+CommandOutcome EditCommands::duplicateInto(Document& document, const model::Node::Ptr& parent, int index,
+                                           const model::Node::Ptr& node)
 {
     if (!parent)
-        return Outcome::Unchanged;
+        return CommandOutcome::Unchanged;
     std::string crc;
     std::string region;
     if (node->type == model::NodeType::Version) {
         CEditVersionDlg dialog(prompter_, texts::duplicateCrcTitle(), node, dialogParent_);
         if (prompter_.runDialog(dialog) != QDialog::Accepted || refuseExistingCrc(document, dialog.crc))
-            return Outcome::Unchanged;
+            return CommandOutcome::Unchanged;
         crc = dialog.crc;
         region = dialog.region;
     }
@@ -155,7 +155,7 @@ EditCommands::Outcome EditCommands::duplicateInto(Document& document, const mode
         copy = node->clone();
     } catch (const model::code_error& error) {
         prompter_.showError(error);
-        return Outcome::Unchanged;
+        return CommandOutcome::Unchanged;
     }
     if (node->type == model::NodeType::Version) {
         copy->crc = crc;
@@ -178,12 +178,12 @@ void EditCommands::copy(const model::Node::Ptr& node)
         copied_ = node;
 }
 
-EditCommands::Outcome EditCommands::paste(Document& document, const model::Node::Ptr& selected)
+CommandOutcome EditCommands::paste(Document& document, const model::Node::Ptr& selected)
 {
     const model::Node::Ptr copied = copied_.lock();
     if (!copied || !selected) {
         prompter_.beep();
-        return Outcome::Unchanged;
+        return CommandOutcome::Unchanged;
     }
     using model::NodeType;
     if (copied->type == NodeType::Game && selected->type == NodeType::Game)
@@ -192,11 +192,11 @@ EditCommands::Outcome EditCommands::paste(Document& document, const model::Node:
         return duplicateInto(document, selected, -1, copied);
     if (copied->type == NodeType::Cheat && selected->type == NodeType::Cheat)
         return duplicateInto(document, selected->parent().lock(), positionOf(selected) + 1, copied);
-    return Outcome::Unchanged;
+    return CommandOutcome::Unchanged;
 }
 
 // A failure (the cheat limit on a redo) is reported; the tree is shown afresh either way.
-EditCommands::Outcome EditCommands::undoOrRedo(Document& document, bool undo)
+CommandOutcome EditCommands::undoOrRedo(Document& document, bool undo)
 {
     try {
         if (undo)
@@ -206,5 +206,5 @@ EditCommands::Outcome EditCommands::undoOrRedo(Document& document, bool undo)
     } catch (const model::code_error& error) {
         prompter_.showError(error);
     }
-    return Outcome::Changed;
+    return CommandOutcome::Changed;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Action.h"
+#include "CommandOutcome.h"
 #include "Document.h"
 #include "Node.h"
 
@@ -17,33 +18,32 @@ class QWidget;
 // modified and shows it) and settles the pane's input before the commands that need it.
 class EditCommands {
 public:
-    enum class Outcome { Unchanged, Changed };
-
     EditCommands(Prompter& prompter, QWidget* dialogParent);
 
-    Outcome addGame(Document& document);
+    CommandOutcome addGame(Document& document);
     // A version of the target game (or of the game of the target version).
-    Outcome addCrc(Document& document, const model::Node::Ptr& target);
+    CommandOutcome addCrc(Document& document, const model::Node::Ptr& target);
     // A cheat in the target version (or in the version of the target cheat).
-    Outcome addCode(Document& document, const model::Node::Ptr& target);
+    CommandOutcome addCode(Document& document, const model::Node::Ptr& target);
     // The title of a game, the CRC and region of a version; cheats are edited in the pane.
-    Outcome edit(Document& document, const model::Node::Ptr& target);
+    CommandOutcome edit(Document& document, const model::Node::Ptr& target);
     // The user's word before a deletion: the question names the item by `label`.
     bool confirmDelete(const QString& label);
-    Outcome remove(Document& document, const model::Node::Ptr& target);
+    CommandOutcome remove(Document& document, const model::Node::Ptr& target);
     // A copy of the target after it.
-    Outcome duplicate(Document& document, const model::Node::Ptr& target);
+    CommandOutcome duplicate(Document& document, const model::Node::Ptr& target);
     // The tree clipboard: games and cheats only; it holds the node, not a copy of it.
     void copy(const model::Node::Ptr& node);
     // The copied node after the selected one of its kind, or into the selected version;
     // a beep when there is nothing to paste there.
-    Outcome paste(Document& document, const model::Node::Ptr& selected);
-    Outcome undoOrRedo(Document& document, bool undo);
+    CommandOutcome paste(Document& document, const model::Node::Ptr& selected);
+    CommandOutcome undoOrRedo(Document& document, bool undo);
 
 private:
     bool refuseExistingCrc(const Document& document, const std::string& crc);
-    Outcome execute(Document& document, std::unique_ptr<model::Action> action);
-    Outcome duplicateInto(Document& document, const model::Node::Ptr& parent, int index, const model::Node::Ptr& node);
+    CommandOutcome execute(Document& document, std::unique_ptr<model::Action> action);
+    CommandOutcome duplicateInto(Document& document, const model::Node::Ptr& parent, int index,
+                                 const model::Node::Ptr& node);
 
     Prompter& prompter_;
     QWidget* dialogParent_;

@@ -49,7 +49,7 @@ static void initResources()
 
 CMainFrame::CMainFrame(std::unique_ptr<Prompter> prompter)
     : prompter_(prompter ? std::move(prompter) : std::make_unique<WidgetPrompter>(this)), workspace_(*prompter_),
-      lockWait_(*prompter_, this), editCommands_(*prompter_, this)
+      lockWait_(*prompter_, this), editCommands_(*prompter_, this), importCommands_(workspace_, *prompter_)
 {
     initResources();
     connect(&workspace_, &Workspace::treeChanged, this, &CMainFrame::onModelChanged);

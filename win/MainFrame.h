@@ -1,9 +1,9 @@
 #pragma once
 
-#include "DatCrcIndex.h"
 #include "Document.h"
 #include "EditCommands.h"
 #include "Hardware.h"
+#include "ImportCommands.h"
 #include "LockWaitDialog.h"
 #include "Node.h"
 #include "Notify.h"
@@ -122,7 +122,7 @@ private:
     bool isStaleTreeInput(QObject* watched, const QEvent& event);
     static bool isAltCombination(const QKeyEvent& event);
     void focusInputPane();
-    void applyEdit(EditCommands::Outcome outcome);
+    void applyEdit(CommandOutcome outcome);
     void deleteNode();
     void copyNode();
     void pasteNode();
@@ -137,9 +137,7 @@ private:
     void importCodeFile();
     void importCheatsFolder();
     void importRetroArchCheats();
-    std::optional<model::DatCrcIndex> readDatFiles(const QStringList& files);
-    void mergeIntoCurrent(const model::Node::Ptr& imported, const QString& source, const QStringList& notes,
-                          const QString& moreCounts = QString());
+    void applyImport(CommandOutcome outcome);
     void addDatabaseCrcs();
     void search(const QString& text);
     void findNext();
@@ -160,7 +158,6 @@ private:
     Workspace workspace_;
     LockWaitDialog lockWait_;
     RememberedState remembered_;
-    std::array<QStringList, model::HardwareCount> datFiles_; // chosen for each console in this session
     model::Hardware current_ = 0;
     bool suppressSelectionEvents_ = false;
     bool treeUnseen_ = false; // replaced, and not painted since
@@ -170,6 +167,7 @@ private:
     bool contextOnEmptySpace_ = false;
     TreeSearch treeSearch_;
     EditCommands editCommands_;
+    ImportCommands importCommands_;
     std::map<int, QAction*> actions_;
     std::map<int, QAction*> contextActions_;
     QMenu* consoleMenu_ = nullptr;

@@ -5,9 +5,9 @@
 #include "CodeInputView.h"
 #include "CodeTreeModel.h"
 
-void CMainFrame::applyEdit(EditCommands::Outcome outcome)
+void CMainFrame::applyEdit(CommandOutcome outcome)
 {
-    if (outcome == EditCommands::Outcome::Changed)
+    if (outcome == CommandOutcome::Changed)
         markModified();
 }
 

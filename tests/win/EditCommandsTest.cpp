@@ -10,7 +10,7 @@
 
 #include <functional>
 
-using Outcome = EditCommands::Outcome;
+using Outcome = CommandOutcome;
 using model::Node;
 
 namespace {

@@ -3,10 +3,12 @@
 #include "EditorFixture.h"
 
 #include "CodeFileWriter.h"
+#include "ImportCommands.h"
 #include "CodeEdit.h"
 #include "CommandId.h"
 #include "QtText.h"
 #include "TreeText.h"
+#include "Workspace.h"
 
 #include <QMessageBox>
 
@@ -171,4 +173,36 @@ TEST_F(EditorTest, FolderImportReportsItsSourceErrors)
     EXPECT_TRUE(prompter->messages.last().startsWith(QStringLiteral("|XMLフォーマットが正しくありません。")));
     EXPECT_EQ(outline(), "");
     EXPECT_FALSE(frame->workspace().isModified(0));
+}
+
+// The imports on the documents alone, without a window: they ask, report and answer
+// whether the documents changed; the DAT files are remembered for each console.
+TEST(ImportCommandsTest, ImportsIntoTheWorkspaceAndAnswerWhatChanged)
+{
+    testing_support::TempDir folder;
+    model::writeCodeFile(folder / "codes-fc.xml", *testing_support::treeFromOutline("Race\n  1\n"));
+    model::writeCodeFile(folder / "other.xml", *testing_support::treeFromOutline("Race\n  2\nJump\n  3\n"));
+    ScriptedPrompter prompter;
+    Workspace workspace(prompter);
+    workspace.openFolder(folder.path());
+    ASSERT_TRUE(workspace.loadConsole(0));
+    ImportCommands commands(workspace, prompter);
+
+    prompter.answers = {QMessageBox::Cancel};
+    EXPECT_EQ(commands.importCodeFile(0, pathText(folder / "other.xml")), CommandOutcome::Unchanged);
+    EXPECT_EQ(testing_support::outlineOf(*workspace.document(0).root), "Race\n  1\n");
+    prompter.answers = {QMessageBox::Ok, QMessageBox::Ok};
+    EXPECT_EQ(commands.importCodeFile(0, pathText(folder / "other.xml")), CommandOutcome::Changed);
+    EXPECT_EQ(testing_support::outlineOf(*workspace.document(0).root), "Race\n  1\n  2\nJump\n  3\n");
+    EXPECT_TRUE(
+        prompter.messages.last().startsWith(QStringLiteral("インポート|2個の項目を追加、0個の項目を更新しました。")));
+    EXPECT_FALSE(workspace.document(0).history.canUndo());
+
+    const QStringList dats{pathText(folder / "missing.dat")};
+    EXPECT_EQ(commands.importRetroArchCheats(0, {pathText(folder / "cht")}, dats), CommandOutcome::Unchanged);
+    EXPECT_EQ(prompter.messages.last(),
+              QStringLiteral("|ファイル: %1 を開くことができません。（ファイルまたはフォルダがありません）")
+                  .arg(pathText(folder / "missing.dat")));
+    EXPECT_EQ(commands.datFiles(0), dats);
+    EXPECT_TRUE(commands.datFiles(1).isEmpty());
 }

@@ -1,0 +1,192 @@
+#include "ImportCommands.h"
+
+#include "CheatsFolder.h"
+#include "Diagnostic.h"
+#include "Exceptions.h"
+#include "Merger.h"
+#include "NoIntroDat.h"
+#include "Prompter.h"
+#include "QtText.h"
+#include "ReadError.h"
+#include "RetroArchImport.h"
+#include "Texts.h"
+#include "TreeWalk.h"
+#include "UiText.h"
+#include "WaitCursor.h"
+#include "Workspace.h"
+
+namespace fs = boost::filesystem;
+
+namespace {
+
+// What the details box of the counts message can show at once without freezing.
+constexpr std::size_t MaxDetailLines = 300;
+
+// The first lines of the notes and then of the merge log, each path part cut short, and
+// how many more there are.
+QString importDetails(const QStringList& notes, const model::MergeLog& log)
+{
+    QStringList lines = notes.mid(0, static_cast<int>(MaxDetailLines));
+    for (std::size_t i = 0; i < log.size() && static_cast<std::size_t>(lines.size()) < MaxDetailLines; ++i)
+        lines << toQString(model::mergeLogLine(log[i], model::MessagePathPartBytes));
+    const std::size_t all = static_cast<std::size_t>(notes.size()) + log.size();
+    if (all > MaxDetailLines)
+        lines << texts::moreLines(all - MaxDetailLines);
+    return lines.isEmpty() ? QString() : lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+// The exception being handled as quillet-cli prints it.
+QString readErrorLine(const QString& file)
+{
+    return toQString(model::diagnosticText(model::currentExceptionDiagnostic(toUtf8(file))));
+}
+
+} // namespace
+
+ImportCommands::ImportCommands(Workspace& workspace, Prompter& prompter) : workspace_(workspace), prompter_(prompter) {}
+
+CommandOutcome ImportCommands::importCodeFile(model::Hardware console, const QString& file)
+{
+    const WaitCursor wait;
+    Document imported;
+    if (!workspace_.loadDocument(imported, toPath(file)))
+        return CommandOutcome::Unchanged;
+    return mergeInto(console, imported.root, file, {});
+}
+
+// Asks, merges an imported tree into the console's document and reports the counts (and
+// `moreCounts` after them) with `notes` and the merge log as details.
+CommandOutcome ImportCommands::mergeInto(model::Hardware console, const model::Node::Ptr& imported,
+                                         const QString& source, const QStringList& notes, const QString& moreCounts)
+{
+    if (prompter_.message(QMessageBox::Question, texts::importConfirmCaption(),
+                          texts::importQuestion(source, ui(model::HardwareDisplayNames[console])),
+                          QMessageBox::Ok | QMessageBox::Cancel)
+        != QMessageBox::Ok)
+        return CommandOutcome::Unchanged;
+    Document& target = workspace_.document(console);
+    // A merge stopped by the cheat limit is taken back: the document stays as it was.
+    model::Merger merger(target.root);
+    try {
+        merger.merge(imported);
+    } catch (const std::runtime_error& error) {
+        merger.rollback();
+        prompter_.showError(error);
+        return CommandOutcome::Unchanged;
+    }
+    target.history.clear();
+    prompter_.message(QMessageBox::Information, texts::importCaption(),
+                      texts::importCounts(merger.added(), merger.updated()) + moreCounts, QMessageBox::Ok,
+                      importDetails(notes, merger.log()));
+    return CommandOutcome::Changed;
+}
+
+CommandOutcome ImportCommands::importCheatsFolder(const QString& chosen)
+{
+    const fs::path folder = model::cheatsFolderIn(toPath(chosen));
+    const WaitCursor wait;
+    for (int console = 0; console < model::HardwareCount; ++console) {
+        if (workspace_.isLoaded(console))
+            continue;
+        if (!workspace_.loadConsole(console))
+            return CommandOutcome::Unchanged;
+        workspace_.gameDatabase().addVersionsTo(workspace_.document(console).root, console);
+    }
+    model::ConsoleTrees targets;
+    model::ConsoleTrees sources;
+    for (int console = 0; console < model::HardwareCount; ++console) {
+        Document source;
+        const fs::path file = folder / model::HardwareCodeFileNames[console];
+        try {
+            workspace_.readDocument(source, file);
+        } catch (const model::stream_error& error) {
+            // A file that cannot be read is reported by the reader's own words, and its path.
+            prompter_.message(QMessageBox::Critical, QString(),
+                              toQString(error.what()) + QLatin1Char('\n') + toQString(error.file));
+            return CommandOutcome::Unchanged;
+        } catch (...) {
+            showReadError(prompter_, pathText(file));
+            return CommandOutcome::Unchanged;
+        }
+        targets[index(console)] = workspace_.document(console).root;
+        sources[index(console)] = source.root;
+    }
+    model::FolderMergeResult result;
+    try {
+        result = model::mergeConsoleTrees(targets, sources);
+    } catch (const std::runtime_error& error) {
+        prompter_.showError(error);
+        return CommandOutcome::Unchanged;
+    }
+    prompter_.message(QMessageBox::Information, texts::importCaption(),
+                      texts::importCounts(result.added, result.updated), QMessageBox::Ok,
+                      importDetails({}, result.log));
+    return CommandOutcome::Changed;
+}
+
+CommandOutcome ImportCommands::addDatabaseCrcs(model::Hardware console, const QString& file)
+{
+    const WaitCursor wait;
+    try {
+        workspace_.gameDatabase().load(toPath(file));
+    } catch (const std::exception&) {
+        showReadError(prompter_, file);
+    }
+    Document& target = workspace_.document(console);
+    if (workspace_.gameDatabase().addVersionsTo(target.root, console) == 0)
+        return CommandOutcome::Unchanged;
+    target.history.clear();
+    return CommandOutcome::Changed;
+}
+
+// The CRCs of the DAT files; nothing, after telling the user, when one cannot be read.
+std::optional<model::DatCrcIndex> ImportCommands::readDatFiles(const QStringList& files)
+{
+    model::DatCrcIndex index;
+    for (const QString& file : files) {
+        try {
+            index.add(model::readNoIntroDat(toPath(file)));
+        } catch (const std::exception&) {
+            showReadError(prompter_, file);
+            return std::nullopt;
+        }
+    }
+    return index;
+}
+
+CommandOutcome ImportCommands::importRetroArchCheats(model::Hardware console, const QStringList& sources,
+                                                     const QStringList& dats)
+{
+    datFiles_[index(console)] = dats;
+    const WaitCursor wait;
+    const std::optional<model::DatCrcIndex> dat = readDatFiles(dats);
+    if (!dat)
+        return CommandOutcome::Unchanged;
+    std::vector<fs::path> names;
+    for (const QString& source : sources)
+        names.push_back(toPath(source));
+    // Files that cannot be read are left out and named in the details, as are the cheats
+    // this console cannot take.
+    QStringList notes;
+    model::RetroArchImport import(console, *dat, "");
+    try {
+        for (const fs::path& file : model::chtFilesIn(names)) {
+            try {
+                import.addFile(file);
+            } catch (...) {
+                notes << readErrorLine(toQString(file.filename().string()));
+            }
+        }
+    } catch (const std::exception& error) {
+        prompter_.showError(error);
+        return CommandOutcome::Unchanged;
+    }
+    import.fitInto(*workspace_.document(console).root);
+    // The details box is narrow: files go by their names.
+    for (const model::SkippedCheat& cheat : import.skipped())
+        notes << texts::skippedCheat(toQString(fs::path(cheat.file).filename().string()),
+                                     toQString(model::importSkipText(cheat.reason)), toQString(cheat.name));
+    const std::size_t cheats = model::countTree(*import.root()).cheats;
+    return mergeInto(console, import.root(), texts::chosenFiles(sources), notes,
+                     QStringLiteral("\n") + texts::chtImportCounts(cheats, import.skippedByReason()));
+}
