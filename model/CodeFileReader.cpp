@@ -1,5 +1,6 @@
 #include "CodeFileReader.h"
 
+#include "CodeFileVocabulary.h"
 #include "CodeFormat.h"
 #include "CommonCodeFileReader.h"
 #include "Exceptions.h"
@@ -57,9 +58,10 @@ void expectName(const XmlNode& child, const char* name, const Node& parent)
 
 void readCheat(const XmlNode& element, Node& version)
 {
-    expectName(element, "cheat", version);
-    Node::Ptr cheat = makeCheat(attributeText(element, "name"), attributeText(element, "hacker"));
-    if (const auto* format = element.first_attribute("format", 6)) {
+    expectName(element, vocabulary::Cheat.data(), version);
+    Node::Ptr cheat =
+        makeCheat(attributeText(element, vocabulary::Name.data()), attributeText(element, vocabulary::Hacker.data()));
+    if (const auto* format = element.first_attribute(vocabulary::Format.data(), vocabulary::Format.size())) {
         const std::string name(format->value(), format->value_size());
         try {
             cheat->format = formatFromName(name);
@@ -75,8 +77,9 @@ void readCheat(const XmlNode& element, Node& version)
 
 void readVersion(const XmlNode& element, Node& game)
 {
-    expectName(element, "version", game);
-    Node::Ptr version = makeVersion(attributeText(element, "CRC"), attributeText(element, "title"));
+    expectName(element, vocabulary::Version.data(), game);
+    Node::Ptr version =
+        makeVersion(attributeText(element, vocabulary::Crc.data()), attributeText(element, vocabulary::Title.data()));
     game.appendChild(version);
     for (const XmlNode* child = element.first_node(); child; child = child->next_sibling())
         readCheat(*child, *version);
@@ -84,8 +87,8 @@ void readVersion(const XmlNode& element, Node& game)
 
 void readGame(const XmlNode& element, Node& root)
 {
-    expectName(element, "game", root);
-    Node::Ptr game = makeGame(attributeText(element, "title"));
+    expectName(element, vocabulary::Game.data(), root);
+    Node::Ptr game = makeGame(attributeText(element, vocabulary::Title.data()));
     root.appendChild(game);
     for (const XmlNode* child = element.first_node(); child; child = child->next_sibling())
         readVersion(*child, *game);
@@ -97,12 +100,13 @@ Node::Ptr parseWithXmlParser(char* text, std::size_t size)
     auto document = std::make_unique<rapidxml::xml_document<char>>();
     parseXmlInPlace<rapidxml::parse_trim_whitespace>(*document, text, size);
 
-    const XmlNode* database = document->first_node("database", 8);
+    const XmlNode* database = document->first_node(vocabulary::Database.data(), vocabulary::Database.size());
     if (!database)
         return nullptr;
-    const auto* version = database->first_attribute("fmtver", 6);
-    if (!version || std::string(version->value(), version->value_size()) != "1.0")
-        throw node_error(translated(VersionMismatchMessage), "database");
+    const auto* version =
+        database->first_attribute(vocabulary::FormatVersionAttribute.data(), vocabulary::FormatVersionAttribute.size());
+    if (!version || std::string_view(version->value(), version->value_size()) != vocabulary::FormatVersion)
+        throw node_error(translated(VersionMismatchMessage), std::string(vocabulary::Database));
 
     auto root = std::make_shared<Node>(NodeType::Root);
     for (const XmlNode* child = database->first_node(); child; child = child->next_sibling())

@@ -1,6 +1,7 @@
 #include "CodeFileWriter.h"
 
 #include "AtomicFileWriter.h"
+#include "CodeFileVocabulary.h"
 #include "CodeFormat.h"
 
 #include <memory>
@@ -27,11 +28,12 @@ public:
     {
         out_ += "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
         out_ += LineEnd;
-        out_ += "<database fmtver=\"1.0\"";
+        openStartTag(vocabulary::Database);
+        attribute(vocabulary::FormatVersionAttribute, vocabulary::FormatVersion);
         closeStartTag(root.children().empty());
         for (const Node::Ptr& game : root.children())
             printGame(*game);
-        closeElement(root.children().empty(), 0, "database");
+        closeElement(root.children().empty(), 0, vocabulary::Database);
         flush();
     }
 
@@ -39,25 +41,25 @@ private:
     void printGame(const Node& game)
     {
         indent(1);
-        out_ += "<game";
-        attribute("title", game.title);
+        openStartTag(vocabulary::Game);
+        attribute(vocabulary::Title, game.title);
         closeStartTag(game.children().empty());
         for (const Node::Ptr& version : game.children())
             printVersion(*version);
-        closeElement(game.children().empty(), 1, "game");
+        closeElement(game.children().empty(), 1, vocabulary::Game);
     }
 
     void printVersion(const Node& version)
     {
         indent(2);
-        out_ += "<version";
-        attribute("CRC", version.crc);
-        attribute("codeCount", std::to_string(version.children().size()));
-        attribute("title", version.title);
+        openStartTag(vocabulary::Version);
+        attribute(vocabulary::Crc, version.crc);
+        attribute(vocabulary::CodeCount, std::to_string(version.children().size()));
+        attribute(vocabulary::Title, version.title);
         closeStartTag(version.children().empty());
         for (const Node::Ptr& cheat : version.children())
             printCheat(*cheat);
-        closeElement(version.children().empty(), 2, "version");
+        closeElement(version.children().empty(), 2, vocabulary::Version);
         if (out_.size() >= ChunkSize)
             flush();
     }
@@ -65,16 +67,16 @@ private:
     void printCheat(const Node& cheat)
     {
         indent(3);
-        out_ += "<cheat";
-        attribute("format", formatName(cheat.format));
-        attribute("hacker", cheat.hacker);
-        attribute("name", cheat.title);
+        openStartTag(vocabulary::Cheat);
+        attribute(vocabulary::Format, formatName(cheat.format));
+        attribute(vocabulary::Hacker, cheat.hacker);
+        attribute(vocabulary::Name, cheat.title);
         if (cheat.code.empty()) {
             out_ += "/>";
         } else {
             out_ += '>';
             codeText(cheat.code);
-            out_ += "</cheat>";
+            endTag(vocabulary::Cheat);
         }
         out_ += LineEnd;
     }
@@ -88,19 +90,30 @@ private:
         out_ += LineEnd;
     }
 
-    void closeElement(bool childless, int level, const char* name)
+    void openStartTag(std::string_view name)
+    {
+        out_ += '<';
+        out_ += name;
+    }
+
+    void closeElement(bool childless, int level, std::string_view name)
     {
         if (childless)
             return;
         indent(level);
-        out_ += "</";
-        out_ += name;
-        out_ += '>';
+        endTag(name);
         out_ += LineEnd;
     }
 
+    void endTag(std::string_view name)
+    {
+        out_ += "</";
+        out_ += name;
+        out_ += '>';
+    }
+
     // Double quotes unless the value holds one; then apostrophes, escaped inside.
-    void attribute(const char* name, std::string_view value)
+    void attribute(std::string_view name, std::string_view value)
     {
         const char quote = value.find('"') == std::string_view::npos ? '"' : '\'';
         out_ += ' ';

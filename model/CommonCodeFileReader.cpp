@@ -1,5 +1,6 @@
 #include "CommonCodeFileReader.h"
 
+#include "CodeFileVocabulary.h"
 #include "CodeFormat.h"
 #include "Exceptions.h"
 #include "HexCode.h"
@@ -40,8 +41,8 @@ public:
                 throw NotCommon();
             at_.skipSpace();
         }
-        Attributes database = startTag("database");
-        if (database.fmtver != "1.0")
+        Attributes database = startTag(vocabulary::Database);
+        if (database.fmtver != vocabulary::FormatVersion)
             throw NotCommon();
         if (database.hasContent) {
             while (!closingTagFollows()) {
@@ -64,7 +65,7 @@ private:
 
     void readGame()
     {
-        Attributes game = startTag("game");
+        Attributes game = startTag(vocabulary::Game);
         sink_.game(std::move(game.title));
         if (game.hasContent) {
             while (!closingTagFollows())
@@ -74,7 +75,7 @@ private:
 
     void readVersion()
     {
-        Attributes version = startTag("version");
+        Attributes version = startTag(vocabulary::Version);
         sink_.version(std::move(version.crc), std::move(version.title));
         if (version.hasContent) {
             while (!closingTagFollows())
@@ -84,7 +85,7 @@ private:
 
     void readCheat()
     {
-        Attributes cheat = startTag("cheat");
+        Attributes cheat = startTag(vocabulary::Cheat);
         CodeFormat format = Formats::Raw;
         if (cheat.hasFormat) {
             try {
@@ -111,7 +112,7 @@ private:
     }
 
     // "<name attributes>" or "<name attributes/>", after optional whitespace.
-    Attributes startTag(const char* name)
+    Attributes startTag(std::string_view name)
     {
         at_.skipSpace();
         if (!at_.startsWith("<"))
@@ -159,17 +160,17 @@ private:
                     field = std::move(value);
                 seen = true;
             };
-            if (name == "title")
+            if (name == vocabulary::Title)
                 keepFirst(seenTitle, attributes.title);
-            else if (name == "CRC")
+            else if (name == vocabulary::Crc)
                 keepFirst(seenCrc, attributes.crc);
-            else if (name == "hacker")
+            else if (name == vocabulary::Hacker)
                 keepFirst(seenHacker, attributes.hacker);
-            else if (name == "name")
+            else if (name == vocabulary::Name)
                 keepFirst(seenName, attributes.name);
-            else if (name == "format")
+            else if (name == vocabulary::Format)
                 keepFirst(attributes.hasFormat, attributes.format);
-            else if (name == "fmtver")
+            else if (name == vocabulary::FormatVersionAttribute)
                 keepFirst(seenFmtver, attributes.fmtver);
             at_.skipSpace();
         }

@@ -1,5 +1,7 @@
 #include "ElementLines.h"
 
+#include "CodeFileVocabulary.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string_view>
@@ -15,7 +17,7 @@ struct Skipped {
 };
 constexpr Skipped SkippedMarkup[] = {{"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}};
 
-constexpr std::string_view NodeElements[] = {"game", "version", "cheat"};
+constexpr std::string_view NodeElements[] = {vocabulary::Game, vocabulary::Version, vocabulary::Cheat};
 
 bool startsWith(const char* at, const char* end, std::string_view prefix)
 {
