@@ -118,9 +118,11 @@ Language useUserLanguage()
 {
     const Language language =
         languageOf(std::getenv("LANGUAGE"), std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+    if (language == Language::Japanese)
+        return language;
     boost::system::error_code error;
     const fs::path program = fs::read_symlink("/proc/self/exe", error);
-    if (language != Language::Japanese && !error)
+    if (!error)
         loadCatalogue(catalogueOf(language, program));
     return language;
 }

@@ -309,8 +309,10 @@ void CodeTreeModel::removeShownRow(Item* parent, int row)
 void CodeTreeModel::onMoved(const model::NotifyArg& arg)
 {
     Item* parent = itemOfNode(arg.node.get());
-    const auto shown = parent ? static_cast<int>(parent->rows.size()) : 0;
-    if (parent && parent->rowsBuilt && arg.from != arg.to && arg.from < shown && arg.to < shown)
+    if (!parent || !parent->rowsBuilt || arg.from == arg.to)
+        return;
+    const auto shown = static_cast<int>(parent->rows.size());
+    if (arg.from < shown && arg.to < shown)
         moveShownRow(parent, arg.from, arg.to);
 }
 

@@ -297,3 +297,22 @@ TEST_F(DiskChangesTest, AReloadKeepsTheUsersPlace)
     EXPECT_EQ(frame->statusBar()->currentMessage(),
               pathText(folder / "codes-fc.xml") + QStringLiteral(" を読み込み直しました。"));
 }
+
+// After expand all, a reload keeps everything open but the items closed since, new ones
+// included.
+TEST_F(DiskChangesTest, AReloadKeepsEverythingOpenButTheItemsClosedSince)
+{
+    writeCodeFile("codes-fc.xml", RaceFile);
+    openFolder();
+    frame->runCommand(CmdExpandAll);
+    frame->treeView()->collapse(frame->treeModel()->indexOf(nodeAt({"Race"}).get()));
+    writeCodeFile("codes-fc.xml", "New\n  33333333\n" + RaceFile);
+    frame->checkFilesOnDisk();
+    const auto isOpen = [this](const std::vector<std::string>& labels) {
+        return frame->treeView()->isExpanded(frame->treeModel()->indexOf(nodeAt(labels).get()));
+    };
+    EXPECT_TRUE(frame->treeView()->allExpanded());
+    EXPECT_TRUE(isOpen({"New"}));
+    EXPECT_FALSE(isOpen({"Race"}));
+    EXPECT_TRUE(isOpen({"Race", "CRC:1A2B3C4D (J)"}));
+}

@@ -28,6 +28,14 @@ void EditorTest::openFolder()
     ASSERT_TRUE(frame->openFolder(folder.path()));
 }
 
+void EditorTest::openRaceFileShown()
+{
+    writeCodeFile("codes-fc.xml", RaceFile);
+    openFolder();
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+}
+
 void EditorTest::clickRow(const std::vector<std::string>& labels)
 {
     const QModelIndex row = frame->treeModel()->indexOf(nodeAt(labels).get());

@@ -31,6 +31,8 @@ protected:
     // Writes a code file from an outline (see TreeText.h) into the folder.
     void writeCodeFile(const std::string& name, const std::string& outline);
     void openFolder();
+    // The race file opened and the window shown and active, for tests of clicks and keys.
+    void openRaceFileShown();
     // Selects the node at this path of labels, e.g. {"Race", "CRC:1A2B3C4D", "Speed [Ann]"}.
     bool select(const std::vector<std::string>& labels);
     // Clicks the row of the node at this path, as the user would.

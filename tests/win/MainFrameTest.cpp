@@ -238,10 +238,7 @@ TEST_F(EditorTest, ClosingWithUnappliedInputAsks)
 
 TEST_F(EditorTest, KeysMoveTheFocusAndPaneKeepsShortcuts)
 {
-    writeCodeFile("codes-fc.xml", RaceFile);
-    openFolder();
-    frame->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    ASSERT_NO_FATAL_FAILURE(openRaceFileShown());
     ASSERT_TRUE(select({"Race", "CRC:1A2B3C4D (J)", "Speed [Ann]"}));
     frame->treeView()->setFocus();
     QTest::keyClick(frame->treeView(), Qt::Key_Tab);
@@ -300,10 +297,7 @@ TEST_F(EditorTest, LoadErrorsAreShownAndOddFilesStillOpen)
 // the pane as from the tree.
 TEST_F(EditorTest, AltLettersOpenMenusAndNeverTypeIntoThePane)
 {
-    writeCodeFile("codes-fc.xml", RaceFile);
-    openFolder();
-    frame->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    ASSERT_NO_FATAL_FAILURE(openRaceFileShown());
     ASSERT_TRUE(select({"Race", "CRC:1A2B3C4D (J)", "Speed [Ann]"}));
     QMenu* fileMenu = frame->menuBar()->actions().first()->menu();
     for (QWidget* field : {static_cast<QWidget*>(frame->inputView()->nameEdit()),

@@ -49,10 +49,7 @@ TEST_F(EditorTest, SearchStepsThroughMatchesAndWraps)
 
 TEST_F(EditorTest, ContextItemIsTheTargetWhileTheMenuIsOpen)
 {
-    writeCodeFile("codes-fc.xml", RaceFile);
-    openFolder();
-    frame->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    ASSERT_NO_FATAL_FAILURE(openRaceFileShown());
     ASSERT_TRUE(select({"Puzzle"}));
     frame->treeView()->expandAll();
     const QPoint at =
@@ -143,10 +140,7 @@ TEST_F(EditorTest, CollapsingAboveTheSelectionSelectsTheClosedItem)
 // unapplied input both ask first, and a refusal keeps the row that was shown.
 TEST_F(EditorTest, ClicksAndKeysShowTheRowAfterAskingAboutPendingInput)
 {
-    writeCodeFile("codes-fc.xml", RaceFile);
-    openFolder();
-    frame->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    ASSERT_NO_FATAL_FAILURE(openRaceFileShown());
     frame->runCommand(CmdExpandAll);
     clickRow({"Race", "CRC:1A2B3C4D (J)", "Lives [Bob]"});
     EXPECT_EQ(frame->inputView()->nameEdit()->text(), QStringLiteral("Lives"));
@@ -176,10 +170,7 @@ TEST_F(EditorTest, ClicksAndKeysShowTheRowAfterAskingAboutPendingInput)
 // unapplied input); on empty space the item commands are disabled.
 TEST_F(EditorTest, RightClickActsOnTheClickedRowWithoutSelectingIt)
 {
-    writeCodeFile("codes-fc.xml", RaceFile);
-    openFolder();
-    frame->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    ASSERT_NO_FATAL_FAILURE(openRaceFileShown());
     ASSERT_TRUE(select({"Race", "CRC:1A2B3C4D (J)", "Speed [Ann]"}));
     frame->inputView()->codeEdit()->setPlainText(QStringLiteral("1234:77"));
     const QModelIndex selected = frame->treeView()->currentIndex();
