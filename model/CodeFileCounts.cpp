@@ -3,94 +3,104 @@
 #include "CodeFileReader.h"
 #include "CommonCodeFileReader.h"
 #include "FileContent.h"
+#include "FileWindow.h"
 #include "InPlaceBackup.h"
+#include "RecentKeys.h"
+#include "SeenKeys.h"
 #include "TreeWalk.h"
-
-#include <boost/functional/hash.hpp>
 
 #include <cstring>
 #include <string>
-#include <unordered_set>
-#include <utility>
 
 namespace model {
 
 namespace {
-
-struct PairHash {
-    std::size_t operator()(const std::pair<std::string, std::string>& key) const
-    {
-        std::size_t seed = std::hash<std::string>()(key.first);
-        boost::hash_combine(seed, std::hash<std::string>()(key.second));
-        return seed;
-    }
-};
 
 // Counts what the fast reader finds. A group of k equal keys is k - 1 duplicates, at each
 // level the tree marks them: game titles, CRCs within a game, cheat names and authors
 // within a version, and CRCs across the whole file.
 class CountingSink : public CommonShapeSink {
 public:
-    void game(std::string&& title) override
+    void game(std::string_view title) override
     {
         ++counts.games;
-        countIfSeen(gameTitles_, std::move(title));
+        countIfNew(gameTitles_.insert(title));
         crcsOfGame_.clear();
+        cheatKeysOfVersion_.clear();
     }
 
-    void version(std::string&& crc, std::string&&) override
+    void version(std::string_view crc, std::string_view) override
     {
         ++counts.versions;
-        countIfSeen(crcsOfGame_, std::string(crc));
-        countIfSeen(allCrcs_, std::move(crc));
+        countIfNew(crcsOfGame_.insert(crc));
+        countIfNew(allCrcs_.insert(crc));
         cheatKeysOfVersion_.clear();
         cheatsOfVersion_ = 0;
     }
 
-    bool cheat(std::string&& name, std::string&& hacker, CodeFormat, std::string&&) override
+    bool cheat(std::string_view name, std::string_view hacker, CodeFormat, std::string_view) override
     {
         if (cheatsOfVersion_ >= static_cast<std::size_t>(MaxCheatsPerVersion))
             return false;
         ++cheatsOfVersion_;
         ++counts.cheats;
-        countIfSeen(cheatKeysOfVersion_, std::make_pair(std::move(name), std::move(hacker)));
+        countIfNew(cheatKeysOfVersion_.insert(name, hacker));
         return true;
     }
 
     CodeFileCounts counts;
 
 private:
-    template <typename Set, typename Key> void countIfSeen(Set& seen, Key&& key)
+    void countIfNew(bool isNew)
     {
-        if (!seen.insert(std::forward<Key>(key)).second)
+        if (!isNew)
             ++counts.duplicates;
     }
 
-    std::unordered_set<std::string> gameTitles_;
-    std::unordered_set<std::string> crcsOfGame_;
-    std::unordered_set<std::string> allCrcs_;
-    std::unordered_set<std::pair<std::string, std::string>, PairHash> cheatKeysOfVersion_;
+    // Keys of the whole file are kept; those of one game or version are the reader's
+    // texts, which stay until the game ends.
+    SeenKeys gameTitles_;
+    SeenKeys allCrcs_;
+    RecentKeys crcsOfGame_;
+    RecentKeys cheatKeysOfVersion_;
     std::size_t cheatsOfVersion_ = 0;
 };
 
 } // namespace
 
-std::optional<CodeFileCounts> countCommonShape(const char* text, std::size_t size,
-                                               const std::function<void(const char*)>& readUpTo)
+std::optional<CodeFileCounts> countCommonShape(const char* text, std::size_t size, const ReadProgress& progress)
 {
     CountingSink counting;
-    if (!readCommonShape(text, size, counting, readUpTo))
+    if (!readCommonShape(text, size, counting, progress))
         return std::nullopt;
     return counting.counts;
 }
 
+namespace {
+
+// Counts a file of the common shape through a small window: nothing for any other file,
+// or for one with a game too large to be seen whole in the window.
+std::optional<CodeFileCounts> countThroughWindow(const boost::filesystem::path& path)
+{
+    FileWindow window(path);
+    const std::string_view text = window.text();
+    auto counts =
+        countCommonShape(text.data(), text.size(), [&window](const char* position) { return window.moveTo(position); });
+    return counts && window.holdsTheRest() ? counts : std::nullopt;
+}
+
+} // namespace
+
 std::optional<CodeFileCounts> countCodeFile(const boost::filesystem::path& path)
 {
     resolveInterruptedWrite(path);
+    if (auto counts = countThroughWindow(path))
+        return counts;
     {
         FileContent content = readFileContent(path);
-        if (auto counts = countCommonShape(content.bytes.get(), std::strlen(content.bytes.get()),
-                                           [&content](const char* readUpTo) { content.releaseBefore(readUpTo); }))
+        const std::size_t size = std::strlen(content.bytes.get());
+        if (auto counts =
+                countCommonShape(content.bytes.get(), size, content.releasingBehind(content.bytes.get() + size)))
             return counts;
     }
     const Node::Ptr root = readCodeFile(path);

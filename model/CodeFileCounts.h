@@ -1,9 +1,10 @@
 #pragma once
 
+#include "CommonCodeFileReader.h"
+
 #include <boost/filesystem/path.hpp>
 
 #include <cstddef>
-#include <functional>
 #include <optional>
 
 namespace model {
@@ -20,7 +21,7 @@ struct CodeFileCounts {
 // The counts of a text of the common shape (see readCommonCodeFile), taken as it is read;
 // nothing for any other text.
 std::optional<CodeFileCounts> countCommonShape(const char* text, std::size_t size,
-                                               const std::function<void(const char*)>& readUpTo = nullptr);
+                                               const ReadProgress& progress = nullptr);
 
 // The counts of a code file without keeping its tree: a file of the common shape is
 // counted as it is read, any other is read into a tree first. Results and errors are

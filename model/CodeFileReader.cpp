@@ -130,8 +130,9 @@ Node::Ptr readCodeFile(const boost::filesystem::path& path, FileStamp* stamp)
     return parseFileContent(path, [&](FileContent& content) {
         // What the fast reader has read is given back as it goes; should the file then
         // need the XML parser after all, it is read again.
-        Node::Ptr root = readCommonCodeFile(content.bytes.get(), std::strlen(content.bytes.get()),
-                                            [&content](const char* readUpTo) { content.releaseBefore(readUpTo); });
+        const std::size_t size = std::strlen(content.bytes.get());
+        Node::Ptr root =
+            readCommonCodeFile(content.bytes.get(), size, content.releasingBehind(content.bytes.get() + size));
         if (!root && content.released())
             content = readFileContent(path);
         if (stamp)

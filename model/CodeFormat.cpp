@@ -8,10 +8,10 @@ const char* const CodeFormatNames[CodeFormatCount] = {
     "Raw", "GameShark", "AR12", "Game Genie", "Action Replay/GameShark", "CB", "PAR",
 };
 
-CodeFormat formatFromName(const std::string& name)
+CodeFormat formatFromName(std::string_view name)
 {
     for (int index = 0; index < CodeFormatCount; ++index) {
-        if (name == CodeFormatNames[index])
+        if (name == std::string_view(CodeFormatNames[index]))
             return index;
     }
     throw std::runtime_error("Unknown code format type.");

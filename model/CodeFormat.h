@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace model {
 
@@ -23,7 +24,7 @@ constexpr CodeFormat PAR = 6;
 
 // Index of the format with exactly this name; std::runtime_error "Unknown code format type."
 // for any other name.
-CodeFormat formatFromName(const std::string& name);
+CodeFormat formatFromName(std::string_view name);
 const char* formatName(CodeFormat index);
 
 } // namespace model

@@ -10,7 +10,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -24,9 +26,8 @@ struct NotCommon {};
 
 class CommonShapeReader {
 public:
-    CommonShapeReader(const char* text, std::size_t size, CommonShapeSink& sink,
-                      const std::function<void(const char*)>& readUpTo)
-        : at_(text, size), sink_(sink), readUpTo_(readUpTo)
+    CommonShapeReader(const char* text, std::size_t size, CommonShapeSink& sink, const ReadProgress& progress)
+        : at_(text, size), sink_(sink), progress_(progress)
     {
     }
 
@@ -41,33 +42,47 @@ public:
                 throw NotCommon();
             at_.skipSpace();
         }
-        Attributes database = startTag(vocabulary::Database);
-        if (database.fmtver != vocabulary::FormatVersion)
+        const Attributes& database = startTag(vocabulary::Database);
+        if (database[FormatVersionField] != vocabulary::FormatVersion)
             throw NotCommon();
         if (database.hasContent) {
             while (!closingTagFollows()) {
                 readGame();
-                if (readUpTo_)
-                    readUpTo_(at_.position());
+                tellProgress();
             }
         }
+        tellProgress();
         at_.skipSpace();
         if (!at_.atEnd())
             throw NotCommon();
     }
 
 private:
+    // The attributes the format knows; the first of a name counts, others are skipped.
+    enum Field { TitleField, CrcField, HackerField, NameField, FormatField, FormatVersionField, FieldCount };
+
+    // The values of one start tag, pointing into the text or into decodedTexts_.
     struct Attributes {
-        std::string title, crc, hacker, name, format, fmtver;
-        bool hasFormat = false;
+        std::string_view values[FieldCount];
+        bool seen[FieldCount] = {};
         bool hasContent = false;
+        std::string_view operator[](Field field) const { return values[field]; }
     };
+
+    void tellProgress()
+    {
+        decodedTexts_.clear();
+        if (progress_) {
+            const std::string_view rest = progress_(at_.position());
+            at_ = xml::Cursor(rest.data(), rest.size());
+        }
+    }
 
     void readGame()
     {
-        Attributes game = startTag(vocabulary::Game);
-        sink_.game(std::move(game.title));
-        if (game.hasContent) {
+        const bool hasContent = startTag(vocabulary::Game).hasContent;
+        sink_.game(attributes_[TitleField]);
+        if (hasContent) {
             while (!closingTagFollows())
                 readVersion();
         }
@@ -75,9 +90,9 @@ private:
 
     void readVersion()
     {
-        Attributes version = startTag(vocabulary::Version);
-        sink_.version(std::move(version.crc), std::move(version.title));
-        if (version.hasContent) {
+        const bool hasContent = startTag(vocabulary::Version).hasContent;
+        sink_.version(attributes_[CrcField], attributes_[TitleField]);
+        if (hasContent) {
             while (!closingTagFollows())
                 readCheat();
         }
@@ -85,21 +100,20 @@ private:
 
     void readCheat()
     {
-        Attributes cheat = startTag(vocabulary::Cheat);
+        const Attributes& cheat = startTag(vocabulary::Cheat);
         CodeFormat format = Formats::Raw;
-        if (cheat.hasFormat) {
+        if (cheat.seen[FormatField]) {
             try {
-                format = formatFromName(cheat.format);
+                format = formatFromName(cheat[FormatField]);
             } catch (const std::runtime_error&) {
                 throw NotCommon();
             }
         }
-        std::string code;
+        std::string_view code;
         if (cheat.hasContent) {
             at_.skipSpace();
             if (!at_.atEnd() && at_.peek() != '<') {
-                code = decoded('<');
-                trimTrailingSpace(code);
+                code = withoutTrailingSpace(decoded('<'));
                 if (code.empty())
                     throw NotCommon();
             }
@@ -107,42 +121,42 @@ private:
                 throw NotCommon();
         }
         // Past the cheat limit the parser decides between that and a later syntax error.
-        if (!sink_.cheat(std::move(cheat.name), std::move(cheat.hacker), format, std::move(code)))
+        if (!sink_.cheat(cheat[NameField], cheat[HackerField], format, code))
             throw NotCommon();
     }
 
     // "<name attributes>" or "<name attributes/>", after optional whitespace.
-    Attributes startTag(std::string_view name)
+    const Attributes& startTag(std::string_view name)
     {
         at_.skipSpace();
         if (!at_.startsWith("<"))
             throw NotCommon();
         at_.advance();
-        const char* nameStart = at_.position();
-        at_.skipName(xml::endsElementName);
-        if (std::string_view(nameStart, static_cast<std::size_t>(at_.position() - nameStart)) != name)
+        // The element's name runs up to the first character that ends a name.
+        if (!at_.startsWith(name) || !xml::endsElementName(at_.peek(name.size())))
             throw NotCommon();
-        Attributes attributes;
-        readAttributes(attributes);
+        at_.advance(name.size());
+        readAttributes();
         if (at_.startsWith("/>")) {
             at_.advance(2);
         } else if (at_.startsWith(">")) {
             at_.advance();
-            attributes.hasContent = true;
+            attributes_.hasContent = true;
         } else {
             throw NotCommon();
         }
-        return attributes;
+        return attributes_;
     }
 
-    void readAttributes(Attributes& attributes)
+    void readAttributes()
     {
-        bool seenTitle = false, seenCrc = false, seenHacker = false, seenName = false, seenFmtver = false;
+        attributes_ = Attributes();
         at_.skipSpace();
         while (!at_.atEnd() && !xml::endsAttributeName(at_.peek())) {
             const char* nameStart = at_.position();
             at_.skipName(xml::endsAttributeName);
-            const std::string_view name(nameStart, static_cast<std::size_t>(at_.position() - nameStart));
+            const std::optional<Field> field =
+                fieldNamed(std::string_view(nameStart, static_cast<std::size_t>(at_.position() - nameStart)));
             at_.skipSpace();
             if (!at_.startsWith("="))
                 throw NotCommon();
@@ -152,27 +166,31 @@ private:
             if (quote != '"' && quote != '\'')
                 throw NotCommon();
             at_.advance();
-            std::string value = decoded(quote);
+            const std::string_view value = decoded(quote);
+            if (field && !attributes_.seen[*field]) {
+                attributes_.values[*field] = value;
+                attributes_.seen[*field] = true;
+            }
             at_.advance();
-            // The first attribute of a name counts.
-            auto keepFirst = [&](bool& seen, std::string& field) {
-                if (!seen)
-                    field = std::move(value);
-                seen = true;
-            };
-            if (name == vocabulary::Title)
-                keepFirst(seenTitle, attributes.title);
-            else if (name == vocabulary::Crc)
-                keepFirst(seenCrc, attributes.crc);
-            else if (name == vocabulary::Hacker)
-                keepFirst(seenHacker, attributes.hacker);
-            else if (name == vocabulary::Name)
-                keepFirst(seenName, attributes.name);
-            else if (name == vocabulary::Format)
-                keepFirst(attributes.hasFormat, attributes.format);
-            else if (name == vocabulary::FormatVersionAttribute)
-                keepFirst(seenFmtver, attributes.fmtver);
             at_.skipSpace();
+        }
+    }
+
+    static std::optional<Field> fieldNamed(std::string_view name)
+    {
+        // By length first: one comparison for most names.
+        switch (name.size()) {
+        case vocabulary::Crc.size(): return name == vocabulary::Crc ? std::optional(CrcField) : std::nullopt;
+        case vocabulary::Name.size(): return name == vocabulary::Name ? std::optional(NameField) : std::nullopt;
+        case vocabulary::Title.size(): return name == vocabulary::Title ? std::optional(TitleField) : std::nullopt;
+        case vocabulary::Hacker.size():
+            static_assert(vocabulary::Format.size() == 6 && vocabulary::FormatVersionAttribute.size() == 6);
+            if (name == vocabulary::Hacker)
+                return HackerField;
+            if (name == vocabulary::Format)
+                return FormatField;
+            return name == vocabulary::FormatVersionAttribute ? std::optional(FormatVersionField) : std::nullopt;
+        default: return std::nullopt;
         }
     }
 
@@ -191,22 +209,33 @@ private:
         return true;
     }
 
-    // Text up to `stop` with references decoded; stops before `stop`.
-    std::string decoded(char stop)
+    // Text up to `stop` with references decoded; stops before `stop`. A text without
+    // references is handed back where it stands; one with them is decoded into a text of
+    // the reader's, kept until the game ends.
+    std::string_view decoded(char stop)
     {
-        std::string out;
+        const char* runStart = at_.position();
+        at_.skipText(stop);
+        if (at_.peek() == stop && !at_.atEnd())
+            return {runStart, static_cast<std::size_t>(at_.position() - runStart)};
+        return decodedFrom(runStart, stop);
+    }
+
+    // The rare part of decoded(), kept out of line so that the common one stays small.
+    __attribute__((noinline)) std::string_view decodedFrom(const char* runStart, char stop)
+    {
+        std::string& buffer = decodedTexts_.emplace_back(runStart, at_.position());
         for (;;) {
-            const char* runStart = at_.position();
-            at_.skipWhile([stop](char c) { return c != stop && c != '&' && c != '\0'; });
-            out.append(runStart, at_.position());
             if (at_.atEnd() || at_.peek() == '\0')
                 throw NotCommon();
             if (at_.peek() == stop)
-                return out;
-            decodeReference(out);
+                return buffer;
+            decodeReference(buffer);
+            runStart = at_.position();
+            at_.skipText(stop);
+            buffer.append(runStart, at_.position());
         }
     }
-
     void decodeReference(std::string& out)
     {
         static const std::pair<const char*, char> named[] = {
@@ -247,28 +276,32 @@ private:
         return c >= '0' && c <= '9' ? c - '0' : -1;
     }
 
-    static void trimTrailingSpace(std::string& text)
+    static std::string_view withoutTrailingSpace(std::string_view text)
     {
         while (!text.empty() && xml::isSpace(text.back()))
-            text.pop_back();
+            text.remove_suffix(1);
+        return text;
     }
 
     xml::Cursor at_;
     CommonShapeSink& sink_;
-    const std::function<void(const char*)>& readUpTo_;
+    const ReadProgress& progress_;
+    Attributes attributes_;
+    // The texts of the current game that held references, decoded.
+    std::deque<std::string> decodedTexts_;
 };
 
 // Builds the tree of what is read.
 class TreeSink : public CommonShapeSink {
 public:
-    void game(std::string&& title) override
+    void game(std::string_view title) override
     {
         game_ = std::make_shared<Node>(NodeType::Game);
         game_->title = title;
         root->appendChild(game_);
     }
 
-    void version(std::string&& crc, std::string&& title) override
+    void version(std::string_view crc, std::string_view title) override
     {
         version_ = std::make_shared<Node>(NodeType::Version);
         version_->crc = crc;
@@ -276,7 +309,7 @@ public:
         game_->appendChild(version_);
     }
 
-    bool cheat(std::string&& name, std::string&& hacker, CodeFormat format, std::string&& code) override
+    bool cheat(std::string_view name, std::string_view hacker, CodeFormat format, std::string_view code) override
     {
         auto cheat = std::make_shared<Node>(NodeType::Cheat);
         cheat->title = name;
@@ -300,21 +333,20 @@ private:
 
 } // namespace
 
-bool readCommonShape(const char* text, std::size_t size, CommonShapeSink& sink,
-                     const std::function<void(const char*)>& readUpTo)
+bool readCommonShape(const char* text, std::size_t size, CommonShapeSink& sink, const ReadProgress& progress)
 {
     try {
-        CommonShapeReader(text, size, sink, readUpTo).read();
+        CommonShapeReader(text, size, sink, progress).read();
         return true;
     } catch (const NotCommon&) {
         return false;
     }
 }
 
-Node::Ptr readCommonCodeFile(const char* text, std::size_t size, const std::function<void(const char*)>& readUpTo)
+Node::Ptr readCommonCodeFile(const char* text, std::size_t size, const ReadProgress& progress)
 {
     TreeSink tree;
-    return readCommonShape(text, size, tree, readUpTo) ? tree.root : nullptr;
+    return readCommonShape(text, size, tree, progress) ? tree.root : nullptr;
 }
 
 } // namespace model

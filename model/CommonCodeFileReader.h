@@ -6,33 +6,36 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace model {
 
 // What the fast reader finds, element by element in document order: a game, a version of
 // the last game, a cheat of the last version. `cheat` returns false when that version
-// already holds the most cheats it may.
+// already holds the most cheats it may. The texts stay valid until the game they belong
+// to has been read.
 class CommonShapeSink {
 public:
     virtual ~CommonShapeSink() = default;
-    virtual void game(std::string&& title) = 0;
-    virtual void version(std::string&& crc, std::string&& title) = 0;
-    virtual bool cheat(std::string&& name, std::string&& hacker, CodeFormat format, std::string&& code) = 0;
+    virtual void game(std::string_view title) = 0;
+    virtual void version(std::string_view crc, std::string_view title) = 0;
+    virtual bool cheat(std::string_view name, std::string_view hacker, CodeFormat format, std::string_view code) = 0;
 };
+
+// Told where the fast reader stands after each game and after "database": nothing before
+// that is read again. Returns the text from there on, which may have moved or grown.
+using ReadProgress = std::function<std::string_view(const char* position)>;
 
 // The fast reader's pass over `text` (see readCommonCodeFile) handing what it finds to
 // `sink`; false, with part of the file handed on, when the text leaves the common shape.
-bool readCommonShape(const char* text, std::size_t size, CommonShapeSink& sink,
-                     const std::function<void(const char*)>& readUpTo = nullptr);
+bool readCommonShape(const char* text, std::size_t size, CommonShapeSink& sink, const ReadProgress& progress = nullptr);
 
 // Reads a code file of the common shape quickly, without building an XML document first:
 // declarations or processing instructions, then "database" with "game", "version" and
 // "cheat" elements, attributes, text and the predefined and numeric character references.
 // Returns an empty pointer for anything else (comments, CDATA, other entities, unexpected
 // names, errors of any kind, the cheat limit): the XML parser then reads the file, so
-// results and errors are always the parser's own. Never changes `text`. After each game
-// it tells `readUpTo` where it is: nothing before that is read again.
-Node::Ptr readCommonCodeFile(const char* text, std::size_t size,
-                             const std::function<void(const char*)>& readUpTo = nullptr);
+// results and errors are always the parser's own. Never changes `text`.
+Node::Ptr readCommonCodeFile(const char* text, std::size_t size, const ReadProgress& progress = nullptr);
 
 } // namespace model

@@ -66,26 +66,43 @@ void FileContent::releaseBefore(const char* position)
         releasedBytes_ = releasable;
 }
 
-FileContent readFileContent(const boost::filesystem::path& path)
+std::function<std::string_view(const char*)> FileContent::releasingBehind(const char* textEnd)
+{
+    return [this, textEnd](const char* position) {
+        releaseBefore(position);
+        return std::string_view(position, static_cast<std::size_t>(textEnd - position));
+    };
+}
+
+FileDescriptor openFileToRead(const boost::filesystem::path& path, struct stat& info)
 {
     // Non-blocking open so that a named pipe cannot stall us; only regular files are read.
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    struct stat info {};
     if (file.get() < 0 || ::fstat(file.get(), &info) != 0)
         throw stream_error(translated(CannotOpenMessage), pathToUtf16(path), systemReason(errno));
     if (!S_ISREG(info.st_mode))
         throw stream_error(translated(CannotOpenMessage), pathToUtf16(path), systemReason(notAFileReason(info)));
-    const auto size = static_cast<std::uint64_t>(info.st_size);
-    if (size >= UINT32_MAX)
+    if (static_cast<std::uint64_t>(info.st_size) >= UINT32_MAX)
         throw stream_error(TooBigMessage, pathToUtf16(path));
+    return file;
+}
 
+void readFileBytes(int file, char* buffer, std::size_t size, const boost::filesystem::path& path)
+{
+    errno = 0; // a file that shrank while being read has no reason to give
+    if (!readAll(file, buffer, size))
+        throw stream_error(translated(CannotReadMessage), pathToUtf16(path), systemReason(errno));
+}
+
+FileContent readFileContent(const boost::filesystem::path& path)
+{
+    struct stat info {};
+    const FileDescriptor file = openFileToRead(path, info);
     FileContent content;
-    content.size = static_cast<std::size_t>(size);
+    content.size = static_cast<std::size_t>(info.st_size);
     content.bytes = allocateContent(content.size + 1);
     content.bytes[content.size] = '\0';
-    errno = 0; // a file that shrank while being read has no reason to give
-    if (!readAll(file.get(), content.bytes.get(), content.size))
-        throw stream_error(translated(CannotReadMessage), pathToUtf16(path), systemReason(errno));
+    readFileBytes(file.get(), content.bytes.get(), content.size, path);
     content.stamp = stampOf(info, hashBytes({content.bytes.get(), content.size}));
     return content;
 }

@@ -2,12 +2,15 @@
 
 #include "Exceptions.h"
 #include "FileStamp.h"
+#include "PosixFile.h"
 #include "Utf.h"
 
 #include <boost/filesystem/path.hpp>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 namespace model {
@@ -35,11 +38,21 @@ struct FileContent {
     // to fit at their largest. Only whole huge pages of a large file are given back; they
     // read as zeros afterwards (released() tells).
     void releaseBefore(const char* position);
+    // For a reader of the text up to `textEnd` that tells where it stands (see
+    // readCommonShape): releases what lies before, and hands back the rest.
+    std::function<std::string_view(const char*)> releasingBehind(const char* textEnd);
     bool released() const { return releasedBytes_ > 0; }
 
 private:
     std::size_t releasedBytes_ = 0;
 };
+
+// Opens a regular file to read it and tells its attributes; raises model::stream_error as
+// readFileContent does.
+FileDescriptor openFileToRead(const boost::filesystem::path& path, struct stat& info);
+// Reads exactly `size` bytes of `path`, open as `file`; raises model::stream_error when
+// reading fails or the file ends early.
+void readFileBytes(int file, char* buffer, std::size_t size, const boost::filesystem::path& path);
 
 // Reads a regular file completely. Raises model::stream_error when it cannot be opened
 // (also for folders, pipes and devices, which would block or never end), when it is

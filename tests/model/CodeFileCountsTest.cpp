@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using testing_support::TempDir;
 using testing_support::writeBytes;
 
@@ -25,15 +27,73 @@ std::string countsText(const model::CodeFileCounts& counts)
            + " " + std::to_string(counts.duplicates);
 }
 
+model::CodeFileCounts treeCounts(const boost::filesystem::path& file)
+{
+    const model::Node::Ptr root = model::readCodeFile(file);
+    const model::TreeCounts tree = model::countTree(*root);
+    return {tree.games, tree.versions, tree.cheats, static_cast<std::size_t>(model::markTreeDuplicates(*root))};
+}
+
+// Games of several megabytes, more than is read of a file at a time: a title and a CRC
+// repeated megabytes apart, names with references, and maybe one game of over a megabyte
+// with the same cheat in every place.
+std::string largeGames(bool withHugeGame)
+{
+    std::string games;
+    const std::string code = "<cheat name=\"Tom &amp; Jerry\" hacker=\"z\">" + std::string(200, '1') + "</cheat>";
+    for (int game = 0; game < 6000; ++game) {
+        games += "\t<game title=\"" + std::string(game == 5999 ? "Game 0" : "Game " + std::to_string(game)) + "\">\n";
+        const bool huge = withHugeGame && game == 3000;
+        const int versions = huge ? 40 : 1;
+        for (int version = 0; version < versions; ++version) {
+            games += "\t\t<version CRC=\"" + std::to_string(game == 5000 ? 100 : game * 100 + version) + "\">";
+            for (int cheat = 0; cheat < (huge ? 119 : 2); ++cheat)
+                games += huge ? code : "<cheat name=\"c&#x41;\" hacker=\"" + std::to_string(cheat) + "\">12</cheat>";
+            games += code + "</version>\n";
+        }
+        games += "\t</game>\n";
+    }
+    return games;
+}
+
 } // namespace
+
+TEST(CodeFileCountsTest, CountsALargeFileAsTheTreeDoes)
+{
+    const std::string games = largeGames(false);
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"a huge game", database(largeGames(true))},
+        {"plain", database(games)},
+        {"a zero byte ends the text", database(games) + std::string(1, '\0') + "<garbage"},
+        {"megabytes of space after the end", database(games) + std::string(3u << 20, ' ')},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        writeBytes(dir / "codes.xml", c.text);
+        const auto counts = model::countCodeFile(dir / "codes.xml");
+        ASSERT_TRUE(counts) << c.what;
+        EXPECT_EQ(countsText(*counts), countsText(treeCounts(dir / "codes.xml"))) << c.what;
+    }
+    EXPECT_EQ(countsText(*model::countCodeFile(dir / "codes.xml")), "6000 6000 18000 2");
+
+    writeBytes(dir / "broken.xml", database(games) + std::string(3u << 20, ' ') + "x");
+    const auto syntax = testing_support::thrown<model::parse_error>([&] { model::countCodeFile(dir / "broken.xml"); });
+    ASSERT_TRUE(syntax);
+    EXPECT_EQ(syntax->line, std::count(games.begin(), games.end(), '\n') + 4);
+}
 
 TEST(CodeFileCountsTest, CountsAsTheTreeDoesWhateverTheShape)
 {
     // Two games of one title; a CRC twice in one game and once more in another; a cheat
-    // twice in a version, and the same name by another author.
+    // twice in a version, the same name by another author, and two cheats whose name and
+    // author run together to the same text.
     const std::string games = "<game title=\"A\"><version CRC=\"1\">"
                               "<cheat name=\"x\" hacker=\"h\">1234:56</cheat><cheat name=\"x\" hacker=\"h\"/>"
-                              "<cheat name=\"x\" hacker=\"i\"/></version><version CRC=\"1\"/></game>\n"
+                              "<cheat name=\"x\" hacker=\"i\"/><cheat name=\"ab\" hacker=\"c\"/>"
+                              "<cheat name=\"a\" hacker=\"bc\"/></version><version CRC=\"1\"/></game>\n"
                               "<game title=\"A\"><version CRC=\"1\"/><version CRC=\"2\"/></game>\n"
                               "<game title=\"B\"/>\n";
     const std::string shapes[] = {
@@ -54,7 +114,7 @@ TEST(CodeFileCountsTest, CountsAsTheTreeDoesWhateverTheShape)
         EXPECT_EQ(countsText(*counts), countsText(expected)) << text;
     }
     writeBytes(dir / "codes.xml", database(games));
-    EXPECT_EQ(countsText(*model::countCodeFile(dir / "codes.xml")), "3 4 3 5");
+    EXPECT_EQ(countsText(*model::countCodeFile(dir / "codes.xml")), "3 4 5 5");
 }
 
 TEST(CodeFileCountsTest, ErrorsAreTheReadersOwn)
@@ -68,11 +128,18 @@ TEST(CodeFileCountsTest, ErrorsAreTheReadersOwn)
     ASSERT_TRUE(limit);
     EXPECT_STREQ(limit->what(), model::CheatLimitMessage);
 
-    writeBytes(dir / "broken.xml", database("<game title=\"A\">\n<version CRC=\"1\">\n</game>\n"));
-    const auto syntax = testing_support::thrown<model::parse_error>([&] { model::countCodeFile(dir / "broken.xml"); });
-    const auto read = testing_support::thrown<model::parse_error>([&] { model::readCodeFile(dir / "broken.xml"); });
-    ASSERT_TRUE(syntax && read);
-    EXPECT_STREQ(syntax->what(), read->what());
-    EXPECT_EQ(syntax->line, read->line);
-    EXPECT_EQ(syntax->file, read->file);
+    const std::string broken[] = {
+        database("<game title=\"A\">\n<version CRC=\"1\">\n</game>\n"),
+        std::string("<?xml version=\"1.0\" \0?>\n<database fmtver=\"1.0\"/>\n", 49), // the text ends at the zero
+    };
+    for (const std::string& text : broken) {
+        writeBytes(dir / "broken.xml", text);
+        const auto syntax =
+            testing_support::thrown<model::parse_error>([&] { model::countCodeFile(dir / "broken.xml"); });
+        const auto read = testing_support::thrown<model::parse_error>([&] { model::readCodeFile(dir / "broken.xml"); });
+        ASSERT_TRUE(syntax && read) << text;
+        EXPECT_STREQ(syntax->what(), read->what());
+        EXPECT_EQ(syntax->line, read->line);
+        EXPECT_EQ(syntax->file, read->file);
+    }
 }

@@ -1,0 +1,53 @@
+#include "RecentKeys.h"
+
+// Inline, so that hashing the short texts of a key costs no call.
+#define XXH_INLINE_ALL
+#include <xxhash.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace model {
+
+bool RecentKeys::insert(std::string_view first, std::string_view second)
+{
+    const std::uint64_t hash =
+        XXH3_64bits_withSeed(second.data(), second.size(), XXH3_64bits(first.data(), first.size()));
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t at = hash & mask;
+    for (; occupied(slots_[at]); at = (at + 1) & mask) {
+        const Slot& slot = slots_[at];
+        if (slot.hash == hash && slot.first == first && slot.second == second)
+            return false;
+    }
+    slots_[at] = {first, second, hash, generation_};
+    // At most half full, so that a search stays short.
+    if (++count_ * 2 > slots_.size())
+        grow();
+    return true;
+}
+
+void RecentKeys::clear()
+{
+    count_ = 0;
+    if (++generation_ == 0) { // wrapped: old slots could pass for current ones
+        std::fill(slots_.begin(), slots_.end(), Slot{});
+        generation_ = 1;
+    }
+}
+
+void RecentKeys::grow()
+{
+    const std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(slots_.size() * 2));
+    const std::size_t mask = slots_.size() - 1;
+    for (const Slot& slot : old) {
+        if (!occupied(slot))
+            continue;
+        std::size_t at = slot.hash & mask;
+        while (occupied(slots_[at]))
+            at = (at + 1) & mask;
+        slots_[at] = slot;
+    }
+}
+
+} // namespace model

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace model {
+
+// The keys met since the last clear(), for counting repeats among the keys of one game or
+// version: each key is one text or a pair of texts, hashed into an open-addressed table
+// without being copied, so the texts must stay where they are until clear(). Emptying the
+// table is one step, however many keys it held.
+class RecentKeys {
+public:
+    // Whether the key is new (it is then kept); false for a repeat.
+    bool insert(std::string_view first, std::string_view second = {});
+    void clear();
+
+private:
+    struct Slot {
+        std::string_view first;
+        std::string_view second;
+        std::uint64_t hash = 0;
+        std::uint32_t generation = 0; // empty unless it is the table's
+    };
+
+    bool occupied(const Slot& slot) const { return slot.generation == generation_; }
+    void grow();
+
+    std::vector<Slot> slots_ = std::vector<Slot>(64);
+    std::size_t count_ = 0;
+    std::uint32_t generation_ = 1;
+};
+
+} // namespace model
