@@ -5,6 +5,7 @@
 #include "CommonCodeFileReader.h"
 #include "Exceptions.h"
 #include "FileContent.h"
+#include "FileWindow.h"
 #include "InPlaceBackup.h"
 #include "Utf.h"
 #include "XmlParse.h"
@@ -124,9 +125,30 @@ Node::Ptr parseCodeText(char* text)
     return parseWithXmlParser(text, size);
 }
 
+namespace {
+
+// A file of the common shape read through a small window; nothing for any other file, or
+// for one with a game too large to be seen whole in the window.
+Node::Ptr readThroughWindow(const boost::filesystem::path& path, FileStamp* stamp)
+{
+    FileWindow window(path, stamp ? FileWindow::Stamping::On : FileWindow::Stamping::Off);
+    const std::string_view text = window.text();
+    Node::Ptr root = readCommonCodeFile(text.data(), text.size(),
+                                        [&window](const char* position) { return window.moveTo(position); });
+    if (!root || !window.holdsTheRest())
+        return nullptr;
+    if (stamp)
+        *stamp = window.stamp();
+    return root;
+}
+
+} // namespace
+
 Node::Ptr readCodeFile(const boost::filesystem::path& path, FileStamp* stamp)
 {
     resolveInterruptedWrite(path);
+    if (Node::Ptr root = readThroughWindow(path, stamp))
+        return root;
     return parseFileContent(path, [&](FileContent& content) {
         // What the fast reader has read is given back as it goes; should the file then
         // need the XML parser after all, it is read again.

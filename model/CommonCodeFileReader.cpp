@@ -69,13 +69,14 @@ private:
         std::string_view operator[](Field field) const { return values[field]; }
     };
 
+    // The game's texts go once the progress has been told.
     void tellProgress()
     {
-        decodedTexts_.clear();
         if (progress_) {
             const std::string_view rest = progress_(at_.position());
             at_ = xml::Cursor(rest.data(), rest.size());
         }
+        decodedTexts_.clear();
     }
 
     void readGame()

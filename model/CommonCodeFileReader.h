@@ -23,7 +23,8 @@ public:
 };
 
 // Told where the fast reader stands after each game and after "database": nothing before
-// that is read again. Returns the text from there on, which may have moved or grown.
+// that is read again, and the texts handed on so far are valid until it returns. Returns
+// the text from there on, which may have moved or grown.
 using ReadProgress = std::function<std::string_view(const char* position)>;
 
 // The fast reader's pass over `text` (see readCommonCodeFile) handing what it finds to
