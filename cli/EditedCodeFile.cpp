@@ -33,12 +33,27 @@ EditedCodeFile::EditedCodeFile(std::string file, std::ostream& err, Missing miss
 
 model::CodeFileWrite EditedCodeFile::writeTo(const std::optional<std::string>& out, bool force) const
 {
-    boost::system::error_code error;
-    const bool writesBack = !out || boost::filesystem::equivalent(*out, file_, error);
     model::CodeFileWrite write{out.value_or(file_), root_.get(), std::nullopt};
-    if (writesBack && !force)
+    if (writesBack(file_, out) && !force)
         write.readStamp = stamp_;
     return write;
+}
+
+bool writesBack(const std::string& file, const std::optional<std::string>& out)
+{
+    boost::system::error_code error;
+    return !out || boost::filesystem::equivalent(*out, file, error);
+}
+
+void reportCurrentWriteError(std::ostream& err, const std::string& path)
+{
+    try {
+        throw;
+    } catch (const model::stream_error& error) {
+        reportError(err, model::toUtf8(error.file), error.what());
+    } catch (...) {
+        reportCurrentException(err, path);
+    }
 }
 
 bool writeCodeFilesReporting(const std::vector<model::CodeFileWrite>& files, std::ostream& err)
@@ -46,10 +61,8 @@ bool writeCodeFilesReporting(const std::vector<model::CodeFileWrite>& files, std
     try {
         model::writeCodeFiles(files);
         return true;
-    } catch (const model::stream_error& error) {
-        reportError(err, model::toUtf8(error.file), error.what());
     } catch (...) {
-        reportCurrentException(err, files.front().path.string());
+        reportCurrentWriteError(err, files.front().path.string());
     }
     return false;
 }

@@ -37,6 +37,12 @@ private:
     model::Node::Ptr root_;
 };
 
+// Whether writing to `out` (the file itself when there is none) writes `file` back.
+bool writesBack(const std::string& file, const std::optional<std::string>& out);
+
+// Prints the exception being handled, raised while writing `path`.
+void reportCurrentWriteError(std::ostream& err, const std::string& path);
+
 // Writes the files as one (none is replaced unless all are ready); on failure prints the
 // problem and returns false.
 bool writeCodeFilesReporting(const std::vector<model::CodeFileWrite>& files, std::ostream& err);

@@ -46,7 +46,8 @@ void lintCheat(const model::Node& cheat, model::Hardware console, const std::str
         ++findings.errors;
     } else if (validator->format != cheat.format) {
         const std::string mislabel = "stored format \"" + std::string(model::formatName(cheat.format))
-                                     + "\", code reads as \"" + model::formatName(validator->format) + "\"";
+                                     + "\", code reads as \"" + std::string(model::formatName(validator->format))
+                                     + "\"";
         out << model::diagnosticText({file, 0, "warning", mislabel, path}) << "\n";
         ++findings.warnings;
     }

@@ -61,6 +61,13 @@ void AtomicFileWriter::write(std::string_view bytes)
         fail(CannotWriteMessage, reportedPath_, errno);
     hash_.add(bytes);
     written_ += bytes.size();
+    // Start writing a large file out while more comes, so that the sync at the end has
+    // little left to wait for.
+    if (written_ - startedOut_ >= WriteOutStep) {
+        ::sync_file_range(temporary_.fd.get(), static_cast<off_t>(startedOut_),
+                          static_cast<off_t>(written_ - startedOut_), SYNC_FILE_RANGE_WRITE);
+        startedOut_ = written_;
+    }
 }
 
 void AtomicFileWriter::finish()

@@ -37,6 +37,8 @@ public:
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
     ~AtomicFileWriter();
 
+    // The stamp of what was read, for a target read while it was being written.
+    void setReadStamp(const FileStamp& readStamp) { readStamp_ = readStamp; }
     void write(std::string_view bytes);
     // Makes the new bytes durable; the target is still untouched.
     void finish();
@@ -62,6 +64,8 @@ private:
     TemporaryFile temporary_;
     ContentHash hash_;
     std::uint64_t written_ = 0;
+    std::uint64_t startedOut_ = 0; // bytes whose writing out has been started
+    static constexpr std::uint64_t WriteOutStep = 8u << 20;
     bool inPlace_ = false;
     bool finished_ = false;
 };

@@ -9,7 +9,10 @@ namespace model {
 using CodeFormat = int;
 constexpr int CodeFormatCount = 7;
 
-extern const char* const CodeFormatNames[CodeFormatCount];
+// Each is the start of a zero-terminated literal.
+inline constexpr std::string_view CodeFormatNames[CodeFormatCount] = {
+    "Raw", "GameShark", "AR12", "Game Genie", "Action Replay/GameShark", "CB", "PAR",
+};
 
 // The indices by name.
 namespace Formats {
@@ -25,6 +28,6 @@ constexpr CodeFormat PAR = 6;
 // Index of the format with exactly this name; std::runtime_error "Unknown code format type."
 // for any other name.
 CodeFormat formatFromName(std::string_view name);
-const char* formatName(CodeFormat index);
+std::string_view formatName(CodeFormat index);
 
 } // namespace model

@@ -1,12 +1,10 @@
 #pragma once
 
+#include "ByteSearch.h"
+
 #include <cstddef>
 #include <cstring>
 #include <string_view>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace model::xml {
 
@@ -54,26 +52,15 @@ inline bool endsAttributeName(char c)
     return detail::Classes.endsAttributeName[static_cast<unsigned char>(c)];
 }
 
-// The first of `stop`, "&" or a zero byte in [at, end), or `end`: where a run of plain
-// text ends. Sixteen bytes a step where SSE2 is there, which is most of reading a file.
+// The first of `stop` (a quotation mark or "<"), "&" or a zero byte in [at, end), or
+// `end`: where a run of plain text ends.
 inline const char* findTextEnd(const char* at, const char* end, char stop)
 {
-#if defined(__SSE2__)
-    const __m128i stops = _mm_set1_epi8(stop);
-    const __m128i ampersands = _mm_set1_epi8('&');
-    const __m128i zeros = _mm_setzero_si128();
-    for (; end - at >= 16; at += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        const __m128i found =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, stops), _mm_cmpeq_epi8(bytes, ampersands)),
-                         _mm_cmpeq_epi8(bytes, zeros));
-        if (const int mask = _mm_movemask_epi8(found))
-            return at + __builtin_ctz(static_cast<unsigned>(mask));
+    switch (stop) {
+    case '"': return findAnyOf<'"', '&', '\0'>(at, end);
+    case '\'': return findAnyOf<'\'', '&', '\0'>(at, end);
+    default: return findAnyOf<'<', '&', '\0'>(at, end);
     }
-#endif
-    while (at != end && *at != stop && *at != '&' && *at != '\0')
-        ++at;
-    return at;
 }
 
 // A position in a text, with the parser's steps over it.
@@ -111,7 +98,7 @@ public:
 
     void skipSpace() { skipWhile(isSpace); }
 
-    // Skips plain text: up to `stop`, "&", a zero byte or the end.
+    // Skips plain text: up to `stop` (a quotation mark or "<"), "&", a zero byte or the end.
     void skipText(char stop) { at_ = findTextEnd(at_, end_, stop); }
 
     // Skips a name (element or attribute, by `endsName`); false when it is empty.

@@ -19,7 +19,7 @@ std::string converted(Console console, const std::string& code)
     if (const auto* reason = std::get_if<ImportSkip>(&result))
         return model::importSkipText(*reason);
     const auto& done = std::get<model::ConvertedCode>(result);
-    return done.code + " " + model::formatName(done.format);
+    return done.code + " " + std::string(model::formatName(done.format));
 }
 
 // A source code and what it becomes: "CODE FORMAT", or the reason it was skipped.

@@ -49,7 +49,7 @@ TEST(CodeFormatTest, NamesAndIndices)
     EXPECT_EQ(model::formatFromName("Game Genie"), 3);
     EXPECT_EQ(model::formatFromName("Action Replay/GameShark"), 4);
     EXPECT_EQ(model::formatFromName("PAR"), 6);
-    EXPECT_STREQ(model::formatName(5), "CB");
+    EXPECT_EQ(model::formatName(5), "CB");
     for (const char* bad : {"game genie", "Raw ", "", "GameShark\n"}) {
         if (const auto error = testing_support::thrown<std::runtime_error>([&] { model::formatFromName(bad); })) {
             EXPECT_STREQ(error->what(), "Unknown code format type.");

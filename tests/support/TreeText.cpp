@@ -76,7 +76,7 @@ void appendOutline(const Node& node, int level, bool withFlags, std::string& out
         if (node.type == NodeType::Cheat && !node.code.empty())
             out += " = " + node.code;
         if (node.type == NodeType::Cheat && node.format != 0)
-            out += std::string(" #") + model::formatName(node.format);
+            out += std::string(" #").append(model::formatName(node.format));
         if (withFlags && node.flags.test(Node::Modified))
             out += " +";
         if (withFlags && node.flags.test(Node::Duplicate))

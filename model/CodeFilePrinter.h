@@ -1,0 +1,45 @@
+#pragma once
+
+#include "CodeFormat.h"
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace model {
+
+// Lays out a code file the way an indenting XML printer does, element by element in
+// document order: one element a line, a tab per level, CR LF after every line and for
+// every line feed inside a value. An element without children closes its start tag
+// ("/>"), so each start says whether children follow. The text goes out in chunks of
+// about a mebibyte.
+class CodeFilePrinter {
+public:
+    explicit CodeFilePrinter(const std::function<void(std::string_view)>& writeChunk);
+
+    void startDatabase(bool hasGames);
+    void startGame(std::string_view title, bool hasVersions);
+    void startVersion(std::string_view crc, std::size_t cheats, std::string_view title);
+    void cheat(CodeFormat format, std::string_view hacker, std::string_view name, std::string_view code);
+    void endVersion(std::size_t cheats);
+    void endGame(bool hasVersions);
+    // Ends the file and hands out the rest of the text.
+    void endDatabase(bool hasGames);
+
+private:
+    void indent(int level);
+    void closeStartTag(bool childless);
+    void openStartTag(std::string_view name);
+    void closeElement(bool childless, int level, std::string_view name);
+    void endTag(std::string_view name);
+    void attribute(std::string_view name, std::string_view value);
+    void codeText(std::string_view code);
+    void escaped(std::string_view text, int unescaped);
+    void flush();
+
+    const std::function<void(std::string_view)>& writeChunk_;
+    std::string out_;
+};
+
+} // namespace model

@@ -1,0 +1,128 @@
+#include "CodeFileRewrite.h"
+
+#include "AtomicFileWriter.h"
+#include "CodeFilePrinter.h"
+#include "CommonCodeFileReader.h"
+#include "FileWindow.h"
+#include "InPlaceBackup.h"
+#include "Node.h"
+
+#include <functional>
+#include <string_view>
+#include <vector>
+
+namespace model {
+
+namespace {
+
+// Prints what the fast reader finds. A start tag says whether children follow (and a
+// version's, how many cheats), so a game waits for its first version and a version for
+// its end; the reader's texts stay valid until the game has been read, when gameRead() is
+// called.
+class PrintingSink : public CommonShapeSink {
+public:
+    explicit PrintingSink(CodeFilePrinter& printer) : printer_(printer) {}
+
+    void game(std::string_view title) override
+    {
+        if (!databaseStarted_)
+            printer_.startDatabase(true);
+        databaseStarted_ = true;
+        gameTitle_ = title;
+        inGame_ = true;
+    }
+
+    void version(std::string_view crc, std::string_view title) override
+    {
+        printVersion();
+        if (!gameStarted_)
+            printer_.startGame(gameTitle_, true);
+        gameStarted_ = true;
+        versionCrc_ = crc;
+        versionTitle_ = title;
+        inVersion_ = true;
+    }
+
+    bool cheat(std::string_view name, std::string_view hacker, CodeFormat format, std::string_view code) override
+    {
+        if (cheats_.size() >= static_cast<std::size_t>(MaxCheatsPerVersion))
+            return false;
+        cheats_.push_back({format, hacker, name, code});
+        return true;
+    }
+
+    void gameRead()
+    {
+        if (!inGame_)
+            return;
+        printVersion();
+        if (!gameStarted_)
+            printer_.startGame(gameTitle_, false);
+        printer_.endGame(gameStarted_);
+        inGame_ = gameStarted_ = false;
+    }
+
+    void finish()
+    {
+        gameRead();
+        if (!databaseStarted_)
+            printer_.startDatabase(false);
+        printer_.endDatabase(databaseStarted_);
+    }
+
+private:
+    struct Cheat {
+        CodeFormat format;
+        std::string_view hacker, name, code;
+    };
+
+    void printVersion()
+    {
+        if (!inVersion_)
+            return;
+        printer_.startVersion(versionCrc_, cheats_.size(), versionTitle_);
+        for (const Cheat& cheat : cheats_)
+            printer_.cheat(cheat.format, cheat.hacker, cheat.name, cheat.code);
+        printer_.endVersion(cheats_.size());
+        cheats_.clear();
+        inVersion_ = false;
+    }
+
+    CodeFilePrinter& printer_;
+    bool databaseStarted_ = false;
+    bool inGame_ = false;
+    bool gameStarted_ = false;
+    bool inVersion_ = false;
+    std::string_view gameTitle_, versionCrc_, versionTitle_;
+    std::vector<Cheat> cheats_;
+};
+
+} // namespace
+
+bool rewriteCommonCodeFile(const boost::filesystem::path& from, const boost::filesystem::path& to,
+                           bool refuseChangedTarget)
+{
+    resolveInterruptedWrite(from);
+    FileWindow window(from, refuseChangedTarget ? FileWindow::Stamping::On : FileWindow::Stamping::Off);
+    AtomicFileWriter writer(to);
+    const std::function<void(std::string_view)> write = [&writer](std::string_view chunk) { writer.write(chunk); };
+    CodeFilePrinter printer(write);
+    PrintingSink printing(printer);
+    const std::string_view text = window.text();
+    const bool common = readCommonShape(text.data(), text.size(), printing, [&](const char* position) {
+        printing.gameRead();
+        return window.moveTo(position);
+    });
+    // Anything else leaves the temporary file behind to be removed with the writer.
+    if (!common || !window.holdsTheRest())
+        return false;
+    printing.finish();
+    if (refuseChangedTarget)
+        writer.setReadStamp(window.stamp());
+    writer.finish();
+    writer.checkUnchanged();
+    writer.commit();
+    return true;
+}
+
+} // namespace model
