@@ -63,7 +63,7 @@ fs::path generated(const char* name, long crcBase)
 
 int main(int argc, char** argv)
 {
-    startup::useHugePageHeap(argv); // as the editor itself starts
+    startup::useOneHeap(); // as the editor itself starts
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     fs::create_directories("bench/out");

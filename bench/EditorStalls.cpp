@@ -86,7 +86,7 @@ private:
 
 int main(int argc, char** argv)
 {
-    startup::useHugePageHeap(argv); // as the editor itself starts
+    startup::useOneHeap(); // as the editor itself starts
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     if (argc != 2) {

@@ -36,12 +36,15 @@ std::optional<std::string> tunablesWithHugePages(const char* current)
     return current && *current ? std::string(current) + ":" + tunable : tunable;
 }
 
+void useOneHeap()
+{
+    ::mallopt(M_ARENA_MAX, 1);
+}
+
 void useHugePageHeap(char** argv)
 {
-    // One heap for all threads: a tree read on a worker would otherwise come from a heap
-    // of the thread's own, which grows in small steps (five times slower for ten million
-    // nodes) and is not backed by huge pages.
-    ::mallopt(M_ARENA_MAX, 1);
+    // A worker's heap of its own would not be backed by huge pages either.
+    useOneHeap();
     if (const char* marker = std::getenv(RestartVariable)) {
         const std::string saved = marker;
         restoreTunables(saved.c_str());

@@ -50,7 +50,8 @@ int main(int argc, char** argv)
 {
     if (const std::optional<int> status = answerWithoutWindow(argc, argv))
         return *status;
-    startup::useHugePageHeap(argv);
+    // The ordinary heap: restarted on huge pages, the editor opened large files slower.
+    startup::useOneHeap();
     QApplication application(argc, argv);
     applyApplicationStyle(model::useUserLanguage());
     const QString path = argc == 2 ? QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath() : QString();

@@ -24,11 +24,12 @@ TEST(HugePageWorthTest, OnlyTreeBuildingCommandsOnLargeFilesRestart)
         {{}, false},
         {{"--version"}, false},
         {{"check", large}, false},
-        {{"format", small}, false},
-        {{"format", large}, true},
+        {{"format", large}, false},
+        {{"dups", small}, false},
+        {{"dups", large}, true},
         {{"merge", small, large, "-o", small}, true},
         {{"lint", dir.path().string()}, false},
-        {{"format", (dir / "missing.xml").string()}, false},
+        {{"dups", (dir / "missing.xml").string()}, false},
     };
     for (const Case& test : cases) {
         std::string call;
