@@ -21,8 +21,8 @@ const char* const CheatLimitMessage = N_("コードの登録最大数を越え�
 Node::Node(NodeType type) : type(type) {}
 
 Node::Node(const Node& other)
-    : std::enable_shared_from_this<Node>(), type(other.type), flags(other.flags), title(other.title), crc(other.crc),
-      hacker(other.hacker), code(other.code), format(other.format)
+    : std::enable_shared_from_this<Node>(), type(other.type), format(other.format), flags(other.flags),
+      title(other.title), crc(other.crc), hacker(other.hacker), code(other.code)
 {
 }
 

@@ -38,18 +38,18 @@ public:
     // A copy is a detached single node: fields and flags, no children, no parent.
     Node(const Node& other);
     Node& operator=(const Node&) = delete;
-    virtual ~Node() = default;
 
+    // Laid out without gaps and without a virtual table: a large file has millions of nodes.
     const NodeType type;
+    int format = 0;
     std::bitset<2> flags;
     NodeText title;
     NodeText crc;
     NodeText hacker;
     NodeText code;
-    int format = 0;
 
     Ptr shallowCopy() const;
-    virtual Ptr clone() const;
+    Ptr clone() const;
 
     const std::vector<Ptr>& children() const { return children_; }
     const std::weak_ptr<Node>& parent() const { return parent_; }
