@@ -8,6 +8,7 @@
 
 #include <utf8.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -66,7 +67,8 @@ private:
         std::string_view values[FieldCount];
         bool seen[FieldCount] = {};
         bool hasContent = false;
-        std::string_view operator[](Field field) const { return values[field]; }
+        // Values are only valid where seen: a new tag clears the flags, not the values.
+        std::string_view operator[](Field field) const { return seen[field] ? values[field] : std::string_view(); }
     };
 
     // The game's texts go once the progress has been told.
@@ -151,7 +153,8 @@ private:
 
     void readAttributes()
     {
-        attributes_ = Attributes();
+        std::fill(std::begin(attributes_.seen), std::end(attributes_.seen), false);
+        attributes_.hasContent = false;
         at_.skipSpace();
         while (!at_.atEnd() && !xml::endsAttributeName(at_.peek())) {
             const char* nameStart = at_.position();

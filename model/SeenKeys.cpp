@@ -30,8 +30,8 @@ bool SeenKeys::insert(std::string_view key)
         return false;
     slot = {hash, static_cast<std::uint32_t>(bytes_.size()), static_cast<std::uint32_t>(key.size())};
     bytes_.append(key);
-    // At most three quarters full, so that a search stays short.
-    if (++count_ * 4 > slots_.size() * 3)
+    // At most half full, so that a search stays short.
+    if (++count_ * 2 > slots_.size())
         grow();
     return true;
 }

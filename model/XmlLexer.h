@@ -92,8 +92,12 @@ public:
 
     template <typename Predicate> void skipWhile(Predicate predicate)
     {
-        while (at_ != end_ && predicate(*at_))
-            ++at_;
+        // A local position: the bytes read could alias the member, which would then be
+        // stored at every step.
+        const char* at = at_;
+        while (at != end_ && predicate(*at))
+            ++at;
+        at_ = at;
     }
 
     void skipSpace() { skipWhile(isSpace); }
