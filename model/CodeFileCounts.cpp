@@ -1,6 +1,7 @@
 #include "CodeFileCounts.h"
 
 #include "CodeFileReader.h"
+#include "CodeFileVocabulary.h"
 #include "CommonCodeFileReader.h"
 #include "FileContent.h"
 #include "FileWindow.h"
@@ -9,8 +10,13 @@
 #include "SeenKeys.h"
 #include "TreeWalk.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <future>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
 
 namespace model {
 
@@ -50,6 +56,16 @@ public:
 
     CodeFileCounts counts;
 
+    // The counts of a file whose head this sink read, and whose tail `tail` read: a title
+    // or CRC in both is one more duplicate.
+    CodeFileCounts countsWith(const CountingSink& tail) const
+    {
+        return {counts.games + tail.counts.games, counts.versions + tail.counts.versions,
+                counts.cheats + tail.counts.cheats,
+                counts.duplicates + tail.counts.duplicates + tail.gameTitles_.countSharedWith(gameTitles_)
+                    + tail.allCrcs_.countSharedWith(allCrcs_)};
+    }
+
 private:
     void countIfNew(bool isNew)
     {
@@ -78,15 +94,67 @@ std::optional<CodeFileCounts> countCommonShape(const char* text, std::size_t siz
 
 namespace {
 
-// Counts a file of the common shape through a small window: nothing for any other file,
+// Reads a text through `window` into `sink`; false when it leaves the common shape, or has
+// a game too large to be seen whole in the window.
+bool readThroughWindow(FileWindow& window, CountingSink& sink, TextPart part = TextPart::Whole)
+{
+    const std::string_view text = window.text();
+    return readCommonShape(
+               text.data(), text.size(), sink, [&window](const char* position) { return window.moveTo(position); },
+               part)
+           && window.holdsTheRest();
+}
+
+// Files from this size on are counted in two halves side by side, where there are two
+// processors.
+constexpr std::uint64_t HalvesFrom = 8u << 20;
+
+// Where the first game that starts in the 64 KiB from `from` on (but before `end`)
+// starts; nothing when none does.
+std::optional<std::uint64_t> gameStartFrom(int file, const boost::filesystem::path& path, std::uint64_t from,
+                                           std::uint64_t end)
+{
+    std::string bytes(static_cast<std::size_t>(std::min<std::uint64_t>(64u << 10, end - from)), '\0');
+    readFileBytes(file, bytes.data(), bytes.size(), from, path);
+    const std::string startTag = "<" + std::string(vocabulary::Game);
+    const std::size_t found = bytes.find(startTag);
+    return found == std::string::npos ? std::nullopt : std::optional(from + found);
+}
+
+// Counts a large file of the common shape in two halves on two threads, split before a
+// game near its middle. Nothing for a small file, one that cannot be split so, or one of
+// another shape.
+std::optional<CodeFileCounts> countInHalves(const boost::filesystem::path& path)
+{
+    struct stat info {};
+    const FileDescriptor file = openFileToRead(path, info);
+    const auto size = static_cast<std::uint64_t>(info.st_size);
+    if (size < HalvesFrom || std::thread::hardware_concurrency() < 2)
+        return std::nullopt;
+    const std::optional<std::uint64_t> split = gameStartFrom(file.get(), path, size / 2, size);
+    if (!split)
+        return std::nullopt;
+    CountingSink head;
+    CountingSink tail;
+    auto headRead = std::async(std::launch::async, [&] {
+        FileWindow window(file.get(), path, 0, *split);
+        // A zero byte ends the file's text: in the head, that leaves the tail out.
+        return readThroughWindow(window, head, TextPart::Head) && !window.endedEarly();
+    });
+    FileWindow tailWindow(file.get(), path, *split, size - *split);
+    const bool tailCommon = readThroughWindow(tailWindow, tail, TextPart::Tail);
+    if (!headRead.get() || !tailCommon)
+        return std::nullopt;
+    return head.countsWith(tail);
+}
+
+// Counts a file of the common shape through a small window; nothing for any other file,
 // or for one with a game too large to be seen whole in the window.
 std::optional<CodeFileCounts> countThroughWindow(const boost::filesystem::path& path)
 {
     FileWindow window(path);
-    const std::string_view text = window.text();
-    auto counts =
-        countCommonShape(text.data(), text.size(), [&window](const char* position) { return window.moveTo(position); });
-    return counts && window.holdsTheRest() ? counts : std::nullopt;
+    CountingSink counting;
+    return readThroughWindow(window, counting) ? std::optional(counting.counts) : std::nullopt;
 }
 
 } // namespace
@@ -94,6 +162,8 @@ std::optional<CodeFileCounts> countThroughWindow(const boost::filesystem::path& 
 std::optional<CodeFileCounts> countCodeFile(const boost::filesystem::path& path)
 {
     resolveInterruptedWrite(path);
+    if (auto counts = countInHalves(path))
+        return counts;
     if (auto counts = countThroughWindow(path))
         return counts;
     {

@@ -32,7 +32,34 @@ public:
     {
     }
 
-    void read()
+    void read(TextPart part)
+    {
+        const bool databaseOpen = part == TextPart::Tail || readDatabaseStart();
+        if (part == TextPart::Head) {
+            if (!databaseOpen)
+                throw NotCommon();
+            // Games up to the end of the text, where the tail goes on.
+            for (at_.skipSpace(); !at_.atEnd(); at_.skipSpace()) {
+                readGame();
+                tellProgress();
+            }
+            return;
+        }
+        if (databaseOpen) {
+            while (!closingTagFollows()) {
+                readGame();
+                tellProgress();
+            }
+        }
+        tellProgress();
+        at_.skipSpace();
+        if (!at_.atEnd())
+            throw NotCommon();
+    }
+
+private:
+    // Up to and with the start tag of "database"; whether that has content.
+    bool readDatabaseStart()
     {
         if (at_.startsWith("\xEF\xBB\xBF"))
             at_.advance(3);
@@ -46,19 +73,9 @@ public:
         const Attributes& database = startTag(vocabulary::Database);
         if (database[FormatVersionField] != vocabulary::FormatVersion)
             throw NotCommon();
-        if (database.hasContent) {
-            while (!closingTagFollows()) {
-                readGame();
-                tellProgress();
-            }
-        }
-        tellProgress();
-        at_.skipSpace();
-        if (!at_.atEnd())
-            throw NotCommon();
+        return database.hasContent;
     }
 
-private:
     // The attributes the format knows; the first of a name counts, others are skipped.
     enum Field { TitleField, CrcField, HackerField, NameField, FormatField, FormatVersionField, FieldCount };
 
@@ -337,10 +354,11 @@ private:
 
 } // namespace
 
-bool readCommonShape(const char* text, std::size_t size, CommonShapeSink& sink, const ReadProgress& progress)
+bool readCommonShape(const char* text, std::size_t size, CommonShapeSink& sink, const ReadProgress& progress,
+                     TextPart part)
 {
     try {
-        CommonShapeReader(text, size, sink, progress).read();
+        CommonShapeReader(text, size, sink, progress).read(part);
         return true;
     } catch (const NotCommon&) {
         return false;

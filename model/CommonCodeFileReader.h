@@ -27,9 +27,15 @@ public:
 // the text from there on, which may have moved or grown.
 using ReadProgress = std::function<std::string_view(const char* position)>;
 
+// What part of a file a text is. A large file can be read in two parts side by side,
+// split just before a game: the head ends between games, "database" still open, and the
+// tail starts with a game.
+enum class TextPart { Whole, Head, Tail };
+
 // The fast reader's pass over `text` (see readCommonCodeFile) handing what it finds to
 // `sink`; false, with part of the file handed on, when the text leaves the common shape.
-bool readCommonShape(const char* text, std::size_t size, CommonShapeSink& sink, const ReadProgress& progress = nullptr);
+bool readCommonShape(const char* text, std::size_t size, CommonShapeSink& sink, const ReadProgress& progress = nullptr,
+                     TextPart part = TextPart::Whole);
 
 // Reads a code file of the common shape quickly, without building an XML document first:
 // declarations or processing instructions, then "database" with "game", "version" and

@@ -87,10 +87,10 @@ FileDescriptor openFileToRead(const boost::filesystem::path& path, struct stat& 
     return file;
 }
 
-void readFileBytes(int file, char* buffer, std::size_t size, const boost::filesystem::path& path)
+void readFileBytes(int file, char* buffer, std::size_t size, std::uint64_t offset, const boost::filesystem::path& path)
 {
     errno = 0; // a file that shrank while being read has no reason to give
-    if (!readAll(file, buffer, size))
+    if (!readAllAt(file, buffer, size, static_cast<long long>(offset)))
         throw stream_error(translated(CannotReadMessage), pathToUtf16(path), systemReason(errno));
 }
 
@@ -102,7 +102,7 @@ FileContent readFileContent(const boost::filesystem::path& path)
     content.size = static_cast<std::size_t>(info.st_size);
     content.bytes = allocateContent(content.size + 1);
     content.bytes[content.size] = '\0';
-    readFileBytes(file.get(), content.bytes.get(), content.size, path);
+    readFileBytes(file.get(), content.bytes.get(), content.size, 0, path);
     content.stamp = stampOf(info, hashBytes({content.bytes.get(), content.size}));
     return content;
 }

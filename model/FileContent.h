@@ -8,6 +8,7 @@
 #include <boost/filesystem/path.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -50,9 +51,9 @@ private:
 // Opens a regular file to read it and tells its attributes; raises model::stream_error as
 // readFileContent does.
 FileDescriptor openFileToRead(const boost::filesystem::path& path, struct stat& info);
-// Reads exactly `size` bytes of `path`, open as `file`; raises model::stream_error when
-// reading fails or the file ends early.
-void readFileBytes(int file, char* buffer, std::size_t size, const boost::filesystem::path& path);
+// Reads exactly `size` bytes of `path`, open as `file`, from `offset` on; raises
+// model::stream_error when reading fails or the file ends early.
+void readFileBytes(int file, char* buffer, std::size_t size, std::uint64_t offset, const boost::filesystem::path& path);
 
 // Reads a regular file completely. Raises model::stream_error when it cannot be opened
 // (also for folders, pipes and devices, which would block or never end), when it is

@@ -21,14 +21,23 @@ struct FileWindow::Hashing {
 };
 
 FileWindow::FileWindow(const boost::filesystem::path& path, Stamping stamping, std::size_t capacity)
-    : path_(path), file_(openFileToRead(path, info_)), capacity_(capacity), buffer_(new char[capacity + 1]),
-      begin_(buffer_.get()), end_(buffer_.get()), unread_(static_cast<std::uint64_t>(info_.st_size))
+    : path_(path), ownFile_(openFileToRead(path, info_)), file_(ownFile_.get()), offset_(0), capacity_(capacity),
+      buffer_(new char[capacity + 1]), begin_(buffer_.get()), end_(buffer_.get()),
+      unread_(static_cast<std::uint64_t>(info_.st_size))
 {
     if (stamping == Stamping::On) {
         hashing_ = std::make_unique<Hashing>();
         if (!hashing_->state)
             throw std::bad_alloc();
     }
+    fill();
+}
+
+FileWindow::FileWindow(int file, const boost::filesystem::path& path, std::uint64_t from, std::uint64_t size,
+                       std::size_t capacity)
+    : path_(path), file_(file), offset_(from), capacity_(capacity), buffer_(new char[capacity + 1]),
+      begin_(buffer_.get()), end_(buffer_.get()), unread_(size)
+{
     fill();
 }
 
@@ -60,7 +69,8 @@ FileStamp FileWindow::stamp()
 std::size_t FileWindow::read(char* to, std::size_t most)
 {
     const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(unread_, most));
-    readFileBytes(file_.get(), to, size, path_);
+    readFileBytes(file_, to, size, offset_, path_);
+    offset_ += size;
     if (hashing_)
         XXH3_64bits_update(hashing_->state, to, size);
     unread_ -= size;

@@ -20,12 +20,18 @@ namespace model {
 // at once would take. Like readFileContent's, the text ends at the file's first zero byte.
 class FileWindow {
 public:
+    static constexpr std::size_t DefaultCapacity = 4u << 20;
+
     // Whether stamp() is wanted: the file's bytes are then hashed as they are read.
     enum class Stamping { Off, On };
 
     // Opens and starts reading `path`; raises model::stream_error as readFileContent does.
     explicit FileWindow(const boost::filesystem::path& path, Stamping stamping = Stamping::Off,
-                        std::size_t capacity = 4u << 20);
+                        std::size_t capacity = DefaultCapacity);
+    // Starts reading `size` bytes from `from` on of `path`, open as `file` (which must stay
+    // open meanwhile), as if they were all of it. Without a stamp.
+    FileWindow(int file, const boost::filesystem::path& path, std::uint64_t from, std::uint64_t size,
+               std::size_t capacity = DefaultCapacity);
     ~FileWindow();
     FileWindow(const FileWindow&) = delete;
     FileWindow& operator=(const FileWindow&) = delete;
@@ -38,6 +44,8 @@ public:
     std::string_view moveTo(const char* position);
     // Whether text() runs to the end of the file's text.
     bool holdsTheRest() const { return textEnded_ || unread_ == 0; }
+    // Whether a zero byte ended the text before the end of the file (or range).
+    bool endedEarly() const { return textEnded_; }
     // What readFileContent would have stamped: reads whatever of the file is still unread
     // (text() is no longer valid then). Only with Stamping::On.
     FileStamp stamp();
@@ -48,7 +56,9 @@ private:
 
     boost::filesystem::path path_;
     struct stat info_ {};
-    FileDescriptor file_;
+    FileDescriptor ownFile_;
+    int file_;
+    std::uint64_t offset_; // of the next byte to read
     std::size_t capacity_;
     std::unique_ptr<char[]> buffer_;
     char* begin_;

@@ -36,6 +36,18 @@ bool SeenKeys::insert(std::string_view key)
     return true;
 }
 
+std::size_t SeenKeys::countSharedWith(const SeenKeys& other) const
+{
+    std::size_t shared = 0;
+    for (const Slot& slot : slots_) {
+        if (slot.size == EmptySize)
+            continue;
+        const std::string_view key(bytes_.data() + slot.offset, slot.size);
+        shared += other.slots_[other.slotFor(slot.hash, key)].size != EmptySize ? 1 : 0;
+    }
+    return shared;
+}
+
 void SeenKeys::grow()
 {
     const std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(slots_.size() * 2));

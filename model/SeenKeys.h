@@ -15,6 +15,8 @@ class SeenKeys {
 public:
     // Whether `key` is new (it is then kept); false for a repeat.
     bool insert(std::string_view key);
+    // How many of these keys `other` holds too.
+    std::size_t countSharedWith(const SeenKeys& other) const;
 
 private:
     static constexpr std::uint32_t EmptySize = UINT32_MAX; // no text is that long

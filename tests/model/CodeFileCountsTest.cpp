@@ -34,19 +34,29 @@ model::CodeFileCounts treeCounts(const boost::filesystem::path& file)
     return {tree.games, tree.versions, tree.cheats, static_cast<std::size_t>(model::markTreeDuplicates(*root))};
 }
 
-// Games of several megabytes, more than is read of a file at a time: a title and a CRC
-// repeated megabytes apart, names with references, and maybe one game of over a megabyte
-// with the same cheat in every place.
+// Games of ten megabytes, more than is read of a file at a time and enough to be read in
+// halves: a title and a CRC repeated megabytes apart (in both halves), a title repeated in
+// the second half, names with references, and maybe one game of over a megabyte with the
+// same cheat in every place.
+constexpr int LargeGameCount = 24000;
+
+std::string gameTitle(int game)
+{
+    if (game == LargeGameCount - 1)
+        return "Game 0";
+    return "Game " + std::to_string(game == 20001 ? 20000 : game);
+}
+
 std::string largeGames(bool withHugeGame)
 {
     std::string games;
     const std::string code = "<cheat name=\"Tom &amp; Jerry\" hacker=\"z\">" + std::string(200, '1') + "</cheat>";
-    for (int game = 0; game < 6000; ++game) {
-        games += "\t<game title=\"" + std::string(game == 5999 ? "Game 0" : "Game " + std::to_string(game)) + "\">\n";
+    for (int game = 0; game < LargeGameCount; ++game) {
+        games += "\t<game title=\"" + gameTitle(game) + "\">\n";
         const bool huge = withHugeGame && game == 3000;
         const int versions = huge ? 40 : 1;
         for (int version = 0; version < versions; ++version) {
-            games += "\t\t<version CRC=\"" + std::to_string(game == 5000 ? 100 : game * 100 + version) + "\">";
+            games += "\t\t<version CRC=\"" + std::to_string(game == 20000 ? 100 : game * 100 + version) + "\">";
             for (int cheat = 0; cheat < (huge ? 119 : 2); ++cheat)
                 games += huge ? code : "<cheat name=\"c&#x41;\" hacker=\"" + std::to_string(cheat) + "\">12</cheat>";
             games += code + "</version>\n";
@@ -77,12 +87,19 @@ TEST(CodeFileCountsTest, CountsALargeFileAsTheTreeDoes)
         ASSERT_TRUE(counts) << c.what;
         EXPECT_EQ(countsText(*counts), countsText(treeCounts(dir / "codes.xml"))) << c.what;
     }
-    EXPECT_EQ(countsText(*model::countCodeFile(dir / "codes.xml")), "6000 6000 18000 2");
+    writeBytes(dir / "codes.xml", database(games));
+    EXPECT_EQ(countsText(*model::countCodeFile(dir / "codes.xml")), "24000 24000 72000 3");
 
     writeBytes(dir / "broken.xml", database(games) + std::string(3u << 20, ' ') + "x");
     const auto syntax = testing_support::thrown<model::parse_error>([&] { model::countCodeFile(dir / "broken.xml"); });
     ASSERT_TRUE(syntax);
     EXPECT_EQ(syntax->line, std::count(games.begin(), games.end(), '\n') + 4);
+
+    // A zero byte between games in the first half ends the text there, unclosed.
+    std::string zeroEarly = database(games);
+    zeroEarly.insert(zeroEarly.find("\t<game", zeroEarly.size() / 4), 1, '\0');
+    writeBytes(dir / "zero.xml", zeroEarly);
+    EXPECT_TRUE(testing_support::thrown<model::parse_error>([&] { model::countCodeFile(dir / "zero.xml"); }));
 }
 
 TEST(CodeFileCountsTest, CountsAsTheTreeDoesWhateverTheShape)
