@@ -3,6 +3,8 @@
 #include "ByteSearch.h"
 #include "CodeFileVocabulary.h"
 
+#include <algorithm>
+
 namespace model {
 
 namespace {
@@ -14,6 +16,12 @@ constexpr int NothingUnescaped = -1;
 bool isLeadingSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// The first character from `at` on that escaping may change, or `end`.
+const char* firstSpecial(const char* at, const char* end)
+{
+    return findAnyOf<'&', '<', '>', '\'', '"', '\n', '\0'>(at, end);
 }
 
 const char* replacementFor(char c, int unescaped)
@@ -138,12 +146,15 @@ void CodeFilePrinter::endTag(std::string_view name)
 // Double quotes unless the value holds one; then apostrophes, escaped inside.
 void CodeFilePrinter::attribute(std::string_view name, std::string_view value)
 {
-    const char quote = value.find('"') == std::string_view::npos ? '"' : '\'';
+    const char* const end = value.data() + value.size();
+    const char* const special = firstSpecial(value.data(), end);
+    const char quote = std::find(special, end, '"') == end ? '"' : '\'';
     out_ += ' ';
     out_ += name;
     out_ += '=';
     out_ += quote;
-    escaped(value, quote == '"' ? '\'' : '"');
+    out_.append(value.data(), static_cast<std::size_t>(special - value.data()));
+    escaped(std::string_view(special, static_cast<std::size_t>(end - special)), quote == '"' ? '\'' : '"');
     out_ += quote;
 }
 
@@ -164,17 +175,17 @@ void CodeFilePrinter::escaped(std::string_view text, int unescaped)
     const char* const end = text.data() + text.size();
     const char* runStart = text.data();
     for (const char* at = runStart;; ++at) {
-        at = findAnyOf<'&', '<', '>', '\'', '"', '\n', '\0'>(at, end);
+        at = firstSpecial(at, end);
         if (at == end)
             break;
         const char* replacement = replacementFor(*at, unescaped);
         if (!replacement)
             continue;
-        out_.append(runStart, at);
+        out_.append(runStart, static_cast<std::size_t>(at - runStart));
         out_ += replacement;
         runStart = at + 1;
     }
-    out_.append(runStart, end);
+    out_.append(runStart, static_cast<std::size_t>(end - runStart));
 }
 
 void CodeFilePrinter::flush()
