@@ -25,25 +25,29 @@ constexpr std::size_t HugePageBytes = 2u << 20;
 
 std::unique_ptr<char[], ContentRelease> allocateContent(std::size_t bytes)
 {
-    if (bytes >= OwnMappingFrom) {
-        // Mapped with a huge page to spare, so that it can start on a huge page boundary.
-        const std::size_t mapped = (bytes + HugePageBytes - 1) / HugePageBytes * HugePageBytes;
-        void* memory =
-            ::mmap(nullptr, mapped + HugePageBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (memory != MAP_FAILED) {
-            const auto start = reinterpret_cast<std::uintptr_t>(memory);
-            const std::uintptr_t aligned = (start + HugePageBytes - 1) / HugePageBytes * HugePageBytes;
-            if (aligned > start)
-                ::munmap(memory, aligned - start);
-            ::munmap(reinterpret_cast<void*>(aligned + mapped), start + HugePageBytes - aligned);
-            ::madvise(reinterpret_cast<void*>(aligned), mapped, MADV_HUGEPAGE);
-            return {reinterpret_cast<char*>(aligned), ContentRelease{mapped}};
-        }
-    }
-    return {new char[bytes], ContentRelease{}};
+    return bytes >= OwnMappingFrom ? allocateOnHugePages(bytes)
+                                   : std::unique_ptr<char[], ContentRelease>(new char[bytes]);
 }
 
 } // namespace
+
+std::unique_ptr<char[], ContentRelease> allocateOnHugePages(std::size_t bytes)
+{
+    if (bytes < HugePageBytes)
+        return std::unique_ptr<char[], ContentRelease>(new char[bytes]);
+    // Mapped with a huge page to spare, so that it can start on a huge page boundary.
+    const std::size_t mapped = (bytes + HugePageBytes - 1) / HugePageBytes * HugePageBytes;
+    void* memory = ::mmap(nullptr, mapped + HugePageBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED)
+        return std::unique_ptr<char[], ContentRelease>(new char[bytes]);
+    const auto start = reinterpret_cast<std::uintptr_t>(memory);
+    const std::uintptr_t aligned = (start + HugePageBytes - 1) / HugePageBytes * HugePageBytes;
+    if (aligned > start)
+        ::munmap(memory, aligned - start);
+    ::munmap(reinterpret_cast<void*>(aligned + mapped), start + HugePageBytes - aligned);
+    ::madvise(reinterpret_cast<void*>(aligned), mapped, MADV_HUGEPAGE);
+    return {reinterpret_cast<char*>(aligned), ContentRelease{mapped}};
+}
 
 void ContentRelease::operator()(char* bytes) const
 {

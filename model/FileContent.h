@@ -27,6 +27,11 @@ struct ContentRelease {
     void operator()(char* bytes) const;
 };
 
+// Memory for `bytes` bytes in a mapping of its own on huge pages, where touching it costs a
+// page fault per 2 MiB rather than per 4 KiB; from the heap when it is less than a huge
+// page or cannot be mapped.
+std::unique_ptr<char[], ContentRelease> allocateOnHugePages(std::size_t bytes);
+
 // The whole content of a file followed by one zero byte, writable, ready to be parsed in
 // place.
 struct FileContent {

@@ -21,10 +21,10 @@ struct FileWindow::Hashing {
 };
 
 FileWindow::FileWindow(const boost::filesystem::path& path, Stamping stamping, std::size_t capacity)
-    : path_(path), ownFile_(openFileToRead(path, info_)), file_(ownFile_.get()), offset_(0), capacity_(capacity),
-      buffer_(new char[capacity + 1]), begin_(buffer_.get()), end_(buffer_.get()),
+    : path_(path), ownFile_(openFileToRead(path, info_)), file_(ownFile_.get()), offset_(0),
       unread_(static_cast<std::uint64_t>(info_.st_size))
 {
+    allocate(capacity);
     if (stamping == Stamping::On) {
         hashing_ = std::make_unique<Hashing>();
         if (!hashing_->state)
@@ -35,13 +35,21 @@ FileWindow::FileWindow(const boost::filesystem::path& path, Stamping stamping, s
 
 FileWindow::FileWindow(int file, const boost::filesystem::path& path, std::uint64_t from, std::uint64_t size,
                        std::size_t capacity)
-    : path_(path), file_(file), offset_(from), capacity_(capacity), buffer_(new char[capacity + 1]),
-      begin_(buffer_.get()), end_(buffer_.get()), unread_(size)
+    : path_(path), file_(file), offset_(from), unread_(size)
 {
+    allocate(capacity);
     fill();
 }
 
 FileWindow::~FileWindow() = default;
+
+// A buffer of `capacity`, or just large enough for all there is to read.
+void FileWindow::allocate(std::size_t capacity)
+{
+    capacity_ = static_cast<std::size_t>(std::min<std::uint64_t>(capacity, unread_));
+    buffer_ = allocateOnHugePages(capacity_ + 1); // with the text's end mark
+    begin_ = end_ = buffer_.get();
+}
 
 std::string_view FileWindow::moveTo(const char* position)
 {

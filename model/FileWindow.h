@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileContent.h"
 #include "FileStamp.h"
 #include "PosixFile.h"
 
@@ -20,7 +21,9 @@ namespace model {
 // at once would take. Like readFileContent's, the text ends at the file's first zero byte.
 class FileWindow {
 public:
-    static constexpr std::size_t DefaultCapacity = 4u << 20;
+    // With the text's end mark, two huge pages: on small pages the buffer would cost a
+    // thousand page faults before it is first full.
+    static constexpr std::size_t DefaultCapacity = (4u << 20) - 1;
 
     // Whether stamp() is wanted: the file's bytes are then hashed as they are read.
     enum class Stamping { Off, On };
@@ -51,6 +54,7 @@ public:
     FileStamp stamp();
 
 private:
+    void allocate(std::size_t capacity);
     std::size_t read(char* to, std::size_t most);
     void fill();
 
@@ -59,11 +63,11 @@ private:
     FileDescriptor ownFile_;
     int file_;
     std::uint64_t offset_; // of the next byte to read
-    std::size_t capacity_;
-    std::unique_ptr<char[]> buffer_;
-    char* begin_;
-    char* end_;
-    std::uint64_t unread_ = 0;
+    std::uint64_t unread_;
+    std::size_t capacity_ = 0;
+    std::unique_ptr<char[], ContentRelease> buffer_;
+    char* begin_ = nullptr;
+    char* end_ = nullptr;
     bool textEnded_ = false;
     struct Hashing;
     std::unique_ptr<Hashing> hashing_;
