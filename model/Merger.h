@@ -3,7 +3,6 @@
 #include "MergeLog.h"
 #include "Node.h"
 
-#include <bitset>
 #include <string>
 #include <vector>
 
@@ -43,7 +42,7 @@ private:
         Node::Ptr cheat;
         std::string code;
         int format = 0;
-        std::bitset<2> flags;
+        NodeFlags flags;
     };
 
     void append(const Node::Ptr& parent, const Node::Ptr& child);

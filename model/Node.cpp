@@ -18,12 +18,19 @@ namespace model {
 
 const char* const CheatLimitMessage = N_("コードの登録最大数を越えています。");
 
-Node::Node(NodeType type) : type(type) {}
+Node::Node(NodeType type) : type(type), format(Formats::Raw) {}
 
 Node::Node(const Node& other)
-    : std::enable_shared_from_this<Node>(), type(other.type), format(other.format), flags(other.flags),
+    : std::enable_shared_from_this<Node>(), type(other.type), flags(other.flags), format(other.format),
       title(other.title), crc(other.crc), hacker(other.hacker), code(other.code)
 {
+}
+
+Node::~Node()
+{
+    // Children held elsewhere (an undo step, a clipboard) lose their parent with it.
+    for (const Ptr& child : children_)
+        child->parent_ = nullptr;
 }
 
 Node::Ptr Node::shallowCopy() const
@@ -54,7 +61,7 @@ void Node::appendChild(const Ptr& child)
 void Node::appendChild(Ptr&& child)
 {
     checkCheatLimit();
-    child->parent_ = weak_from_this();
+    child->parent_ = this;
     children_.push_back(std::move(child));
 }
 
@@ -66,7 +73,7 @@ void Node::insertChild(std::size_t index, const Ptr& child)
 void Node::insertChild(std::size_t index, Ptr&& child)
 {
     checkCheatLimit();
-    child->parent_ = weak_from_this();
+    child->parent_ = this;
     children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), std::move(child));
 }
 
@@ -74,7 +81,7 @@ Node::Ptr Node::removeChild(std::size_t index)
 {
     Ptr child = std::move(children_[index]);
     children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
-    child->parent_.reset();
+    child->parent_ = nullptr;
     return child;
 }
 
@@ -134,7 +141,7 @@ std::string Node::displayText() const
 std::string Node::path(std::size_t maxPartBytes) const
 {
     std::vector<std::string> parts{cutText(displayText(), maxPartBytes)};
-    for (Ptr ancestor = parent_.lock(); ancestor; ancestor = ancestor->parent_.lock())
+    for (const Node* ancestor = parent_; ancestor; ancestor = ancestor->parent_)
         parts.push_back(cutText(ancestor->displayText(), maxPartBytes));
     return boost::algorithm::join(boost::adaptors::reverse(parts), "/");
 }

@@ -1,16 +1,18 @@
 #pragma once
 
+#include "CodeFormat.h"
 #include "NodeText.h"
 
-#include <bitset>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace model {
 
-enum class NodeType : int { Root = 0, Game = 1, Version = 2, Cheat = 3 };
+enum class NodeType : std::uint8_t { Root = 0, Game = 1, Version = 2, Cheat = 3 };
 
 constexpr int MaxCheatsPerVersion = 120;
 // How much of each part of a node's path a message shows: plenty for any real title,
@@ -29,6 +31,27 @@ struct DuplicateGroups {
     std::vector<std::size_t> ends;
 };
 
+// A node's two marks in one byte, set and tested like a std::bitset<2>'s: a bit beyond
+// them raises std::out_of_range.
+class NodeFlags {
+public:
+    void set(std::size_t bit, bool on = true)
+    {
+        bits_ = static_cast<unsigned char>(on ? bits_ | mask(bit) : bits_ & ~mask(bit));
+    }
+    void reset(std::size_t bit) { set(bit, false); }
+    bool test(std::size_t bit) const { return (bits_ & mask(bit)) != 0; }
+
+private:
+    static unsigned mask(std::size_t bit)
+    {
+        if (bit >= 2)
+            throw std::out_of_range("NodeFlags: no such bit");
+        return 1u << bit;
+    }
+    unsigned char bits_ = 0;
+};
+
 class Node : public std::enable_shared_from_this<Node> {
 public:
     enum Flag : std::size_t { Modified = 0, Duplicate = 1 };
@@ -38,11 +61,13 @@ public:
     // A copy is a detached single node: fields and flags, no children, no parent.
     Node(const Node& other);
     Node& operator=(const Node&) = delete;
+    ~Node();
 
-    // Laid out without gaps and without a virtual table: a large file has millions of nodes.
+    // Laid out in as few bytes as it takes, without a virtual table: a large file has
+    // millions of nodes.
     const NodeType type;
-    int format = 0;
-    std::bitset<2> flags;
+    NodeFlags flags;
+    CodeFormat format : 8; // one of Formats
     NodeText title;
     NodeText crc;
     NodeText hacker;
@@ -52,7 +77,7 @@ public:
     Ptr clone() const;
 
     const std::vector<Ptr>& children() const { return children_; }
-    const std::weak_ptr<Node>& parent() const { return parent_; }
+    std::weak_ptr<Node> parent() const { return parent_ ? parent_->weak_from_this() : std::weak_ptr<Node>(); }
 
     void appendChild(const Ptr& child);
     void appendChild(Ptr&& child);
@@ -92,7 +117,8 @@ private:
     bool sameFields(const Node& other) const;
 
     std::vector<Ptr> children_;
-    std::weak_ptr<Node> parent_;
+    // Set while this node is a child of a living node, so never left dangling.
+    Node* parent_ = nullptr;
 };
 
 // The name of a cheat that has none yet.

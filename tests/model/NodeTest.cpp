@@ -70,6 +70,12 @@ TEST(NodeTest, ChildrenKeepOrderAndParentLinks)
     EXPECT_TRUE(removed->parent().expired());
     EXPECT_EQ(game->indexOf(b), -1);
     EXPECT_EQ(game->indexOf(c), 1);
+
+    // A child kept after its parent is gone (in an undo step, say) has no parent left.
+    EXPECT_EQ(c->path(), "G/CRC:C");
+    game.reset();
+    EXPECT_TRUE(c->parent().expired());
+    EXPECT_EQ(c->path(), "CRC:C");
 }
 
 TEST(NodeTest, LookupsReturnFirstExactMatch)
