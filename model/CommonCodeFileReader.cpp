@@ -4,6 +4,7 @@
 #include "CodeFormat.h"
 #include "Exceptions.h"
 #include "HexCode.h"
+#include "TextArena.h"
 #include "XmlLexer.h"
 
 #include <utf8.h>
@@ -318,25 +319,25 @@ public:
     void game(std::string_view title) override
     {
         game_ = std::make_shared<Node>(NodeType::Game);
-        game_->title = title;
+        game_->title = NodeText(title, texts_);
         root->appendChild(game_);
     }
 
     void version(std::string_view crc, std::string_view title) override
     {
         version_ = std::make_shared<Node>(NodeType::Version);
-        version_->crc = crc;
-        version_->title = title;
+        version_->crc = NodeText(crc, texts_);
+        version_->title = NodeText(title, texts_);
         game_->appendChild(version_);
     }
 
     bool cheat(std::string_view name, std::string_view hacker, CodeFormat format, std::string_view code) override
     {
         auto cheat = std::make_shared<Node>(NodeType::Cheat);
-        cheat->title = name;
-        cheat->hacker = hacker;
+        cheat->title = NodeText(name, texts_);
+        cheat->hacker = NodeText(hacker, texts_);
         cheat->format = format;
-        cheat->code = code;
+        cheat->code = NodeText(code, texts_);
         try {
             version_->appendChild(std::move(cheat));
         } catch (const code_error&) {
@@ -348,6 +349,7 @@ public:
     const Node::Ptr root = std::make_shared<Node>(NodeType::Root);
 
 private:
+    TextArena texts_;
     Node::Ptr game_;
     Node::Ptr version_;
 };

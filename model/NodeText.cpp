@@ -1,9 +1,28 @@
 #include "NodeText.h"
 
+#include "TextArena.h"
+
 #include <cstring>
+#include <optional>
 #include <new>
 
 namespace model {
+
+NodeText::NodeText(std::string_view text, TextArena& arena)
+{
+    if (text.size() <= InlineCapacity) {
+        assignNew(text);
+        return;
+    }
+    const std::optional<TextArena::Stored> stored = arena.store(text);
+    if (!stored) {
+        assignNew(text);
+        return;
+    }
+    setLong(stored->data, text.size(), SharedTag);
+    for (std::size_t at = 0; at < 3; ++at)
+        bytes_[BlockOffsetByte + at] = static_cast<unsigned char>(stored->blockOffset >> (8 * at));
+}
 
 NodeText::NodeText(NodeText&& other) noexcept
 {
@@ -65,16 +84,27 @@ void NodeText::assignNew(std::string_view text)
     char* data = new char[text.size() + 1];
     std::memcpy(data, text.data(), text.size());
     data[text.size()] = '\0';
-    const auto size = static_cast<std::uint32_t>(text.size());
+    setLong(data, text.size(), LongTag);
+}
+
+void NodeText::setLong(const char* data, std::size_t size, unsigned char tag) noexcept
+{
+    const auto size32 = static_cast<std::uint32_t>(size);
     std::memcpy(bytes_, &data, sizeof data);
-    std::memcpy(bytes_ + sizeof(char*), &size, sizeof size);
-    bytes_[TagByte] = LongTag;
+    std::memcpy(bytes_ + sizeof(char*), &size32, sizeof size32);
+    bytes_[TagByte] = tag;
 }
 
 void NodeText::release() noexcept
 {
-    if (isLong())
+    if (bytes_[TagByte] == LongTag) {
         delete[] longData();
+    } else if (bytes_[TagByte] == SharedTag) {
+        std::uint32_t blockOffset = 0;
+        for (std::size_t at = 0; at < 3; ++at)
+            blockOffset |= static_cast<std::uint32_t>(bytes_[BlockOffsetByte + at]) << (8 * at);
+        TextArena::release({longData(), blockOffset});
+    }
     setInlineSize(0);
 }
 

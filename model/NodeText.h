@@ -9,17 +9,21 @@
 
 namespace model {
 
+class TextArena;
+
 // A text of a node (title, CRC, author, code) in 16 bytes instead of a std::string's 32:
 // up to 15 bytes live in the object itself, longer texts in one block of their own with
-// no spare room. A tree holds four texts a node, most of them empty or short, so this is
-// a large part of a big file's memory. It reads like a std::string: it converts to
-// std::string_view and std::string, compares with either, and is always zero-terminated.
+// no spare room, or, as read from a file, in a block shared with other texts (TextArena). A tree holds four texts a
+// node, most of them empty or short, so this is a large part of a big file's memory. It reads like a std::string: it
+// converts to std::string_view and std::string, compares with either, and is always zero-terminated.
 class NodeText {
 public:
     NodeText() noexcept { setInlineSize(0); }
     explicit NodeText(std::string_view text) { assignNew(text); }
     explicit NodeText(const std::string& text) : NodeText(std::string_view(text)) {}
     explicit NodeText(const char* text) : NodeText(std::string_view(text)) {}
+    // A long text goes into `arena`; a copy of it, or a text assigned later, has its own.
+    NodeText(std::string_view text, TextArena& arena);
     NodeText(const NodeText& other) : NodeText(other.view()) {}
     NodeText(NodeText&& other) noexcept;
     NodeText& operator=(const NodeText& other);
@@ -47,18 +51,22 @@ private:
     static constexpr std::size_t InlineCapacity = 15;
     static constexpr std::size_t TagByte = 15;
     static constexpr unsigned char LongTag = 0xFF;
+    static constexpr unsigned char SharedTag = 0xFE;
+    static constexpr std::size_t BlockOffsetByte = sizeof(char*) + sizeof(std::uint32_t);
 
-    bool isLong() const noexcept { return bytes_[TagByte] == LongTag; }
+    bool isLong() const noexcept { return bytes_[TagByte] >= SharedTag; }
     const char* longData() const noexcept;
     std::size_t longSize() const noexcept;
     void setInlineSize(std::size_t size) noexcept;
     // Takes `text` into an object that holds nothing yet.
     void assignNew(std::string_view text);
+    void setLong(const char* data, std::size_t size, unsigned char tag) noexcept;
     void release() noexcept;
 
     // Inline: the bytes, a zero after them, and InlineCapacity - size in the last byte
     // (zero when full, which then ends the text). Long: a pointer to the text and its size
-    // as uint32, LongTag in the last byte.
+    // as uint32, LongTag in the last byte; shared: the same, the offset of the text in its
+    // arena block in the three bytes after the size, and SharedTag.
     unsigned char bytes_[16];
 };
 

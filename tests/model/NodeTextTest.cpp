@@ -1,10 +1,14 @@
-// The compact text of a node: inline up to 15 bytes, a block of its own beyond.
+// The compact text of a node: inline up to 15 bytes, a block of its own or of an arena beyond.
 #include "NodeText.h"
+#include "TextArena.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <thread>
 #include <unordered_set>
+#include <vector>
 
 using model::NodeText;
 
@@ -65,4 +69,36 @@ TEST(NodeTextTest, ComparesAndHashesLikeAString)
     set.insert(a);
     EXPECT_EQ(set.count(a), 1u);
     EXPECT_EQ(std::hash<NodeText>()(a), std::hash<std::string_view>()("Alpha"));
+}
+
+// Texts read from a file share blocks of an arena: every size, across block boundaries,
+// outliving the arena, copied, moved, replaced and let go on another thread.
+TEST(NodeTextTest, TextsInAnArenaOutliveItAndGoAnywhere)
+{
+    std::vector<std::string> texts;
+    for (const std::size_t size : {0u, 15u, 16u, 40u, 5000u, 300000u, 70000u, 17u})
+        texts.push_back(std::string(size, static_cast<char>('a' + texts.size())));
+    for (int i = 0; i < 20000; ++i) // enough for blocks of every size
+        texts.push_back("text number " + std::to_string(i) + " of the arena");
+    std::vector<NodeText> stored;
+    {
+        model::TextArena arena;
+        for (const std::string& text : texts)
+            stored.emplace_back(text, arena);
+    }
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        ASSERT_EQ(stored[i], texts[i]) << "text " << i;
+        ASSERT_EQ(std::strlen(stored[i].c_str()), texts[i].size()) << "zero-terminated: " << i;
+    }
+    const NodeText copy(stored[3]);
+    NodeText moved(std::move(stored[4]));
+    stored[5] = "short now";
+    stored[6] = stored[6].view().substr(1);
+    EXPECT_EQ(copy, texts[3]);
+    EXPECT_EQ(moved, texts[4]);
+    EXPECT_EQ(stored[5], "short now");
+    EXPECT_EQ(stored[6], texts[6].substr(1));
+    std::thread([gone = std::move(stored)] {}).join();
+    EXPECT_EQ(copy, texts[3]);
+    EXPECT_EQ(moved, texts[4]);
 }

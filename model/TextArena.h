@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace model {
+
+// Room for the long texts of many nodes in a few shared blocks, so that the texts of a
+// large file do not each cost a heap block of their own (about 16 bytes apiece in
+// bookkeeping and rounding). A block is freed when the arena and the last text stored in
+// it are gone; texts may go on any thread.
+class TextArena {
+public:
+    // A text stored in a block: its bytes, a zero after them, and how far before them the
+    // block starts.
+    struct Stored {
+        const char* data;
+        std::uint32_t blockOffset;
+    };
+
+    TextArena() = default;
+    ~TextArena();
+    TextArena(const TextArena&) = delete;
+    TextArena& operator=(const TextArena&) = delete;
+
+    // Copies `text` into a block and counts it as one more user of that block; nothing
+    // for a text too long to share a block.
+    std::optional<Stored> store(std::string_view text);
+    // Ends the use of its block by a text that store() gave.
+    static void release(const Stored& stored) noexcept;
+
+    // The largest block: a text's offset from its block fits in three bytes.
+    static constexpr std::size_t MaxBlockBytes = 1u << 20;
+
+private:
+    struct Block;
+    void startBlock(std::size_t bytes);
+
+    Block* block_ = nullptr;
+    std::size_t used_ = 0;
+    std::size_t capacity_ = 0;
+    std::size_t nextCapacity_ = 4u << 10;
+};
+
+} // namespace model
