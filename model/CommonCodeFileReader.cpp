@@ -4,6 +4,7 @@
 #include "CodeFormat.h"
 #include "Exceptions.h"
 #include "HexCode.h"
+#include "NodeArena.h"
 #include "TextArena.h"
 #include "XmlLexer.h"
 
@@ -318,14 +319,14 @@ class TreeSink : public CommonShapeSink {
 public:
     void game(std::string_view title) override
     {
-        game_ = std::make_shared<Node>(NodeType::Game);
+        game_ = nodes_.make(NodeType::Game);
         game_->title = NodeText(title, texts_);
         root->appendChild(game_);
     }
 
     void version(std::string_view crc, std::string_view title) override
     {
-        version_ = std::make_shared<Node>(NodeType::Version);
+        version_ = nodes_.make(NodeType::Version);
         version_->crc = NodeText(crc, texts_);
         version_->title = NodeText(title, texts_);
         game_->appendChild(version_);
@@ -333,7 +334,7 @@ public:
 
     bool cheat(std::string_view name, std::string_view hacker, CodeFormat format, std::string_view code) override
     {
-        auto cheat = std::make_shared<Node>(NodeType::Cheat);
+        Node::Ptr cheat = nodes_.make(NodeType::Cheat);
         cheat->title = NodeText(name, texts_);
         cheat->hacker = NodeText(hacker, texts_);
         cheat->format = format;
@@ -349,6 +350,7 @@ public:
     const Node::Ptr root = std::make_shared<Node>(NodeType::Root);
 
 private:
+    NodeArena nodes_;
     TextArena texts_;
     Node::Ptr game_;
     Node::Ptr version_;

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Node.h"
+
+#include <cstddef>
+
+namespace model {
+
+// Memory for the nodes of a tree read from a file, in blocks of 2 MiB with no allocator
+// bookkeeping per node; from the second block on, on huge pages, so that a large tree
+// costs a page fault per few thousand nodes. A block is freed when the arena and the last
+// node in it are gone; nodes may go on any thread.
+class NodeArena {
+public:
+    NodeArena() = default;
+    ~NodeArena();
+    NodeArena(const NodeArena&) = delete;
+    NodeArena& operator=(const NodeArena&) = delete;
+
+    Node::Ptr make(NodeType type);
+
+private:
+    template <typename T> struct Allocator;
+    struct Block;
+    void* allocate(std::size_t bytes, std::size_t alignment);
+    void startBlock();
+
+    Block* block_ = nullptr;
+    std::size_t used_ = 0;
+};
+
+} // namespace model
