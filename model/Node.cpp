@@ -74,13 +74,12 @@ void Node::insertChild(std::size_t index, Ptr&& child)
 {
     checkCheatLimit();
     child->parent_ = this;
-    children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), std::move(child));
+    children_.insert(index, std::move(child));
 }
 
 Node::Ptr Node::removeChild(std::size_t index)
 {
-    Ptr child = std::move(children_[index]);
-    children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
+    Ptr child = children_.remove(index);
     child->parent_ = nullptr;
     return child;
 }
@@ -96,7 +95,7 @@ int Node::indexOf(const Node* child) const
 
 namespace {
 
-template <typename Predicate> Node::Ptr findFirst(const std::vector<Node::Ptr>& children, Predicate matches)
+template <typename Predicate> Node::Ptr findFirst(const NodeChildren& children, Predicate matches)
 {
     for (const Node::Ptr& child : children) {
         if (matches(*child))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CodeFormat.h"
+#include "NodeChildren.h"
 #include "NodeText.h"
 
 #include <cstddef>
@@ -76,7 +77,7 @@ public:
     Ptr shallowCopy() const;
     Ptr clone() const;
 
-    const std::vector<Ptr>& children() const { return children_; }
+    const NodeChildren& children() const { return children_; }
     std::weak_ptr<Node> parent() const { return parent_ ? parent_->weak_from_this() : std::weak_ptr<Node>(); }
 
     void appendChild(const Ptr& child);
@@ -116,7 +117,7 @@ private:
     void checkCheatLimit() const;
     bool sameFields(const Node& other) const;
 
-    std::vector<Ptr> children_;
+    NodeChildren children_;
     // Set while this node is a child of a living node, so never left dangling.
     Node* parent_ = nullptr;
 };
