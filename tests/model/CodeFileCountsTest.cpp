@@ -11,15 +11,11 @@
 
 #include <algorithm>
 
+using testing_support::codeFileXml;
 using testing_support::TempDir;
 using testing_support::writeBytes;
 
 namespace {
-
-std::string database(const std::string& body)
-{
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<database fmtver=\"1.0\">\n" + body + "</database>\n";
-}
 
 std::string countsText(const model::CodeFileCounts& counts)
 {
@@ -75,10 +71,10 @@ TEST(CodeFileCountsTest, CountsALargeFileAsTheTreeDoes)
         const char* what;
         std::string text;
     } cases[] = {
-        {"a huge game", database(largeGames(true))},
-        {"plain", database(games)},
-        {"a zero byte ends the text", database(games) + std::string(1, '\0') + "<garbage"},
-        {"megabytes of space after the end", database(games) + std::string(3u << 20, ' ')},
+        {"a huge game", codeFileXml(largeGames(true))},
+        {"plain", codeFileXml(games)},
+        {"a zero byte ends the text", codeFileXml(games) + std::string(1, '\0') + "<garbage"},
+        {"megabytes of space after the end", codeFileXml(games) + std::string(3u << 20, ' ')},
     };
     TempDir dir;
     for (const auto& c : cases) {
@@ -87,16 +83,16 @@ TEST(CodeFileCountsTest, CountsALargeFileAsTheTreeDoes)
         ASSERT_TRUE(counts) << c.what;
         EXPECT_EQ(countsText(*counts), countsText(treeCounts(dir / "codes.xml"))) << c.what;
     }
-    writeBytes(dir / "codes.xml", database(games));
+    writeBytes(dir / "codes.xml", codeFileXml(games));
     EXPECT_EQ(countsText(*model::countCodeFile(dir / "codes.xml")), "24000 24000 72000 3");
 
-    writeBytes(dir / "broken.xml", database(games) + std::string(3u << 20, ' ') + "x");
+    writeBytes(dir / "broken.xml", codeFileXml(games) + std::string(3u << 20, ' ') + "x");
     const auto syntax = testing_support::thrown<model::parse_error>([&] { model::countCodeFile(dir / "broken.xml"); });
     ASSERT_TRUE(syntax);
     EXPECT_EQ(syntax->line, std::count(games.begin(), games.end(), '\n') + 4);
 
     // A zero byte between games in the first half ends the text there, unclosed.
-    std::string zeroEarly = database(games);
+    std::string zeroEarly = codeFileXml(games);
     zeroEarly.insert(zeroEarly.find("\t<game", zeroEarly.size() / 4), 1, '\0');
     writeBytes(dir / "zero.xml", zeroEarly);
     EXPECT_TRUE(testing_support::thrown<model::parse_error>([&] { model::countCodeFile(dir / "zero.xml"); }));
@@ -114,10 +110,10 @@ TEST(CodeFileCountsTest, CountsAsTheTreeDoesWhateverTheShape)
                               "<game title=\"A\"><version CRC=\"1\"/><version CRC=\"2\"/></game>\n"
                               "<game title=\"B\"/>\n";
     const std::string shapes[] = {
-        database(games),
-        database("<!-- read by the XML parser -->\n" + games),
-        database(games + testing_support::versionXml(120)),
-        database(""),
+        codeFileXml(games),
+        codeFileXml("<!-- read by the XML parser -->\n" + games),
+        codeFileXml(games + testing_support::versionXml(120)),
+        codeFileXml(""),
     };
     TempDir dir;
     for (const std::string& text : shapes) {
@@ -130,7 +126,7 @@ TEST(CodeFileCountsTest, CountsAsTheTreeDoesWhateverTheShape)
         ASSERT_TRUE(counts) << text;
         EXPECT_EQ(countsText(*counts), countsText(expected)) << text;
     }
-    writeBytes(dir / "codes.xml", database(games));
+    writeBytes(dir / "codes.xml", codeFileXml(games));
     EXPECT_EQ(countsText(*model::countCodeFile(dir / "codes.xml")), "3 4 5 5");
 }
 
@@ -140,13 +136,13 @@ TEST(CodeFileCountsTest, ErrorsAreTheReadersOwn)
     writeBytes(dir / "none.xml", "<?xml version=\"1.0\"?>\n<other/>\n");
     EXPECT_FALSE(model::countCodeFile(dir / "none.xml"));
 
-    writeBytes(dir / "full.xml", database(testing_support::versionXml(121)));
+    writeBytes(dir / "full.xml", codeFileXml(testing_support::versionXml(121)));
     const auto limit = testing_support::thrown<model::code_error>([&] { model::countCodeFile(dir / "full.xml"); });
     ASSERT_TRUE(limit);
     EXPECT_STREQ(limit->what(), model::CheatLimitMessage);
 
     const std::string broken[] = {
-        database("<game title=\"A\">\n<version CRC=\"1\">\n</game>\n"),
+        codeFileXml("<game title=\"A\">\n<version CRC=\"1\">\n</game>\n"),
         std::string("<?xml version=\"1.0\" \0?>\n<database fmtver=\"1.0\"/>\n", 49), // the text ends at the zero
     };
     for (const std::string& text : broken) {

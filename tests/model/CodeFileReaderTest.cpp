@@ -18,33 +18,25 @@
 #include <string>
 
 using model::Node;
+using testing_support::codeFileXml;
 using testing_support::outlineOf;
 using testing_support::parseText;
 using testing_support::TempDir;
 using testing_support::writeBytes;
 
-namespace {
-
-std::string wrap(const std::string& body)
-{
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<database fmtver=\"1.0\">\n" + body + "</database>\n";
-}
-
-} // namespace
-
 TEST(CodeFileReaderTest, ReadsGamesVersionsAndCheatsInDocumentOrder)
 {
-    const Node::Ptr root = parseText(
-        wrap("<!-- a comment between elements -->\n"
-             "\t<game title=\"Race &amp; Chase\" extra=\"ignored\">\n"
-             "\t\t<version CRC=\"1A2B3C4D\" codeCount=\"7\" title=\"(J)\">\n"
-             "\t\t\t<cheat format=\"GameShark\" hacker=\"Ann\" name=\"Speed\">\n   0123ABCD,0123ABCE  \n</cheat>\n"
-             "\t\t\t<cheat name=\"Lives\" name=\"second name\">R&amp;D<![CDATA[ignored]]>later text</cheat>\n"
-             "\t\t\t<cheat hacker=\"Bob\" name=\"Empty\"/>\n"
-             "\t\t</version>\n"
-             "\t\t<version title=\"no crc\"/>\n"
-             "\t</chase>\n"
-             "\t<game/>\n"));
+    const Node::Ptr root = parseText(codeFileXml(
+        "<!-- a comment between elements -->\n"
+        "\t<game title=\"Race &amp; Chase\" extra=\"ignored\">\n"
+        "\t\t<version CRC=\"1A2B3C4D\" codeCount=\"7\" title=\"(J)\">\n"
+        "\t\t\t<cheat format=\"GameShark\" hacker=\"Ann\" name=\"Speed\">\n   0123ABCD,0123ABCE  \n</cheat>\n"
+        "\t\t\t<cheat name=\"Lives\" name=\"second name\">R&amp;D<![CDATA[ignored]]>later text</cheat>\n"
+        "\t\t\t<cheat hacker=\"Bob\" name=\"Empty\"/>\n"
+        "\t\t</version>\n"
+        "\t\t<version title=\"no crc\"/>\n"
+        "\t</chase>\n"
+        "\t<game/>\n"));
     ASSERT_TRUE(root);
     EXPECT_EQ(outlineOf(*root, true), "Race & Chase\n"
                                       "  1A2B3C4D (J)\n"
@@ -64,7 +56,8 @@ TEST(CodeFileReaderTest, DocumentWithoutDatabaseGivesEmptyResult)
 
 TEST(CodeFileReaderTest, ByteOrderMarkAndDecodingOfReferences)
 {
-    const Node::Ptr root = parseText("\xEF\xBB\xBF" + wrap("<game title=\"&#x30B2;&#12540;&#x1F3AE;&lt;&unknown;\"/>"));
+    const Node::Ptr root =
+        parseText("\xEF\xBB\xBF" + codeFileXml("<game title=\"&#x30B2;&#12540;&#x1F3AE;&lt;&unknown;\"/>"));
     ASSERT_TRUE(root);
     EXPECT_EQ(root->children()[0]->title, "ゲー🎮<&unknown;");
 }
@@ -80,13 +73,14 @@ TEST(CodeFileReaderTest, FormatErrorsNameTheNode)
         {"<database/>", "バージョンが一致しません。", "database"},
         {"<database fmtver=\"1.1\"/>", "バージョンが一致しません。", "database"},
         {"<database fmtver=\" 1.0\"/>", "バージョンが一致しません。", "database"},
-        {wrap("<game title=\"A\"/>word<game/>"), "正しくないノードが存在しています。", "/"},
-        {wrap("<games/>"), "正しくないノードが存在しています。", "/games"},
-        {wrap("<game title=\"Alpha\"><cheat/></game>"), "正しくないノードが存在しています。", "/Alpha/cheat"},
-        {wrap("<game title=\"A\"><version CRC=\"1\"><Cheat/></version></game>"), "正しくないノードが存在しています。",
-         "/A/CRC:1/Cheat"},
-        {wrap("<game title=\"A\"><version CRC=\"1\"><cheat><x/></cheat></version></game>"), "", ""},
-        {wrap("<game title=\"Alpha\"><version CRC=\"1A\" title=\"(J)\"><cheat format=\"gameshark\"/></version></game>"),
+        {codeFileXml("<game title=\"A\"/>word<game/>"), "正しくないノードが存在しています。", "/"},
+        {codeFileXml("<games/>"), "正しくないノードが存在しています。", "/games"},
+        {codeFileXml("<game title=\"Alpha\"><cheat/></game>"), "正しくないノードが存在しています。", "/Alpha/cheat"},
+        {codeFileXml("<game title=\"A\"><version CRC=\"1\"><Cheat/></version></game>"),
+         "正しくないノードが存在しています。", "/A/CRC:1/Cheat"},
+        {codeFileXml("<game title=\"A\"><version CRC=\"1\"><cheat><x/></cheat></version></game>"), "", ""},
+        {codeFileXml(
+             "<game title=\"Alpha\"><version CRC=\"1A\" title=\"(J)\"><cheat format=\"gameshark\"/></version></game>"),
          "gamesharkは非対応のフォーマット形式です。", "/Alpha/CRC:1A (J)"},
     };
     for (const Case& c : cases) {
@@ -121,10 +115,10 @@ TEST(CodeFileReaderTest, SyntaxErrorsCarryTheirLine)
 
 TEST(CodeFileReaderTest, VersionHoldsAtMostOneHundredTwentyCheats)
 {
-    const Node::Ptr root = parseText(wrap(testing_support::versionXml(model::MaxCheatsPerVersion)));
+    const Node::Ptr root = parseText(codeFileXml(testing_support::versionXml(model::MaxCheatsPerVersion)));
     EXPECT_EQ(root->children()[0]->children()[0]->children().size(), 120u);
     if (const auto error = testing_support::thrown<model::code_error>(
-            [&] { parseText(wrap(testing_support::versionXml(model::MaxCheatsPerVersion + 1))); })) {
+            [&] { parseText(codeFileXml(testing_support::versionXml(model::MaxCheatsPerVersion + 1))); })) {
         EXPECT_STREQ(error->what(), "コードの登録最大数を越えています。");
     } else {
         ADD_FAILURE() << "121 cheats accepted";
@@ -135,7 +129,7 @@ TEST(CodeFileReaderTest, ReadsFilesOfEitherExtension)
 {
     TempDir dir;
     const std::string text =
-        wrap("<game title=\"A\"><version CRC=\"1\"><cheat name=\"x\">1234:56</cheat></version></game>");
+        codeFileXml("<game title=\"A\"><version CRC=\"1\"><cheat name=\"x\">1234:56</cheat></version></game>");
     writeBytes(dir / "codes-fc.xml", text);
     writeBytes(dir / "list-fc.txt", "\xEF\xBB\xBF" + text);
     const Node::Ptr fromXml = model::readCodeFile(dir / "codes-fc.xml");
@@ -220,8 +214,8 @@ TEST(CodeFileReaderTest, CommonShapeReadsLikeTheXmlParser)
         EXPECT_EQ(outlineOf(*fast), outlineOf(*full)) << c.body;
         EXPECT_TRUE(*fast == *full) << c.body;
     }
-    EXPECT_EQ(outlineOf(*parseText(wrap("<game title=\"&#0065;&#x3042;\"/>"))), "Aあ\n");
-    EXPECT_EQ(parseText(wrap("<game><version CRC=\"1\"><cheat> &#32;</cheat></version></game>"))
+    EXPECT_EQ(outlineOf(*parseText(codeFileXml("<game title=\"&#0065;&#x3042;\"/>"))), "Aあ\n");
+    EXPECT_EQ(parseText(codeFileXml("<game><version CRC=\"1\"><cheat> &#32;</cheat></version></game>"))
                   ->children()[0]
                   ->children()[0]
                   ->children()[0]
@@ -239,7 +233,7 @@ TEST(CodeFileReaderTest, CommonShapeReadsLikeTheXmlParser)
 TEST(CodeFileReaderTest, SyntaxErrorAfterTheCheatLimitIsReportedAsSyntaxError)
 {
     const std::string body = testing_support::versionXml(model::MaxCheatsPerVersion + 1) + "\n<game title=1/>";
-    EXPECT_THROW(parseText(wrap(body)), model::parse_error);
+    EXPECT_THROW(parseText(codeFileXml(body)), model::parse_error);
 }
 
 // A large file's memory is given back behind the fast reader; a file that turns out to
@@ -250,7 +244,7 @@ TEST(CodeFileReaderTest, LargeFilesAreGivenBackAsTheyAreReadAndReadAgainWhenNeed
     for (int game = 0; games.size() < (10u << 20); ++game)
         games += "<game title=\"" + std::string(200, 'g') + std::to_string(game) + "\"/>\n";
     TempDir dir;
-    writeBytes(dir / "plain.xml", wrap(games));
+    writeBytes(dir / "plain.xml", codeFileXml(games));
     const model::FileContent plain = [&] {
         model::FileContent content = model::readFileContent(dir / "plain.xml");
         content.releaseBefore(content.bytes.get() + (5u << 20));
@@ -261,11 +255,11 @@ TEST(CodeFileReaderTest, LargeFilesAreGivenBackAsTheyAreReadAndReadAgainWhenNeed
     EXPECT_EQ(std::string(plain.bytes.get() + plain.size - 12, 12), "</database>\n");
 
     // The comment before the end leaves the common shape only after most of the file.
-    writeBytes(dir / "late-comment.xml", wrap(games + "<!-- late -->\n"));
+    writeBytes(dir / "late-comment.xml", codeFileXml(games + "<!-- late -->\n"));
     model::FileStamp stamp;
     const Node::Ptr root = model::readCodeFile(dir / "late-comment.xml", &stamp);
     ASSERT_TRUE(root);
     EXPECT_EQ(root->children().size(), static_cast<std::size_t>(std::count(games.begin(), games.end(), '\n')));
     EXPECT_EQ(root->children().front()->title, std::string(200, 'g') + "0");
-    EXPECT_EQ(stamp.size, wrap(games + "<!-- late -->\n").size());
+    EXPECT_EQ(stamp.size, codeFileXml(games + "<!-- late -->\n").size());
 }

@@ -7,17 +7,13 @@
 
 #include <gtest/gtest.h>
 
+using testing_support::codeFileXml;
 using testing_support::folderListing;
 using testing_support::readBytes;
 using testing_support::TempDir;
 using testing_support::writeBytes;
 
 namespace {
-
-std::string database(const std::string& body)
-{
-    return "<?xml version=\"1.0\"?>\n<database fmtver='1.0'>" + body + "</database>\n";
-}
 
 std::string manyGames(int count)
 {
@@ -36,18 +32,19 @@ TEST(CodeFileRewriteTest, WritesWhatTheTreeWouldWhateverTheShape)
         const char* what;
         std::string text;
     } cases[] = {
-        {"no games", database("")},
+        {"no games", codeFileXml("")},
         {"a closed database", "<?xml version=\"1.0\"?><database fmtver=\"1.0\"/>"},
-        {"empty elements", database("<game title=\"A\"/><game title=\"B\"><version CRC=\"1\"/></game>")},
-        {"values to escape", database("<game title='say \"hi\" &amp; &lt;go&gt;'><version CRC=\"1\" title=\"(J)\">"
-                                      "<cheat format=\"PAR\" hacker=\"it's\" name=\"&#x41;&#66;\">  12\n34&amp;</cheat>"
-                                      "<cheat name=\"two\"> \t\n </cheat></version></game>")},
+        {"empty elements", codeFileXml("<game title=\"A\"/><game title=\"B\"><version CRC=\"1\"/></game>")},
+        {"values to escape",
+         codeFileXml("<game title='say \"hi\" &amp; &lt;go&gt;'><version CRC=\"1\" title=\"(J)\">"
+                     "<cheat format=\"PAR\" hacker=\"it's\" name=\"&#x41;&#66;\">  12\n34&amp;</cheat>"
+                     "<cheat name=\"two\"> \t\n </cheat></version></game>")},
         {"a byte order mark, other attributes and white space",
          "\xEF\xBB\xBF<?xml version='1.0'?>\n<?other?>\r\n<database fmtver=\"1.0\" x=\"y\">\n\t<game  title = \"A\" "
          "codeCount=\"9\" title=\"second\">\n<version CRC='2' codeCount='7'>\n<cheat name='n' hacker='h' "
          "format='CB'>1</cheat>\n</version>\n</game>\n</database>\n\n"},
-        {"a zero byte after the end", database("<game title=\"A\"/>") + std::string(1, '\0') + "<rest"},
-        {"more than is read at a time", database(manyGames(20000))},
+        {"a zero byte after the end", codeFileXml("<game title=\"A\"/>") + std::string(1, '\0') + "<rest"},
+        {"more than is read at a time", codeFileXml(manyGames(20000))},
     };
     TempDir dir;
     for (const auto& c : cases) {
@@ -57,7 +54,7 @@ TEST(CodeFileRewriteTest, WritesWhatTheTreeWouldWhateverTheShape)
     }
 
     // Back into the file itself, checked against what was read.
-    writeBytes(dir / "in.xml", database("<game title=\"A\"/>"));
+    writeBytes(dir / "in.xml", codeFileXml("<game title=\"A\"/>"));
     ASSERT_TRUE(model::rewriteCommonCodeFile(dir / "in.xml", dir / "in.xml", true));
     EXPECT_EQ(readBytes(dir / "in.xml"), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<database fmtver=\"1.0\">\r\n"
                                          "\t<game title=\"A\"/>\r\n</database>\r\n");
@@ -69,11 +66,11 @@ TEST(CodeFileRewriteTest, LeavesOtherShapesToTheTree)
         const char* what;
         std::string text;
     } cases[] = {
-        {"a comment", database("<!-- x --><game title=\"A\"/>")},
-        {"an unknown element", database("<games/>")},
+        {"a comment", codeFileXml("<!-- x --><game title=\"A\"/>")},
+        {"an unknown element", codeFileXml("<games/>")},
         {"no database", "<?xml version=\"1.0\"?>\n<other/>\n"},
-        {"a syntax error at the end", database("<game title=\"A\"/>") + "x"},
-        {"a version over the cheat limit", database(testing_support::versionXml(121))},
+        {"a syntax error at the end", codeFileXml("<game title=\"A\"/>") + "x"},
+        {"a version over the cheat limit", codeFileXml(testing_support::versionXml(121))},
     };
     TempDir dir;
     writeBytes(dir / "out.xml", "old");

@@ -112,4 +112,9 @@ std::string versionXml(int cheats)
     return xml + "</version></game>";
 }
 
+std::string codeFileXml(const std::string& body)
+{
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<database fmtver=\"1.0\">\n" + body + "</database>\n";
+}
+
 } // namespace testing_support

@@ -19,6 +19,8 @@ model::Node::Ptr parseText(std::string text);
 // outline, and as the XML of that game (to be put inside "database").
 std::string versionOutline(int cheats);
 std::string versionXml(int cheats);
+// A code file whose "database" holds `body`.
+std::string codeFileXml(const std::string& body);
 
 // The same outline of a tree, with flags: "+" Modified, "!" Duplicate after the label.
 std::string outlineOf(const model::Node& root, bool withFlags = false);
