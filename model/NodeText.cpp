@@ -75,7 +75,8 @@ void NodeText::setInlineSize(std::size_t size) noexcept
 void NodeText::assignNew(std::string_view text)
 {
     if (text.size() <= InlineCapacity) {
-        std::memcpy(bytes_, text.data(), text.size());
+        if (!text.empty()) // an empty view may have no bytes at all
+            std::memcpy(bytes_, text.data(), text.size());
         setInlineSize(text.size());
         return;
     }

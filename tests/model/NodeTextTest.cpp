@@ -85,6 +85,7 @@ TEST(NodeTextTest, TextsInAnArenaOutliveItAndGoAnywhere)
         model::TextArena arena;
         for (const std::string& text : texts)
             stored.emplace_back(text, arena);
+        EXPECT_TRUE(NodeText(std::string_view(), arena).empty()); // a view of no bytes at all
     }
     for (std::size_t i = 0; i < texts.size(); ++i) {
         ASSERT_EQ(stored[i], texts[i]) << "text " << i;
