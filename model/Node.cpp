@@ -26,13 +26,6 @@ Node::Node(const Node& other)
 {
 }
 
-Node::~Node()
-{
-    // Children held elsewhere (an undo step, a clipboard) lose their parent with it.
-    for (const Ptr& child : children_)
-        child->parent_ = nullptr;
-}
-
 Node::Ptr Node::shallowCopy() const
 {
     return std::make_shared<Node>(*this);
@@ -41,7 +34,6 @@ Node::Ptr Node::shallowCopy() const
 Node::Ptr Node::clone() const
 {
     Ptr copy = shallowCopy();
-    copy->children_.reserve(children_.size());
     for (const Ptr& child : children_)
         copy->appendChild(child->clone());
     return copy;
@@ -61,7 +53,7 @@ void Node::appendChild(const Ptr& child)
 void Node::appendChild(Ptr&& child)
 {
     checkCheatLimit();
-    child->parent_ = this;
+    child->parent_ = weak_from_this();
     children_.push_back(std::move(child));
 }
 
@@ -73,14 +65,14 @@ void Node::insertChild(std::size_t index, const Ptr& child)
 void Node::insertChild(std::size_t index, Ptr&& child)
 {
     checkCheatLimit();
-    child->parent_ = this;
+    child->parent_ = weak_from_this();
     children_.insert(index, std::move(child));
 }
 
 Node::Ptr Node::removeChild(std::size_t index)
 {
     Ptr child = children_.remove(index);
-    child->parent_ = nullptr;
+    child->parent_.reset();
     return child;
 }
 
@@ -140,7 +132,7 @@ std::string Node::displayText() const
 std::string Node::path(std::size_t maxPartBytes) const
 {
     std::vector<std::string> parts{cutText(displayText(), maxPartBytes)};
-    for (const Node* ancestor = parent_; ancestor; ancestor = ancestor->parent_)
+    for (Ptr ancestor = parent_.lock(); ancestor; ancestor = ancestor->parent_.lock())
         parts.push_back(cutText(ancestor->displayText(), maxPartBytes));
     return boost::algorithm::join(boost::adaptors::reverse(parts), "/");
 }

@@ -62,7 +62,6 @@ public:
     // A copy is a detached single node: fields and flags, no children, no parent.
     Node(const Node& other);
     Node& operator=(const Node&) = delete;
-    ~Node();
 
     // Laid out in as few bytes as it takes, without a virtual table: a large file has
     // millions of nodes.
@@ -78,7 +77,7 @@ public:
     Ptr clone() const;
 
     const NodeChildren& children() const { return children_; }
-    std::weak_ptr<Node> parent() const { return parent_ ? parent_->weak_from_this() : std::weak_ptr<Node>(); }
+    const std::weak_ptr<Node>& parent() const { return parent_; }
 
     void appendChild(const Ptr& child);
     void appendChild(Ptr&& child);
@@ -118,8 +117,7 @@ private:
     bool sameFields(const Node& other) const;
 
     NodeChildren children_;
-    // Set while this node is a child of a living node, so never left dangling.
-    Node* parent_ = nullptr;
+    std::weak_ptr<Node> parent_;
 };
 
 // The name of a cheat that has none yet.

@@ -3,27 +3,30 @@
 #include <algorithm>
 #include <cstdint>
 #include <new>
-#include <utility>
 
 namespace model {
 
-void NodeChildren::reserve(std::size_t capacity)
+namespace {
+
+// A count of 0 or a power of two fills its room: the next child needs more.
+bool isFull(std::uint32_t count)
 {
-    if (capacity <= capacity_)
-        return;
-    if (capacity > UINT32_MAX)
-        throw std::bad_alloc();
-    auto items = std::make_unique<Ptr[]>(capacity);
-    std::move(items_.get(), items_.get() + size_, items.get());
-    items_ = std::move(items);
-    capacity_ = static_cast<std::uint32_t>(capacity);
+    return (count & (count - 1)) == 0;
 }
+
+} // namespace
 
 void NodeChildren::insert(std::size_t at, Ptr&& child)
 {
-    if (size_ == capacity_)
-        reserve(std::max<std::size_t>(1, std::size_t{capacity_} * 2));
-    std::move_backward(items_.get() + at, items_.get() + size_, items_.get() + size_ + 1);
+    if (isFull(size_)) {
+        if (size_ > UINT32_MAX / 2)
+            throw std::bad_alloc();
+        Ptr* items = new Ptr[size_ == 0 ? 1 : std::size_t{size_} * 2];
+        std::move(items_, items_ + size_, items);
+        delete[] items_; // packed: never bound to a reference
+        items_ = items;
+    }
+    std::move_backward(items_ + at, items_ + size_, items_ + size_ + 1);
     items_[at] = std::move(child);
     ++size_;
 }
@@ -31,7 +34,7 @@ void NodeChildren::insert(std::size_t at, Ptr&& child)
 NodeChildren::Ptr NodeChildren::remove(std::size_t at)
 {
     Ptr child = std::move(items_[at]);
-    std::move(items_.get() + at + 1, items_.get() + size_, items_.get() + at);
+    std::move(items_ + at + 1, items_ + size_, items_ + at);
     items_[--size_].reset();
     return child;
 }

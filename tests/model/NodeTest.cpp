@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 using model::Node;
@@ -76,6 +77,37 @@ TEST(NodeTest, ChildrenKeepOrderAndParentLinks)
     game.reset();
     EXPECT_TRUE(c->parent().expired());
     EXPECT_EQ(c->path(), "CRC:C");
+}
+
+// Children go in and out anywhere, across every size at which their room grows, and stay
+// in the order a vector would keep them.
+TEST(NodeTest, ChildrenStayInOrderThroughInsertsAndRemovals)
+{
+    Node::Ptr game = model::makeGame("G");
+    std::vector<Node::Ptr> expected;
+    unsigned step = 7;
+    for (int round = 0; round < 600; ++round) {
+        step = step * 1103515245u + 12345u;
+        const std::size_t at = expected.empty() ? 0 : step % (expected.size() + 1);
+        if (round % 3 == 2 && !expected.empty()) {
+            const std::size_t from = at % expected.size();
+            EXPECT_EQ(game->removeChild(from), expected[from]);
+            expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(from));
+        } else {
+            expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(at),
+                            model::makeVersion(std::to_string(round), ""));
+            game->insertChild(at, expected[at]);
+        }
+        ASSERT_TRUE(std::equal(game->children().begin(), game->children().end(), expected.begin(), expected.end()))
+            << "round " << round;
+    }
+    while (!expected.empty()) { // down to none, and up again
+        game->removeChild(0);
+        expected.erase(expected.begin());
+    }
+    game->appendChild(model::makeVersion("again", ""));
+    ASSERT_EQ(game->children().size(), 1u);
+    EXPECT_EQ(game->children().front()->crc, "again");
 }
 
 TEST(NodeTest, LookupsReturnFirstExactMatch)
