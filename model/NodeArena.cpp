@@ -1,8 +1,8 @@
 #include "NodeArena.h"
 
-#include <atomic>
+#include "SharedBlock.h"
+
 #include <cstdint>
-#include <cstdlib>
 #include <new>
 
 #include <sys/mman.h>
@@ -12,29 +12,12 @@ namespace model {
 namespace {
 
 constexpr std::size_t BlockBytes = 2u << 20;
-constexpr std::size_t HeaderBytes = alignof(std::max_align_t);
 
-} // namespace
-
-// A block's header: how many nodes (and the arena, while it fills the block) use it.
 // Blocks lie on multiples of their size, so a node finds its block from its address.
-struct NodeArena::Block {
-    std::atomic<std::uint32_t> users{1};
-
-    static Block& of(void* memory)
-    {
-        return *reinterpret_cast<Block*>(reinterpret_cast<std::uintptr_t>(memory) & ~(BlockBytes - 1));
-    }
-    void release() noexcept
-    {
-        if (users.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-            this->~Block();
-            std::free(this);
-        }
-    }
-};
-
-namespace {
+SharedBlock& blockOf(void* memory)
+{
+    return *reinterpret_cast<SharedBlock*>(reinterpret_cast<std::uintptr_t>(memory) & ~(BlockBytes - 1));
+}
 
 // The arena that make() allocates from on this thread just now.
 thread_local NodeArena* making = nullptr;
@@ -50,7 +33,7 @@ template <typename T> struct NodeArena::Allocator {
     template <typename U> Allocator(const Allocator<U>&) noexcept {}
 
     T* allocate(std::size_t count) { return static_cast<T*>(making->allocate(count * sizeof(T), alignof(T))); }
-    void deallocate(T* memory, std::size_t) noexcept { Block::of(memory).release(); }
+    void deallocate(T* memory, std::size_t) noexcept { blockOf(memory).release(); }
 
     template <typename U> bool operator==(const Allocator<U>&) const noexcept { return true; }
     template <typename U> bool operator!=(const Allocator<U>&) const noexcept { return false; }
@@ -74,29 +57,26 @@ Node::Ptr NodeArena::make(NodeType type)
 void* NodeArena::allocate(std::size_t bytes, std::size_t alignment)
 {
     used_ = (used_ + alignment - 1) / alignment * alignment;
-    if (bytes > BlockBytes - HeaderBytes)
+    if (bytes > BlockBytes - SharedBlock::HeaderBytes)
         throw std::bad_alloc();
     if (!block_ || BlockBytes - used_ < bytes)
         startBlock();
-    void* memory = reinterpret_cast<char*>(block_) + used_;
+    void* memory = block_->start() + used_;
     used_ += bytes;
-    block_->users.fetch_add(1, std::memory_order_relaxed);
+    block_->addUser();
     return memory;
 }
 
 void NodeArena::startBlock()
 {
-    void* memory = std::aligned_alloc(BlockBytes, BlockBytes);
-    if (!memory)
-        throw std::bad_alloc();
+    SharedBlock& block = SharedBlock::allocate(BlockBytes, BlockBytes);
     // A small file's nodes fit the first block: a huge page would be mostly empty.
-    if (block_)
-        ::madvise(memory, BlockBytes, MADV_HUGEPAGE);
-    Block* block = new (memory) Block;
-    if (block_)
+    if (block_) {
+        ::madvise(block.start(), BlockBytes, MADV_HUGEPAGE);
         block_->release();
-    block_ = block;
-    used_ = HeaderBytes;
+    }
+    block_ = &block;
+    used_ = SharedBlock::HeaderBytes;
 }
 
 } // namespace model

@@ -6,6 +6,8 @@
 
 namespace model {
 
+class SharedBlock;
+
 // Memory for the nodes of a tree read from a file, in blocks of 2 MiB with no allocator
 // bookkeeping per node; from the second block on, on huge pages, so that a large tree
 // costs a page fault per few thousand nodes. A block is freed when the arena and the last
@@ -21,11 +23,10 @@ public:
 
 private:
     template <typename T> struct Allocator;
-    struct Block;
     void* allocate(std::size_t bytes, std::size_t alignment);
     void startBlock();
 
-    Block* block_ = nullptr;
+    SharedBlock* block_ = nullptr;
     std::size_t used_ = 0;
 };
 

@@ -1,26 +1,11 @@
 #include "TextArena.h"
 
+#include "SharedBlock.h"
+
 #include <algorithm>
-#include <atomic>
 #include <cstring>
-#include <new>
 
 namespace model {
-
-// A block's header: how many texts (and the arena, while it fills the block) use it. Its
-// bytes follow.
-struct TextArena::Block {
-    std::atomic<std::uint32_t> users{1};
-
-    char* bytes() { return reinterpret_cast<char*>(this + 1); }
-    void release() noexcept
-    {
-        if (users.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-            this->~Block();
-            ::operator delete(this);
-        }
-    }
-};
 
 TextArena::~TextArena()
 {
@@ -35,32 +20,32 @@ std::optional<TextArena::Stored> TextArena::store(std::string_view text)
         return std::nullopt;
     if (!block_ || capacity_ - used_ < bytes)
         startBlock(bytes);
-    char* data = block_->bytes() + used_;
+    char* data = block_->start() + used_;
     std::memcpy(data, text.data(), text.size());
     data[text.size()] = '\0';
     used_ += bytes;
-    block_->users.fetch_add(1, std::memory_order_relaxed);
-    return Stored{data, static_cast<std::uint32_t>(data - reinterpret_cast<char*>(block_))};
+    block_->addUser();
+    return Stored{data, static_cast<std::uint32_t>(data - block_->start())};
 }
 
 void TextArena::release(const Stored& stored) noexcept
 {
     const char* block = stored.data - stored.blockOffset;
-    reinterpret_cast<Block*>(const_cast<char*>(block))->release();
+    reinterpret_cast<SharedBlock*>(const_cast<char*>(block))->release();
 }
 
 // Blocks grow from a few KiB for a small file to MaxBlockBytes for a large one; a block
 // holds at least `bytes`.
 void TextArena::startBlock(std::size_t bytes)
 {
-    while (nextCapacity_ - sizeof(Block) < bytes)
+    while (nextCapacity_ - SharedBlock::HeaderBytes < bytes)
         nextCapacity_ *= 2;
-    capacity_ = nextCapacity_ - sizeof(Block);
-    Block* block = new (::operator new(nextCapacity_)) Block;
+    capacity_ = nextCapacity_;
+    SharedBlock& block = SharedBlock::allocate(nextCapacity_, SharedBlock::HeaderBytes);
     if (block_)
         block_->release();
-    block_ = block;
-    used_ = 0;
+    block_ = &block;
+    used_ = SharedBlock::HeaderBytes;
     nextCapacity_ = std::min(nextCapacity_ * 2, MaxBlockBytes);
 }
 

@@ -7,6 +7,8 @@
 
 namespace model {
 
+class SharedBlock;
+
 // Room for the long texts of many nodes in a few shared blocks, so that the texts of a
 // large file do not each cost a heap block of their own (about 16 bytes apiece in
 // bookkeeping and rounding). A block is freed when the arena and the last text stored in
@@ -35,10 +37,9 @@ public:
     static constexpr std::size_t MaxBlockBytes = 1u << 20;
 
 private:
-    struct Block;
     void startBlock(std::size_t bytes);
 
-    Block* block_ = nullptr;
+    SharedBlock* block_ = nullptr;
     std::size_t used_ = 0;
     std::size_t capacity_ = 0;
     std::size_t nextCapacity_ = 4u << 10;
