@@ -94,17 +94,6 @@ std::optional<CodeFileCounts> countCommonShape(const char* text, std::size_t siz
 
 namespace {
 
-// Reads a text through `window` into `sink`; false when it leaves the common shape, or has
-// a game too large to be seen whole in the window.
-bool readThroughWindow(FileWindow& window, CountingSink& sink, TextPart part = TextPart::Whole)
-{
-    const std::string_view text = window.text();
-    return readCommonShape(
-               text.data(), text.size(), sink, [&window](const char* position) { return window.moveTo(position); },
-               part)
-           && window.holdsTheRest();
-}
-
 // Files from this size on are counted in two halves side by side, where there are two
 // processors.
 constexpr std::uint64_t HalvesFrom = 8u << 20;
@@ -139,10 +128,10 @@ std::optional<CodeFileCounts> countInHalves(const boost::filesystem::path& path)
     auto headRead = std::async(std::launch::async, [&] {
         FileWindow window(file.get(), path, 0, *split);
         // A zero byte ends the file's text: in the head, that leaves the tail out.
-        return readThroughWindow(window, head, TextPart::Head) && !window.endedEarly();
+        return readCommonShape(window, head, TextPart::Head) && !window.endedEarly();
     });
     FileWindow tailWindow(file.get(), path, *split, size - *split);
-    const bool tailCommon = readThroughWindow(tailWindow, tail, TextPart::Tail);
+    const bool tailCommon = readCommonShape(tailWindow, tail, TextPart::Tail);
     if (!headRead.get() || !tailCommon)
         return std::nullopt;
     return head.countsWith(tail);
@@ -154,7 +143,7 @@ std::optional<CodeFileCounts> countThroughWindow(const boost::filesystem::path& 
 {
     FileWindow window(path);
     CountingSink counting;
-    return readThroughWindow(window, counting) ? std::optional(counting.counts) : std::nullopt;
+    return readCommonShape(window, counting) ? std::optional(counting.counts) : std::nullopt;
 }
 
 } // namespace

@@ -132,10 +132,8 @@ namespace {
 Node::Ptr readThroughWindow(const boost::filesystem::path& path, FileStamp* stamp)
 {
     FileWindow window(path, stamp ? FileWindow::Stamping::On : FileWindow::Stamping::Off);
-    const std::string_view text = window.text();
-    Node::Ptr root = readCommonCodeFile(text.data(), text.size(),
-                                        [&window](const char* position) { return window.moveTo(position); });
-    if (!root || !window.holdsTheRest())
+    Node::Ptr root = readCommonCodeFile(window);
+    if (!root)
         return nullptr;
     if (stamp)
         *stamp = window.stamp();

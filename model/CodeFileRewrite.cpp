@@ -51,7 +51,7 @@ public:
         return true;
     }
 
-    void gameRead()
+    void gameRead() override
     {
         if (!inGame_)
             return;
@@ -108,13 +108,8 @@ bool rewriteCommonCodeFile(const boost::filesystem::path& from, const boost::fil
     const std::function<void(std::string_view)> write = [&writer](std::string_view chunk) { writer.write(chunk); };
     CodeFilePrinter printer(write);
     PrintingSink printing(printer);
-    const std::string_view text = window.text();
-    const bool common = readCommonShape(text.data(), text.size(), printing, [&](const char* position) {
-        printing.gameRead();
-        return window.moveTo(position);
-    });
     // Anything else leaves the temporary file behind to be removed with the writer.
-    if (!common || !window.holdsTheRest())
+    if (!readCommonShape(window, printing))
         return false;
     printing.finish();
     if (refuseChangedTarget)

@@ -3,6 +3,7 @@
 #include "CodeFileVocabulary.h"
 #include "CodeFormat.h"
 #include "Exceptions.h"
+#include "FileWindow.h"
 #include "HexCode.h"
 #include "NodeArena.h"
 #include "TextArena.h"
@@ -90,9 +91,10 @@ private:
         std::string_view operator[](Field field) const { return seen[field] ? values[field] : std::string_view(); }
     };
 
-    // The game's texts go once the progress has been told.
+    // The game's texts go once the sink and the progress have been told.
     void tellProgress()
     {
+        sink_.gameRead();
         if (progress_) {
             const std::string_view rest = progress_(at_.position());
             at_ = xml::Cursor(rest.data(), rest.size());
@@ -369,10 +371,25 @@ bool readCommonShape(const char* text, std::size_t size, CommonShapeSink& sink, 
     }
 }
 
+bool readCommonShape(FileWindow& window, CommonShapeSink& sink, TextPart part)
+{
+    const std::string_view text = window.text();
+    return readCommonShape(
+               text.data(), text.size(), sink, [&window](const char* position) { return window.moveTo(position); },
+               part)
+           && window.holdsTheRest();
+}
+
 Node::Ptr readCommonCodeFile(const char* text, std::size_t size, const ReadProgress& progress)
 {
     TreeSink tree;
     return readCommonShape(text, size, tree, progress) ? tree.root : nullptr;
+}
+
+Node::Ptr readCommonCodeFile(FileWindow& window)
+{
+    TreeSink tree;
+    return readCommonShape(window, tree) ? tree.root : nullptr;
 }
 
 } // namespace model

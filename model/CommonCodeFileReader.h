@@ -10,6 +10,8 @@
 
 namespace model {
 
+class FileWindow;
+
 // What the fast reader finds, element by element in document order: a game, a version of
 // the last game, a cheat of the last version. `cheat` returns false when that version
 // already holds the most cheats it may. The texts stay valid until the game they belong
@@ -20,6 +22,8 @@ public:
     virtual void game(std::string_view title) = 0;
     virtual void version(std::string_view crc, std::string_view title) = 0;
     virtual bool cheat(std::string_view name, std::string_view hacker, CodeFormat format, std::string_view code) = 0;
+    // The last game has been read (or "database", when no game is open): its texts go next.
+    virtual void gameRead() {}
 };
 
 // Told where the fast reader stands after each game and after "database": nothing before
@@ -37,6 +41,10 @@ enum class TextPart { Whole, Head, Tail };
 bool readCommonShape(const char* text, std::size_t size, CommonShapeSink& sink, const ReadProgress& progress = nullptr,
                      TextPart part = TextPart::Whole);
 
+// The same over all that `window` holds, read on as the reader goes; false also when a
+// game is too large to be seen whole in the window.
+bool readCommonShape(FileWindow& window, CommonShapeSink& sink, TextPart part = TextPart::Whole);
+
 // Reads a code file of the common shape quickly, without building an XML document first:
 // declarations or processing instructions, then "database" with "game", "version" and
 // "cheat" elements, attributes, text and the predefined and numeric character references.
@@ -44,5 +52,7 @@ bool readCommonShape(const char* text, std::size_t size, CommonShapeSink& sink, 
 // names, errors of any kind, the cheat limit): the XML parser then reads the file, so
 // results and errors are always the parser's own. Never changes `text`.
 Node::Ptr readCommonCodeFile(const char* text, std::size_t size, const ReadProgress& progress = nullptr);
+// The same through `window` (see readCommonShape).
+Node::Ptr readCommonCodeFile(FileWindow& window);
 
 } // namespace model
