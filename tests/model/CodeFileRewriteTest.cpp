@@ -15,6 +15,12 @@ using testing_support::writeBytes;
 
 namespace {
 
+// A file's text, and what it shows.
+struct FileCase {
+    const char* what;
+    std::string text;
+};
+
 std::string manyGames(int count)
 {
     std::string games;
@@ -28,10 +34,7 @@ std::string manyGames(int count)
 
 TEST(CodeFileRewriteTest, WritesWhatTheTreeWouldWhateverTheShape)
 {
-    const struct {
-        const char* what;
-        std::string text;
-    } cases[] = {
+    const FileCase cases[] = {
         {"no games", codeFileXml("")},
         {"a closed database", "<?xml version=\"1.0\"?><database fmtver=\"1.0\"/>"},
         {"empty elements", codeFileXml("<game title=\"A\"/><game title=\"B\"><version CRC=\"1\"/></game>")},
@@ -62,10 +65,7 @@ TEST(CodeFileRewriteTest, WritesWhatTheTreeWouldWhateverTheShape)
 
 TEST(CodeFileRewriteTest, LeavesOtherShapesToTheTree)
 {
-    const struct {
-        const char* what;
-        std::string text;
-    } cases[] = {
+    const FileCase cases[] = {
         {"a comment", codeFileXml("<!-- x --><game title=\"A\"/>")},
         {"an unknown element", codeFileXml("<games/>")},
         {"no database", "<?xml version=\"1.0\"?>\n<other/>\n"},
