@@ -1,5 +1,7 @@
 #include "ApplicationStyle.h"
 
+#include "ExtensionButtonStyle.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
@@ -19,6 +21,7 @@ void applyApplicationStyle(model::Language language)
         && qtTexts.load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"), QStringLiteral("_"),
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&qtTexts);
+    QApplication::setStyle(new ExtensionButtonStyle(QApplication::style()));
     QApplication::setOrganizationName(QStringLiteral("Quillet")); // settings: ~/.config/Quillet/Quillet.conf
     QApplication::setApplicationName(QStringLiteral("Quillet"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/quillet.svg")));
