@@ -4,6 +4,7 @@
 #include "CodeFileVocabulary.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace model {
 
@@ -12,6 +13,19 @@ namespace {
 constexpr std::size_t ChunkSize = 1 << 20;
 constexpr std::string_view LineEnd = "\r\n";
 constexpr int NothingUnescaped = -1;
+// More than the names, brackets, quotes, count and line ends of any one element take.
+constexpr std::size_t ElementRoom = 256;
+// An escaped byte takes at most six ("&quot;").
+constexpr std::size_t MostPerEscapedByte = 6;
+
+// The most bytes an element with these values can take.
+std::size_t roomFor(std::initializer_list<std::string_view> values)
+{
+    std::size_t bytes = ElementRoom;
+    for (const std::string_view value : values)
+        bytes += MostPerEscapedByte * value.size();
+    return bytes;
+}
 
 bool isLeadingSpace(char c)
 {
@@ -42,15 +56,16 @@ const char* replacementFor(char c, int unescaped)
 
 } // namespace
 
-CodeFilePrinter::CodeFilePrinter(const std::function<void(std::string_view)>& writeChunk) : writeChunk_(writeChunk)
+CodeFilePrinter::CodeFilePrinter(const std::function<void(std::string_view)>& writeChunk)
+    : writeChunk_(writeChunk), out_(ChunkSize + ChunkSize / 4)
 {
-    out_.reserve(ChunkSize + ChunkSize / 4);
 }
 
 void CodeFilePrinter::startDatabase(bool hasGames)
 {
-    out_ += "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
-    out_ += LineEnd;
+    out_.makeRoom(roomFor({}));
+    out_.put("<?xml version=\"1.0\" encoding=\"utf-8\"?>");
+    out_.put(LineEnd);
     openStartTag(vocabulary::Database);
     attribute(vocabulary::FormatVersionAttribute, vocabulary::FormatVersion);
     closeStartTag(!hasGames);
@@ -58,6 +73,7 @@ void CodeFilePrinter::startDatabase(bool hasGames)
 
 void CodeFilePrinter::startGame(std::string_view title, bool hasVersions)
 {
+    out_.makeRoom(roomFor({title}));
     indent(1);
     openStartTag(vocabulary::Game);
     attribute(vocabulary::Title, title);
@@ -66,6 +82,7 @@ void CodeFilePrinter::startGame(std::string_view title, bool hasVersions)
 
 void CodeFilePrinter::startVersion(std::string_view crc, std::size_t cheats, std::string_view title)
 {
+    out_.makeRoom(roomFor({crc, title}));
     indent(2);
     openStartTag(vocabulary::Version);
     attribute(vocabulary::Crc, crc);
@@ -76,19 +93,21 @@ void CodeFilePrinter::startVersion(std::string_view crc, std::size_t cheats, std
 
 void CodeFilePrinter::cheat(CodeFormat format, std::string_view hacker, std::string_view name, std::string_view code)
 {
+    const std::string_view formatText = formatName(format);
+    out_.makeRoom(roomFor({formatText, hacker, name, code}));
     indent(3);
     openStartTag(vocabulary::Cheat);
-    attribute(vocabulary::Format, formatName(format));
+    attribute(vocabulary::Format, formatText);
     attribute(vocabulary::Hacker, hacker);
     attribute(vocabulary::Name, name);
     if (code.empty()) {
-        out_ += "/>";
+        out_.put("/>");
     } else {
-        out_ += '>';
+        out_.put('>');
         codeText(code);
         endTag(vocabulary::Cheat);
     }
-    out_ += LineEnd;
+    out_.put(LineEnd);
 }
 
 void CodeFilePrinter::endVersion(std::size_t cheats)
@@ -111,36 +130,37 @@ void CodeFilePrinter::endDatabase(bool hasGames)
 
 void CodeFilePrinter::indent(int level)
 {
-    out_.append("\t\t\t", static_cast<std::size_t>(level));
+    out_.put(std::string_view("\t\t\t", static_cast<std::size_t>(level)));
 }
 
 // A start tag either closes the element at once or opens a block of child lines.
 void CodeFilePrinter::closeStartTag(bool childless)
 {
-    out_ += childless ? "/>" : ">";
-    out_ += LineEnd;
+    out_.put(childless ? "/>" : ">");
+    out_.put(LineEnd);
 }
 
 void CodeFilePrinter::openStartTag(std::string_view name)
 {
-    out_ += '<';
-    out_ += name;
+    out_.put('<');
+    out_.put(name);
 }
 
 void CodeFilePrinter::closeElement(bool childless, int level, std::string_view name)
 {
     if (childless)
         return;
+    out_.makeRoom(roomFor({}));
     indent(level);
     endTag(name);
-    out_ += LineEnd;
+    out_.put(LineEnd);
 }
 
 void CodeFilePrinter::endTag(std::string_view name)
 {
-    out_ += "</";
-    out_ += name;
-    out_ += '>';
+    out_.put("</");
+    out_.put(name);
+    out_.put('>');
 }
 
 // Double quotes unless the value holds one; then apostrophes, escaped inside.
@@ -149,13 +169,13 @@ void CodeFilePrinter::attribute(std::string_view name, std::string_view value)
     const char* const end = value.data() + value.size();
     const char* const special = firstSpecial(value.data(), end);
     const char quote = std::find(special, end, '"') == end ? '"' : '\'';
-    out_ += ' ';
-    out_ += name;
-    out_ += '=';
-    out_ += quote;
-    out_.append(value.data(), static_cast<std::size_t>(special - value.data()));
+    out_.put(' ');
+    out_.put(name);
+    out_.put('=');
+    out_.put(quote);
+    out_.put(std::string_view(value.data(), static_cast<std::size_t>(special - value.data())));
     escaped(std::string_view(special, static_cast<std::size_t>(end - special)), quote == '"' ? '\'' : '"');
-    out_ += quote;
+    out_.put(quote);
 }
 
 // A reader drops whitespace at the start of an element's text, so whitespace that really
@@ -164,7 +184,7 @@ void CodeFilePrinter::codeText(std::string_view code)
 {
     std::size_t start = 0;
     for (; start < code.size() && isLeadingSpace(code[start]); ++start)
-        out_ += "&#" + std::to_string(static_cast<int>(code[start])) + ";";
+        out_.put("&#" + std::to_string(static_cast<int>(code[start])) + ";");
     escaped(code.substr(start), NothingUnescaped);
 }
 
@@ -181,17 +201,17 @@ void CodeFilePrinter::escaped(std::string_view text, int unescaped)
         const char* replacement = replacementFor(*at, unescaped);
         if (!replacement)
             continue;
-        out_.append(runStart, static_cast<std::size_t>(at - runStart));
-        out_ += replacement;
+        out_.put(std::string_view(runStart, static_cast<std::size_t>(at - runStart)));
+        out_.put(replacement);
         runStart = at + 1;
     }
-    out_.append(runStart, static_cast<std::size_t>(end - runStart));
+    out_.put(std::string_view(runStart, static_cast<std::size_t>(end - runStart)));
 }
 
 void CodeFilePrinter::flush()
 {
-    if (!out_.empty())
-        writeChunk_(out_);
+    if (out_.size() != 0)
+        writeChunk_(out_.text());
     out_.clear();
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "CodeFormat.h"
+#include "TextBuffer.h"
 
 #include <cstddef>
 #include <functional>
-#include <string>
 #include <string_view>
 
 namespace model {
@@ -39,7 +39,7 @@ private:
     void flush();
 
     const std::function<void(std::string_view)>& writeChunk_;
-    std::string out_;
+    TextBuffer out_;
 };
 
 } // namespace model

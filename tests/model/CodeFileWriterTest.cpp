@@ -98,3 +98,32 @@ TEST(CodeFileWriterTest, CodeCountIsTheRealNumberOfCheats)
     const Node::Ptr root = model::parseCodeText(text.data());
     EXPECT_NE(model::codeFileText(*root).find("codeCount=\"1\""), std::string::npos);
 }
+
+// Values far larger than the printer's chunk, escaped to six times their size, come out
+// whole; so do many games after them, printed in several chunks.
+TEST(CodeFileWriterTest, ValuesAndFilesLargerThanAChunk)
+{
+    const std::size_t mebibyte = 1 << 20;
+    const int smallGames = 50000;
+    const Node::Ptr root = treeFromOutline("G\n  1\n    n [a]\n    n [a]\nS\n  2\n");
+    for (int copy = 1; copy < smallGames; ++copy)
+        root->appendChild(root->children()[1]->clone());
+    root->children()[0]->children()[0]->children()[0]->code = std::string(mebibyte, '"');
+    root->children()[0]->title = std::string(2 * mebibyte, '&');
+
+    std::string expected = Declaration + "<database fmtver=\"1.0\">\r\n\t<game title=\"";
+    for (std::size_t i = 0; i < 2 * mebibyte; ++i)
+        expected += "&amp;";
+    expected += "\">\r\n\t\t<version CRC=\"1\" codeCount=\"2\" title=\"\">\r\n"
+                "\t\t\t<cheat format=\"Raw\" hacker=\"a\" name=\"n\">";
+    for (std::size_t i = 0; i < mebibyte; ++i)
+        expected += "&quot;";
+    expected += "</cheat>\r\n\t\t\t<cheat format=\"Raw\" hacker=\"a\" name=\"n\"/>\r\n\t\t</version>\r\n\t</game>\r\n";
+    for (int copy = 0; copy < smallGames; ++copy)
+        expected += "\t<game title=\"S\">\r\n\t\t<version CRC=\"2\" codeCount=\"0\" title=\"\"/>\r\n\t</game>\r\n";
+    expected += "</database>\r\n";
+
+    const std::string text = model::codeFileText(*root);
+    EXPECT_EQ(text.size(), expected.size());
+    EXPECT_TRUE(text == expected); // no diff of megabytes when they differ
+}

@@ -1,0 +1,24 @@
+#include "TextBuffer.h"
+
+#include <algorithm>
+
+namespace model {
+
+TextBuffer::TextBuffer(std::size_t capacity)
+    : start_(new char[capacity]), end_(start_.get()), limit_(start_.get() + capacity)
+{
+}
+
+// At least doubles, so that putting n bytes in small pieces copies them O(1) times each.
+void TextBuffer::grow(std::size_t bytes)
+{
+    const std::size_t used = size();
+    const std::size_t capacity = std::max(2 * static_cast<std::size_t>(limit_ - start_.get()), used + bytes);
+    std::unique_ptr<char[]> larger(new char[capacity]);
+    std::memcpy(larger.get(), start_.get(), used);
+    start_ = std::move(larger);
+    end_ = start_.get() + used;
+    limit_ = start_.get() + capacity;
+}
+
+} // namespace model
