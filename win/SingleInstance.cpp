@@ -1,10 +1,10 @@
 #include "SingleInstance.h"
 
 #include "StateFolder.h"
+#include "UnixSocket.h"
 
 #include <QDir>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 
 #include <cerrno>
 #include <optional>
@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int ConnectTimeoutMs = 2000;
 // How long a later start waits for the first instance to take its request; a first
 // instance that does not answer by then is taken as frozen.
 constexpr int AnswerTimeoutMs = 2000;
@@ -33,14 +32,6 @@ bool socketFitsIn(const QString& folder)
 {
     return QFile::encodeName(QDir(folder).filePath(SocketName)).size()
            < static_cast<int>(sizeof(sockaddr_un::sun_path));
-}
-
-bool isSameUser(const QLocalSocket& socket)
-{
-    struct ucred peer {};
-    socklen_t size = sizeof peer;
-    return ::getsockopt(static_cast<int>(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0
-           && peer.uid == ::getuid();
 }
 
 // The path of a well-formed request ("" for a raise), or nothing for anything else.
@@ -80,7 +71,11 @@ SingleInstance::SingleInstance(const QString& folder) : folder_(folder)
         lock_ = std::move(lock);
 }
 
-SingleInstance::~SingleInstance() = default;
+SingleInstance::~SingleInstance()
+{
+    if (server_.valid())
+        ::unlink(QFile::encodeName(socketPath()).constData());
+}
 
 QString SingleInstance::socketPath() const
 {
@@ -89,31 +84,50 @@ QString SingleInstance::socketPath() const
 
 void SingleInstance::listen(const std::function<void(const QString& path)>& request)
 {
-    server_ = std::make_unique<QLocalServer>();
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    QLocalServer::removeServer(socketPath()); // left over by an instance of ours that died
-    server_->listen(socketPath());
-    QObject::connect(server_.get(), &QLocalServer::newConnection, server_.get(), [this, request] {
-        while (QLocalSocket* socket = server_->nextPendingConnection()) {
-            QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            if (!isSameUser(*socket)) {
-                socket->abort();
-                continue;
-            }
-            socket->setReadBufferSize(MaxRequestBytes);
-            QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket, request] {
-                if (!socket->canReadLine() && socket->bytesAvailable() < MaxRequestBytes)
-                    return;
-                const std::optional<QString> path = pathOfRequest(socket->readLine(MaxRequestBytes));
-                if (path) {
-                    socket->write(TakenAnswer);
-                    socket->flush();
-                }
-                socket->disconnectFromServer();
-                if (path)
-                    request(*path);
-            });
+    server_ = unix_socket::listenAt(QFile::encodeName(socketPath()));
+    if (!server_.valid())
+        return;
+    serverNotifier_ = std::make_unique<QSocketNotifier>(server_.get(), QSocketNotifier::Read);
+    QObject::connect(serverNotifier_.get(), &QSocketNotifier::activated, serverNotifier_.get(), [this, request] {
+        for (;;) {
+            model::FileDescriptor connection(::accept4(server_.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+            if (!connection.valid())
+                return; // none waiting; a failed one is tried again on the next call
+            if (unix_socket::peerIsThisUser(connection.get()))
+                hear(std::move(connection), request);
         }
+    });
+}
+
+// Collects the first line of a connection as it arrives, without holding up the window;
+// a well-formed request is answered and handed on, and the connection closes either way.
+void SingleInstance::hear(model::FileDescriptor connection, const std::function<void(const QString& path)>& request)
+{
+    struct Heard {
+        model::FileDescriptor connection;
+        QByteArray received;
+    };
+    auto heard = std::make_shared<Heard>(Heard{std::move(connection), {}});
+    auto* notifier = new QSocketNotifier(heard->connection.get(), QSocketNotifier::Read, serverNotifier_.get());
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [notifier, heard, request] {
+        char bytes[MaxRequestBytes];
+        const ssize_t got = ::recv(heard->connection.get(), bytes, sizeof bytes - heard->received.size(), 0);
+        if (got < 0 && (errno == EAGAIN || errno == EINTR))
+            return;
+        if (got > 0)
+            heard->received.append(bytes, got);
+        const qsizetype lineEnd = heard->received.indexOf('\n');
+        if (got > 0 && lineEnd < 0 && heard->received.size() < MaxRequestBytes)
+            return; // the rest of the line is still on its way
+        notifier->setEnabled(false);
+        notifier->deleteLater();
+        const std::optional<QString> path =
+            lineEnd < 0 ? std::nullopt : pathOfRequest(heard->received.left(lineEnd + 1));
+        if (path)
+            unix_socket::sendAll(heard->connection.get(), TakenAnswer);
+        heard->connection.reset();
+        if (path)
+            request(*path);
     });
 }
 
@@ -121,14 +135,18 @@ bool SingleInstance::sendToFirst(const QString& path) const
 {
     if (folder_.isEmpty())
         return false;
-    QLocalSocket socket;
-    socket.connectToServer(socketPath());
-    if (!socket.waitForConnected(ConnectTimeoutMs))
+    const model::FileDescriptor connection = unix_socket::connectTo(QFile::encodeName(socketPath()), AnswerTimeoutMs);
+    if (!connection.valid()
+        || !unix_socket::sendAll(connection.get(), path.isEmpty() ? RaiseRequest : OpenPrefix + path.toUtf8() + '\n'))
         return false;
-    socket.write(path.isEmpty() ? RaiseRequest : OpenPrefix + path.toUtf8() + '\n');
-    socket.waitForBytesWritten(ConnectTimeoutMs);
-    while (socket.bytesAvailable() < TakenAnswer.size())
-        if (!socket.waitForReadyRead(AnswerTimeoutMs))
-            break;
-    return socket.read(TakenAnswer.size()) == TakenAnswer;
+    QByteArray answer;
+    char bytes[16];
+    while (answer.size() < TakenAnswer.size()) {
+        const ssize_t got =
+            ::recv(connection.get(), bytes, static_cast<std::size_t>(TakenAnswer.size() - answer.size()), 0);
+        if (got == 0 || (got < 0 && errno != EINTR))
+            break; // closed, or no answer in time
+        answer.append(bytes, got > 0 ? got : 0);
+    }
+    return answer == TakenAnswer;
 }

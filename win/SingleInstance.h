@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-class QLocalServer;
+class QSocketNotifier;
 
 // The folder of the user's own for the instance lock and socket: $XDG_RUNTIME_DIR when it
 // is a private folder of this user, else "instance" in the user's state folder (see
@@ -37,7 +37,11 @@ public:
     bool sendToFirst(const QString& path = QString()) const;
 
 private:
+    void hear(model::FileDescriptor connection, const std::function<void(const QString& path)>& request);
+
     QString folder_;
     model::FileDescriptor lock_;
-    std::unique_ptr<QLocalServer> server_; // declared after the lock, so it closes first
+    // Declared after the lock, so that they close first.
+    model::FileDescriptor server_;
+    std::unique_ptr<QSocketNotifier> serverNotifier_; // and the connections being heard
 };

@@ -275,4 +275,19 @@ TEST(SingleInstanceTest, SecondStartHandsItsPathToTheFirst)
         processEventsFor(100);
     }
     EXPECT_EQ(requests.size(), 1);
+
+    // A request that arrives in two pieces is heard whole, and answered.
+    QLocalSocket pieces;
+    pieces.connectToServer(first.socketPath());
+    ASSERT_TRUE(pieces.waitForConnected(2000));
+    pieces.write("open /in/two");
+    pieces.flush();
+    processEventsFor(100);
+    pieces.write(" pieces\n");
+    pieces.flush();
+    processEventsFor(100);
+    EXPECT_EQ(requests, (QStringList{qPath(runtime.dir.path() / "cheats"), QStringLiteral("/in/two pieces")}));
+    if (pieces.bytesAvailable() == 0)
+        pieces.waitForReadyRead(2000);
+    EXPECT_EQ(pieces.readAll(), QByteArray("taken\n"));
 }
