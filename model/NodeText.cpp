@@ -3,8 +3,8 @@
 #include "TextArena.h"
 
 #include <cstring>
-#include <optional>
 #include <new>
+#include <optional>
 
 namespace model {
 

@@ -13,9 +13,10 @@ class TextArena;
 
 // A text of a node (title, CRC, author, code) in 16 bytes instead of a std::string's 32:
 // up to 15 bytes live in the object itself, longer texts in one block of their own with
-// no spare room, or, as read from a file, in a block shared with other texts (TextArena). A tree holds four texts a
-// node, most of them empty or short, so this is a large part of a big file's memory. It reads like a std::string: it
-// converts to std::string_view and std::string, compares with either, and is always zero-terminated.
+// no spare room, or, as read from a file, in a block shared with other texts (TextArena).
+// A tree holds four texts a node, most of them empty or short, so this is a large part of
+// a big file's memory. It reads like a std::string: it converts to std::string_view and
+// std::string, compares with either, and is always zero-terminated.
 class NodeText {
 public:
     NodeText() noexcept { setInlineSize(0); }
