@@ -291,3 +291,18 @@ TEST(SingleInstanceTest, SecondStartHandsItsPathToTheFirst)
         pieces.waitForReadyRead(2000);
     EXPECT_EQ(pieces.readAll(), QByteArray("taken\n"));
 }
+
+// The socket is plain system calls: the editor does not load Qt's network library (and what
+// that needs) at every start. The loader lists what the program needs without running it.
+TEST(SingleInstanceTest, TheEditorNeedsNoNetworkLibrary)
+{
+    QProcess loader;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LD_TRACE_LOADED_OBJECTS"), QStringLiteral("1"));
+    loader.setProcessEnvironment(environment);
+    loader.start(QStringLiteral(QUILLET_BINARY), {});
+    ASSERT_TRUE(loader.waitForFinished(20000));
+    const QByteArray libraries = loader.readAllStandardOutput();
+    EXPECT_TRUE(libraries.contains("libQt6Widgets")) << libraries.constData();
+    EXPECT_FALSE(libraries.contains("libQt6Network")) << libraries.constData();
+}
