@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFontDatabase>
 #include <QStyle>
 #include <QTest>
 
@@ -34,4 +35,19 @@ TEST(ApplicationStyleTest, TheShownWindowLoadsNoImageFormatPlugin)
     EXPECT_FALSE(anyImagePluginLoaded());
     const QIcon chevron = QApplication::style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
     EXPECT_FALSE(chevron.pixmap(12).isNull());
+}
+
+// The application's font names installed families only, Meiryo first where it exists: Qt
+// looks for a stand-in for every missing family it is given, at a cost to every start.
+// Our test machines have Noto Sans CJK JP and no Meiryo.
+TEST(ApplicationStyleTest, TheFontNamesOnlyInstalledFamilies)
+{
+    applyApplicationStyle(model::Language::Japanese);
+    const QStringList families = QApplication::font().families();
+    ASSERT_FALSE(families.isEmpty());
+    for (const QString& family : families)
+        EXPECT_TRUE(QFontDatabase::hasFamily(family)) << family.toStdString();
+    EXPECT_EQ(families.first() == QStringLiteral("Meiryo"), QFontDatabase::hasFamily(QStringLiteral("Meiryo")));
+    EXPECT_TRUE(families.contains(QStringLiteral("Noto Sans CJK JP")));
+    EXPECT_EQ(QApplication::font().pointSize(), 9);
 }
