@@ -4,8 +4,11 @@
 
 #include "Exceptions.h"
 #include "FileLock.h"
+#include "InPlaceBackup.h"
 #include "QuilletVersion.h"
 #include "Utf.h"
+
+#include <boost/format.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -193,6 +196,11 @@ int runCli(const std::vector<std::string>& arguments, Streams& io)
         }
         const CommandLine line = commandLineOf(*command, {arguments.begin() + 1, arguments.end()});
         model::setLockWait(lockWaitOf(line, io.err));
+        model::setBackupLeftAloneNotice([&io](const boost::filesystem::path& file,
+                                              const boost::filesystem::path& backup) {
+            reportWarning(io.err, file.string(),
+                          (boost::format(model::translated(model::BackupLeftAloneMessage)) % backup.string()).str());
+        });
         return command->run(line, io);
     } catch (const model::stream_error& error) {
         // A lock that stayed busy, or a file that could not be locked.

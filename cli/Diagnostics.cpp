@@ -13,6 +13,11 @@ void reportError(std::ostream& err, const std::string& file, const std::string& 
     err << model::diagnosticText({file, 0, "error", message, {}}) << "\n";
 }
 
+void reportWarning(std::ostream& err, const std::string& file, const std::string& message)
+{
+    err << model::diagnosticText({file, 0, "warning", message, {}}) << "\n";
+}
+
 void reportCurrentException(std::ostream& err, const std::string& file)
 {
     err << model::diagnosticText(model::currentExceptionDiagnostic(file)) << "\n";

@@ -16,6 +16,7 @@ namespace cli {
 void reportCurrentException(std::ostream& err, const std::string& file);
 
 void reportError(std::ostream& err, const std::string& file, const std::string& message);
+void reportWarning(std::ostream& err, const std::string& file, const std::string& message);
 
 // From now on every tree read by readCodeFileReporting stays in memory until the process
 // ends, so that a command does not spend its last tenth taking a large tree apart node by

@@ -1,5 +1,6 @@
 #include "FileLock.h"
 
+#include "AccessList.h"
 #include "Exceptions.h"
 #include "LinkResolution.h"
 #include "TemporaryFile.h"
@@ -23,6 +24,16 @@ namespace model {
 const char* const LockBusyMessage = N_("他のプログラムがファイルを使用しているため、ロックできませんでした。");
 const char* const LockWaitingMessage = N_("他のプログラムがファイルを使用しています。終わるのを待っています…");
 
+// What the lock guards: the code file, or its folder while the file does not exist, with
+// its access list. Other kinds of file are not locked (reading them reports the problem).
+struct FileLock::Guarded {
+    struct stat info {};
+    AccessList acl;
+    // A missing file in a folder that everybody may write: nobody's lock but our own counts
+    // there, or anyone could hold it.
+    bool sharedFolder = false;
+};
+
 namespace {
 
 constexpr const char* LockTag = "lock";
@@ -33,26 +44,53 @@ std::mutex heldMutex;
 std::set<std::pair<dev_t, ino_t>> heldLocks; // the lock files this process holds
 LockWait processWait;
 
-// What the lock guards: the code file, or its folder while the file does not exist. Other
-// kinds of file are not locked (reading them reports the problem).
-bool guardedStatus(const fs::path& target, struct stat& info)
+constexpr int OpenAttempts = 8;
+
+bool guardedStatus(const fs::path& target, FileLock::Guarded& guarded)
 {
-    if (::stat(target.c_str(), &info) == 0)
-        return S_ISREG(info.st_mode);
-    return errno == ENOENT && ::stat(folderOf(target).c_str(), &info) == 0;
+    if (::stat(target.c_str(), &guarded.info) == 0) {
+        guarded.acl = AccessList::of(target);
+        return S_ISREG(guarded.info.st_mode);
+    }
+    if (errno != ENOENT || ::stat(folderOf(target).c_str(), &guarded.info) != 0)
+        return false;
+    guarded.sharedFolder = (guarded.info.st_mode & S_IWOTH) != 0;
+    guarded.acl = AccessList::of(folderOf(target));
+    return true;
+}
+
+mode_t lockModeFor(const FileLock::Guarded& guarded)
+{
+    return guarded.sharedFolder ? S_IRUSR | S_IWUSR : modeForWritersOf(guarded.info);
 }
 
 // A lock file is trusted when it is a plain file of one name, its owner may write what it
 // guards, and nobody but those writers may open it. One of ours that lost its mode is set
 // right.
-bool trusted(int fd, const struct stat& lock, const struct stat& guarded)
+bool trusted(int fd, const struct stat& lock, const FileLock::Guarded& guarded)
 {
-    if (!S_ISREG(lock.st_mode) || lock.st_nlink != 1 || !userMayWrite(lock.st_uid, guarded))
+    if (!S_ISREG(lock.st_mode) || lock.st_nlink != 1)
         return false;
-    const mode_t allowed = modeForWritersOf(guarded);
+    if (guarded.sharedFolder ? lock.st_uid != ::geteuid() : !userMayWrite(lock.st_uid, guarded.info, guarded.acl))
+        return false;
+    const mode_t allowed = lockModeFor(guarded);
     if ((lock.st_mode & 07777 & ~allowed) == 0)
         return true;
     return lock.st_uid == ::geteuid() && ::fchmod(fd, allowed) == 0;
+}
+
+// Lets exactly the writers of what the lock guards open the new lock file `fd`: the
+// file's group and mode, or its access list with only the writers' entries left.
+void giveLockAttributes(int fd, const FileLock::Guarded& guarded)
+{
+    const bool ownGroup = guarded.sharedFolder || ::fchown(fd, static_cast<uid_t>(-1), guarded.info.st_gid) != 0;
+    const bool ownerWrites = (guarded.info.st_mode & S_IWUSR) != 0;
+    if (!ownGroup && guarded.acl.present()
+        && AccessList::set(fd, guarded.acl.writersOnly(guarded.info.st_uid, ownerWrites)))
+        return;
+    AccessList::remove(fd);
+    const mode_t mode = lockModeFor(guarded);
+    ::fchmod(fd, ownGroup ? mode & ~(S_IRGRP | S_IWGRP) : mode);
 }
 
 } // namespace
@@ -103,52 +141,107 @@ FileLock::~FileLock()
 {
     if (!owner_)
         return;
-    struct stat named {};
-    if (::lstat(lockPath_.c_str(), &named) == 0 && named.st_dev == device_ && named.st_ino == inode_)
+    if (pathNamesFile(lockPath_, heldFile()))
         ::unlink(lockPath_.c_str());
     const std::lock_guard<std::mutex> guard(heldMutex);
     heldLocks.erase({device_, inode_});
 }
 
-// Opens (or makes) the lock file. False when there is no lock to take; held_ is set when
-// this process holds it already, further up.
-bool FileLock::openLockFile(const fs::path& target, bool replacedPlanted)
+// Opens the lock file, making it where there is none. False when there is no lock to take;
+// held_ is set when this process holds it already, further up. A lock file that is gone
+// or released as we open it is retried; one planted by a user who may not write the file
+// (or one we may not open) is replaced where we may remove it, and ignored elsewhere.
+bool FileLock::openLockFile(const fs::path& target)
 {
-    struct stat guarded {};
-    if (!guardedStatus(target, guarded) || !userMayWrite(::geteuid(), guarded))
+    Guarded guarded;
+    if (!guardedStatus(target, guarded) || !userMayWrite(::geteuid(), guarded.info, guarded.acl))
         return false;
-    mode_t mode = modeForWritersOf(guarded);
-    bool created = false;
-    bool vanished = false; // released and removed between the two opens
-    do {
-        fd_ = FileDescriptor(::open(lockPath_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
-        created = fd_.valid();
-        if (created || errno != EEXIST)
-            break;
-        fd_ = FileDescriptor(::open(lockPath_.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-        vanished = !fd_.valid() && errno == ENOENT;
-    } while (vanished);
+    bool replacedPlanted = false;
+    for (int attempt = 0; attempt < OpenAttempts; ++attempt) {
+        const Opening opening = openNamedLock(target, guarded);
+        if (opening == Opening::Opened)
+            return true;
+        if (opening == Opening::NoLock)
+            return false;
+        if (opening == Opening::Planted) {
+            if (replacedPlanted || !removePlanted())
+                return false;
+            replacedPlanted = true;
+        }
+    }
+    fd_.reset(); // released again and again: wait as if busy
+    return true;
+}
+
+// Opens the lock file that stands, or makes one where there is none.
+FileLock::Opening FileLock::openNamedLock(const fs::path& target, const Guarded& guarded)
+{
+    if (::lstat(lockPath_.c_str(), &planted_) != 0) {
+        if (errno != ENOENT)
+            return Opening::NoLock;
+        const Publishing publishing = publishNewLock(target, guarded);
+        if (publishing == Publishing::Failed)
+            return Opening::NoLock;
+        return publishing == Publishing::Published ? Opening::Opened : Opening::Retry;
+    }
+    fd_ = FileDescriptor(::open(lockPath_.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!fd_.valid())
+        return errno == ENOENT ? Opening::Retry : Opening::Planted;
     struct stat lock {};
-    const bool opened = fd_.valid() && ::fstat(fd_.get(), &lock) == 0;
-    if (!created && !(opened && trusted(fd_.get(), lock, guarded))) {
-        // Not ours to honour (planted by a user who may not write the file, or one we may
-        // not open): ours replaces it where we may remove it, and it is ignored elsewhere.
-        fd_.reset();
-        return !replacedPlanted && ::unlink(lockPath_.c_str()) == 0 && openLockFile(target, true);
+    if (::fstat(fd_.get(), &lock) != 0)
+        return Opening::NoLock;
+    if (lock.st_nlink == 0)
+        return Opening::Retry; // released and removed as we opened it
+    planted_ = lock;
+    if (!trusted(fd_.get(), lock, guarded))
+        return Opening::Planted;
+    return remember(lock);
+}
+
+// Makes a lock file that has its attributes before it has its name, so that nobody ever
+// sees one half made, and gives it the name unless a lock file stands there.
+FileLock::Publishing FileLock::publishNewLock(const fs::path& target, const Guarded& guarded)
+{
+    // A temporary of the code file's, so that a save sweeps it away when we are killed.
+    TemporaryFile made = createTemporaryBeside(target, ".tmp", S_IRUSR | S_IWUSR);
+    if (!made.fd.valid())
+        return Publishing::Failed;
+    giveLockAttributes(made.fd.get(), guarded);
+    if (::renameat2(AT_FDCWD, made.path.c_str(), AT_FDCWD, lockPath_.c_str(), RENAME_NOREPLACE) != 0) {
+        const int error = errno;
+        ::unlink(made.path.c_str());
+        return error == EEXIST ? Publishing::Exists : Publishing::Failed;
     }
-    if (!opened)
-        return false;
-    if (created) {
-        // Those who may write the code file may hold its lock, whoever made it.
-        if (::fchown(fd_.get(), static_cast<uid_t>(-1), guarded.st_gid) != 0)
-            mode &= ~(S_IRGRP | S_IWGRP);
-        ::fchmod(fd_.get(), mode);
-    }
+    struct stat lock {};
+    if (::fstat(made.fd.get(), &lock) != 0)
+        return Publishing::Failed;
+    fd_ = std::move(made.fd);
+    remember(lock);
+    return Publishing::Published;
+}
+
+FileLock::Opening FileLock::remember(const struct stat& lock)
+{
     device_ = lock.st_dev;
     inode_ = lock.st_ino;
     const std::lock_guard<std::mutex> guard(heldMutex);
     held_ = heldLocks.count({device_, inode_}) > 0;
-    return true;
+    return Opening::Opened;
+}
+
+struct stat FileLock::heldFile() const
+{
+    struct stat held {};
+    held.st_dev = device_;
+    held.st_ino = inode_;
+    return held;
+}
+
+// Removes the planted lock file, once it is seen again by name as the same file.
+bool FileLock::removePlanted()
+{
+    fd_.reset();
+    return pathNamesFile(lockPath_, planted_) && ::unlink(lockPath_.c_str()) == 0;
 }
 
 // Takes the open lock file if it is free and still the one of that name.
@@ -156,8 +249,7 @@ bool FileLock::takeIfStillNamed()
 {
     if (::flock(fd_.get(), LOCK_EX | LOCK_NB) != 0)
         return false;
-    struct stat named {};
-    if (::lstat(lockPath_.c_str(), &named) != 0 || named.st_dev != device_ || named.st_ino != inode_)
+    if (!pathNamesFile(lockPath_, heldFile()))
         return false;
     const std::lock_guard<std::mutex> guard(heldMutex);
     heldLocks.insert({device_, inode_});

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace model {
@@ -31,12 +32,15 @@ const LockWait& lockWait();
 // The lock beside a code file that cooperating programs hold from reading the file to
 // writing it back, so that they take turns instead of losing each other's work. It lives
 // in a file of its own (".NAME.quillet-lock", removed again when released), which only
-// those who may write the code file can open: a user who may only read the file, or only
-// add names to its folder, can make nobody wait. A lock file planted by such a user is
-// ignored, and so is a folder where no lock file can be made: the writer's check of what
-// it read then stands alone. A missing code file is locked too, so that two creators take
-// turns. Locking a file this process already holds succeeds at once. Raises
-// lock_error when the wait runs out.
+// those who may write the code file can open (by its mode, or by the writers' entries of
+// the file's access list), and which gets its name only once it has those rights: a user
+// who may only read the file, or only add names to its folder, can make nobody wait. A
+// lock file planted by such a user is ignored, and so is a folder where no lock file can
+// be made: the writer's check of what it read then stands alone. A missing code file is
+// locked too, so that two creators take turns; in a folder everybody may write, only our
+// own lock counts for it. A lock file seen released as it was opened is looked at again,
+// and nothing is removed that was not seen again by name as the same file. Locking a file
+// this process already holds succeeds at once. Raises lock_error when the wait runs out.
 class FileLock {
 public:
     explicit FileLock(const boost::filesystem::path& path);
@@ -46,11 +50,22 @@ public:
 
     bool locked() const { return held_; }
 
+    struct Guarded;
+
 private:
-    bool openLockFile(const boost::filesystem::path& target, bool replacedPlanted = false);
+    enum class Opening { Opened, Retry, Planted, NoLock };
+    enum class Publishing { Published, Exists, Failed };
+
+    bool openLockFile(const boost::filesystem::path& target);
+    Opening openNamedLock(const boost::filesystem::path& target, const Guarded& guarded);
+    Publishing publishNewLock(const boost::filesystem::path& target, const Guarded& guarded);
+    Opening remember(const struct stat& lock);
+    struct stat heldFile() const; // the device and inode of the open lock file
+    bool removePlanted();
     bool takeIfStillNamed();
 
     boost::filesystem::path lockPath_;
+    struct stat planted_ {}; // the file at the lock's name that is not a lock to honour
     FileDescriptor fd_;
     dev_t device_ = 0;
     ino_t inode_ = 0;

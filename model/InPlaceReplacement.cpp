@@ -4,6 +4,7 @@
 #include "Exceptions.h"
 #include "FileContent.h"
 #include "InPlaceBackup.h"
+#include "PosixFile.h"
 #include "TemporaryFile.h"
 #include "Utf.h"
 
@@ -13,16 +14,6 @@
 namespace fs = boost::filesystem;
 
 namespace model {
-
-namespace {
-
-// Copies the first `size` bytes of `from` over `to`, cuts `to` there and syncs it.
-bool replaceContent(int from, int to, std::uint64_t size)
-{
-    return copyBytes(from, to, size) && ::ftruncate(to, static_cast<off_t>(size)) == 0 && ::fsync(to) == 0;
-}
-
-} // namespace
 
 struct stat replaceInPlace(const fs::path& target, const struct stat& expected, int source, std::uint64_t size,
                            std::uint64_t hash, const fs::path& reported, const std::function<void()>& beforeFirstByte)
@@ -37,23 +28,23 @@ struct stat replaceInPlace(const fs::path& target, const struct stat& expected, 
     InPlaceRecord record;
     record.newSize = size;
     record.newHash = hash;
-    if (!makeInPlaceBackup(target, file.get(), info, record))
+    InPlaceBackup backup = makeInPlaceBackup(target, file.get(), info, record);
+    if (!backup.fd.valid())
         throw stream_error(translated(CannotWriteFolderMessage), pathToUtf16(folderOf(target)), systemReason(errno));
     try {
         beforeFirstByte();
     } catch (...) {
-        removeInPlaceBackup(target);
+        removeInPlaceBackup(backup);
         throw;
     }
     if (!replaceContent(source, file.get(), size)) {
         const int error = errno;
         // The backup stays when even the old bytes cannot be put back.
-        const FileDescriptor backup(::open(inPlaceBackupOf(target).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-        if (backup.valid() && replaceContent(backup.get(), file.get(), record.oldSize))
-            removeInPlaceBackup(target);
+        if (replaceContent(backup.fd.get(), file.get(), record.oldSize))
+            removeInPlaceBackup(backup);
         throw stream_error(translated(CannotWriteMessage), pathToUtf16(reported), systemReason(error));
     }
-    removeInPlaceBackup(target);
+    removeInPlaceBackup(backup);
     ::fstat(file.get(), &info);
     return info;
 }

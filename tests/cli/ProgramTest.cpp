@@ -185,8 +185,9 @@ TEST(ProgramTest, AFileRewrittenJustBeforeTheSwapIsNotOverwritten)
     for (const bool inPlace : {true, false}) {
         writeBytes(target, looseCodeFile(1));
         const pid_t run = testing_support::startChild([&] {
-            ::execlp("strace", "strace", "-f", "-o", "/dev/null", "-e", "inject=renameat2:delay_enter=1500000", "-e",
-                     "trace=renameat2", "env", "GLIBC_TUNABLES=glibc.malloc.hugetlb=0", LeakCheckOff,
+            // The second rename is the swap; the first gives the lock file its name.
+            ::execlp("strace", "strace", "-f", "-o", "/dev/null", "-e", "inject=renameat2:delay_enter=1500000:when=2",
+                     "-e", "trace=renameat2", "env", "GLIBC_TUNABLES=glibc.malloc.hugetlb=0", LeakCheckOff,
                      QUILLET_CLI_PROGRAM, "merge", target.c_str(), source.c_str(), static_cast<char*>(nullptr));
             return 121;
         });

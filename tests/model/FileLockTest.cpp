@@ -5,6 +5,8 @@
 #include "Exceptions.h"
 #include "FileLock.h"
 #include "LockHolder.h"
+#include "AccessList.h"
+#include "PosixFile.h"
 #include "TestFiles.h"
 #include "Thrown.h"
 #include "TreeText.h"
@@ -13,6 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -28,6 +33,9 @@ namespace {
 
 constexpr uid_t Owner = 1000;
 constexpr uid_t Nobody = 65534;
+constexpr uid_t GroupMember = 1001;
+constexpr uid_t NamedWriter = 1002;
+constexpr gid_t SharedGroup = 2000;
 model::LockWait waitOf(std::chrono::milliseconds limit, std::function<void(const fs::path&)> onWaiting = {})
 {
     model::LockWait wait;
@@ -143,4 +151,73 @@ TEST(FileLockTest, AMissingFileIsLockedToo)
     withLockWait(waitOf(std::chrono::milliseconds(300)), [&] {
         EXPECT_TRUE(testing_support::thrown<model::lock_error>([&] { model::FileLock lock(target); }));
     });
+}
+
+// With an access list, the list decides who may hold the lock: a member whom it lets only
+// read (though the group bits, its mask, say write) holds nothing that counts, cannot
+// open the owner's lock file, and a writer it names can.
+TEST(FileLockTest, AnAccessListDecidesWhoMayHoldTheLock)
+{
+    using model::AccessList;
+    TempDir dir;
+    ASSERT_EQ(::chown(dir.path().c_str(), Owner, SharedGroup), 0);
+    ::chmod(dir.path().c_str(), 02777);
+    const fs::path target = dir / "codes-fc.xml";
+    const fs::path lockFile = dir / ".codes-fc.xml.quillet-lock";
+    writeBytes(target, "x");
+    ASSERT_EQ(::chown(target.c_str(), Owner, SharedGroup), 0);
+    ASSERT_TRUE(testing_support::setAccessList(target, {{AccessList::UserObj, 6},
+                                                        {AccessList::User, 6, NamedWriter},
+                                                        {AccessList::GroupObj, 4},
+                                                        {AccessList::Mask, 6},
+                                                        {AccessList::Other, 4}}));
+    const auto as = [](uid_t user, const std::function<bool()>& body) {
+        return testing_support::runInChild([&] {
+            if (!testing_support::becomeUser(user, user, {SharedGroup}))
+                return 2;
+            model::setLockWait(waitOf(std::chrono::seconds(2)));
+            return body() ? 0 : 1;
+        });
+    };
+
+    // The member's own lock file, held for longer than the owner waits.
+    const pid_t planter = testing_support::startChild([&] {
+        if (!testing_support::becomeUser(GroupMember, GroupMember, {SharedGroup}))
+            return 2;
+        const model::FileDescriptor fd(::open(lockFile.c_str(), O_RDWR | O_CREAT | O_EXCL, 0660));
+        ::fchown(fd.get(), static_cast<uid_t>(-1), SharedGroup);
+        ::flock(fd.get(), LOCK_EX);
+        std::this_thread::sleep_for(std::chrono::seconds(4));
+        return 0;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(as(GroupMember, [&] { return !model::FileLock(target).locked(); }), 0);
+    EXPECT_EQ(as(Owner, [&] { return model::FileLock(target).locked(); }), 0);
+    ::kill(planter, SIGKILL);
+    testing_support::waitForChild(planter);
+
+    const LockHolder owner(target, Owner, std::chrono::seconds(10));
+    ASSERT_TRUE(owner.held());
+    EXPECT_EQ(as(GroupMember, [&] { return !model::FileDescriptor(::open(lockFile.c_str(), O_RDONLY)).valid(); }), 0);
+    EXPECT_EQ(as(NamedWriter, [&] { return model::FileDescriptor(::open(lockFile.c_str(), O_RDWR)).valid(); }), 0);
+}
+
+// In a folder everybody may write, another user's lock on a file that does not exist yet
+// counts for nothing: anyone could have made it.
+TEST(FileLockTest, AnotherUsersLockOnAMissingFileInASharedFolderIsNotHonoured)
+{
+    TempDir dir;
+    ::chmod(dir.path().c_str(), 01777);
+    const fs::path target = dir / "codes-fc.xml";
+    const LockHolder stranger(target, Nobody, std::chrono::seconds(10));
+    ASSERT_TRUE(stranger.held());
+    const int status = testing_support::runInChild([&] {
+        if (!testing_support::becomeUser(Owner, Owner))
+            return 2;
+        model::setLockWait(waitOf(std::chrono::seconds(1)));
+        model::writeCodeFile(target, *testing_support::treeFromOutline("Created\n"));
+        return 0;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(fs::exists(target));
 }

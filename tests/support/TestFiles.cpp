@@ -3,6 +3,7 @@
 #include <boost/filesystem/operations.hpp>
 
 #include <algorithm>
+#include <sys/xattr.h>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -53,6 +54,18 @@ std::string folderListing(const fs::path& folder)
     for (const std::string& name : names)
         listing += name + "\n";
     return listing;
+}
+
+bool setAccessList(const fs::path& path, const std::vector<AccessEntry>& entries)
+{
+    const std::uint32_t version = 2;
+    std::string value(reinterpret_cast<const char*>(&version), sizeof version);
+    for (const AccessEntry& entry : entries) {
+        value.append(reinterpret_cast<const char*>(&entry.tag), sizeof entry.tag);
+        value.append(reinterpret_cast<const char*>(&entry.permissions), sizeof entry.permissions);
+        value.append(reinterpret_cast<const char*>(&entry.id), sizeof entry.id);
+    }
+    return ::setxattr(path.c_str(), "system.posix_acl_access", value.data(), value.size(), 0) == 0;
 }
 
 } // namespace testing_support

@@ -2,7 +2,9 @@
 
 #include <boost/filesystem/path.hpp>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -26,5 +28,17 @@ void writeBytes(const boost::filesystem::path& path, const std::string& bytes);
 
 // The file names in a folder, sorted, one per line.
 std::string folderListing(const boost::filesystem::path& folder);
+
+// One entry of a POSIX access list: its tag (model::AccessList::Tag), permissions (4 read,
+// 2 write) and the user or group it names.
+struct AccessEntry {
+    std::uint16_t tag;
+    std::uint16_t permissions;
+    std::uint32_t id = ~0u;
+};
+
+// Gives `path` the access list `entries` (ordered as the kernel wants them); false when the
+// file system refused it.
+bool setAccessList(const boost::filesystem::path& path, const std::vector<AccessEntry>& entries);
 
 } // namespace testing_support
