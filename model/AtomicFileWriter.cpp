@@ -115,7 +115,8 @@ FileStamp AtomicFileWriter::renameIntoPlace()
     // The file stays open (and locked) until it has its final name.
     temporary_.path.clear();
     temporary_.fd.reset();
-    syncFolderOf(target_);
+    if (!syncFolderOf(target_))
+        fail(CannotWriteMessage, reportedPath_, errno);
     return stampOf(info, hash_.value());
 }
 

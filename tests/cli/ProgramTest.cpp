@@ -233,3 +233,21 @@ TEST(ProgramTest, SpeaksTheUsersLanguage)
         EXPECT_EQ(result.err, test.err) << test.language << " " << test.lang;
     }
 }
+
+// A save whose last step, making the new name durable, fails says so instead of passing
+// the new bytes off as safely written.
+TEST(ProgramTest, AFailedSyncOfTheFolderAfterTheSwapIsAnError)
+{
+    TempDir dir;
+    const fs::path target = dir / "codes-fc.xml";
+    const fs::path source = dir / "source.xml";
+    writeBytes(target, looseCodeFile(1));
+    writeBytes(source, looseCodeFile(2));
+    // The first sync is the new file's, the second the folder's after the swap.
+    const ProgramResult result =
+        runProgram({"strace", "-f", "-o", "/dev/null", "-e", "inject=fsync:error=EIO:when=2", "-e", "trace=fsync",
+                    "env", LeakCheckOff, QUILLET_CLI_PROGRAM, "merge", target.string(), source.string()},
+                   dir);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, target.string() + ": error: ファイルに書き込めません。（入出力エラーです）\n");
+}
