@@ -45,16 +45,17 @@ void useHugePageHeap(char** argv)
 {
     // A worker's heap of its own would not be backed by huge pages either.
     useOneHeap();
+    // A setuid or file-capability program: glibc ignores the tunables (and drops the
+    // variable), so a new run would gain nothing and could not tell it had restarted. Its
+    // environment is its caller's: a marker there is none of ours to act on.
+    if (::getauxval(AT_SECURE))
+        return;
     if (const char* marker = std::getenv(RestartVariable)) {
         const std::string saved = marker;
         restoreTunables(saved.c_str());
         ::unsetenv(RestartVariable);
         return;
     }
-    // A setuid or file-capability program: glibc ignores the tunables (and drops the
-    // variable), so a new run would gain nothing and could not tell it had restarted.
-    if (::getauxval(AT_SECURE))
-        return;
     const char* tunables = std::getenv(TunablesVariable);
     const std::optional<std::string> value = tunablesWithHugePages(tunables);
     if (!value)
