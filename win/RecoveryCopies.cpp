@@ -12,6 +12,8 @@
 #include <QFile>
 
 #include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <sstream>
 
 namespace fs = boost::filesystem;
@@ -77,8 +79,19 @@ std::optional<RecoveryRecord> parseHeader(const std::string& text, std::size_t& 
     return record;
 }
 
+// A copy is ours only when it is a plain file of this user's that nobody else may open:
+// anything else in the folder was not written by us and is never offered.
+bool isOwnPrivateCopy(const fs::path& path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::getuid()
+           && (info.st_mode & 077) == 0;
+}
+
 std::string readText(const fs::path& path)
 {
+    if (!isOwnPrivateCopy(path))
+        throw model::stream_error(model::translated(model::CannotReadMessage), model::pathToUtf16(path));
     const model::FileContent content = model::readFileContent(path);
     return std::string(content.bytes.get(), content.size);
 }
@@ -166,9 +179,8 @@ std::optional<RecoveryRecord> RecoveryCopies::recordFor(const fs::path& codeFile
 {
     if (folder_.isEmpty())
         return std::nullopt;
-    boost::system::error_code error;
     const fs::path copy = copyPathFor(codeFile);
-    if (!fs::is_regular_file(copy, error))
+    if (!isOwnPrivateCopy(copy))
         return std::nullopt;
     RecoveryRecord record;
     record.codeFile = fs::absolute(codeFile);
@@ -189,7 +201,7 @@ std::vector<RecoveryRecord> RecoveryCopies::records() const
     const fs::path folder(QFile::encodeName(folder_).toStdString());
     for (fs::directory_iterator entry(folder, error), end; !folder_.isEmpty() && !error && entry != end;
          entry.increment(error)) {
-        if (entry->path().extension() != Suffix)
+        if (entry->path().extension() != Suffix || !isOwnPrivateCopy(entry->path()))
             continue;
         try {
             std::size_t start = 0;

@@ -117,6 +117,27 @@ TEST_F(RecoveryTest, AnUnreadableCopyIsReportedAndKept)
     EXPECT_TRUE(fs::exists(copy));
 }
 
+// Only a private copy of the user's own is offered: one that others may open, or that
+// belongs to someone else, was not written by us.
+TEST_F(RecoveryTest, ACopyThatIsNotOursAndPrivateIsNotOffered)
+{
+    const std::function<void(const fs::path&)> spoilers[] = {
+        [](const fs::path& copy) { ::chmod(copy.c_str(), 0644); },
+        [](const fs::path& copy) { ::chown(copy.c_str(), 65534, 65534); },
+    };
+    for (const auto& spoil : spoilers) {
+        crashAfterAnEdit();
+        spoil(copy);
+        prompter->messages.clear();
+        prompter->answers = {QMessageBox::Yes};
+        openFolder();
+        EXPECT_TRUE(prompter->messages.isEmpty()) << prompter->messages.join('\n').toStdString();
+        EXPECT_EQ(outline(), "Start\n");
+        EXPECT_TRUE(fs::exists(copy));
+        fs::remove(copy);
+    }
+}
+
 // Dropping the changes drops the copy; a start without a path opens what has one.
 TEST_F(RecoveryTest, CopiesGoWithTheChangesAndAStartOpensWhatHasOne)
 {
