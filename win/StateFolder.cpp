@@ -45,11 +45,15 @@ bool isPrivateFolder(const QString& folder)
            && info.st_uid == ::getuid() && (info.st_mode & 077) == 0;
 }
 
+QString stateHome()
+{
+    const QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    return QDir::isAbsolutePath(state) ? state : QDir(QDir::homePath()).filePath(QStringLiteral(".local/state"));
+}
+
 QString privateStateFolder(const QString& name)
 {
-    QString state = qEnvironmentVariable("XDG_STATE_HOME");
-    if (!QDir::isAbsolutePath(state))
-        state = QDir(QDir::homePath()).filePath(QStringLiteral(".local/state"));
+    const QString state = stateHome();
     if (!makeOwnFolder(state))
         return QString();
     const QString quillet = privateFolderIn(state, QStringLiteral("quillet"));

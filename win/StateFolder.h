@@ -9,5 +9,8 @@
 // had.
 QString privateStateFolder(const QString& name);
 
+// The user's state folder: $XDG_STATE_HOME, or ~/.local/state.
+QString stateHome();
+
 // A folder that only this user can enter: ours, no link, nobody else's permission bits.
 bool isPrivateFolder(const QString& folder);

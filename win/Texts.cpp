@@ -52,6 +52,15 @@ QString reloadedFile(const QString& file)
     return ui("%1 を読み込み直しました。").arg(file);
 }
 
+QString stateFolderUnusable(const QString& folder, bool instanceOff)
+{
+    if (instanceOff)
+        return ui("状態フォルダ %1 "
+                  "がこのユーザー専用ではないため、復旧用のコピーは作られず、起動のたびに新しいウィンドウが開きます。")
+            .arg(folder);
+    return ui("状態フォルダ %1 がこのユーザー専用ではないため、復旧用のコピーは作られません。").arg(folder);
+}
+
 QString recoveryQuestion(const QString& file, bool changedOnDisk)
 {
     QString text = ui("%1 には、前回保存されずに終了した変更が残っています。").arg(file);

@@ -162,6 +162,9 @@ QString cannotOpen(const QString& file, const std::string& reason);
 QString cannotCreate(const QString& file, const std::string& reason);
 QString cannotWrite(const QString& file, const std::string& reason);
 QString reloadedFile(const QString& file);
+// The state folder is not the user's own and private: no recovery copies, and (when
+// `instanceOff`) every start opens a window of its own.
+QString stateFolderUnusable(const QString& folder, bool instanceOff);
 QString skippedCheat(const QString& file, const QString& reason, const QString& name);
 // How many cheats an import of RetroArch files took and left, with a line per reason.
 QString chtImportCounts(std::size_t imported, const std::array<std::size_t, model::ImportSkipCount>& skipped);

@@ -4,6 +4,7 @@
 #include "Prompter.h"
 #include "QuilletVersion.h"
 #include "SingleInstance.h"
+#include "StateFolder.h"
 #include "Texts.h"
 
 #include <QApplication>
@@ -64,6 +65,8 @@ int main(int argc, char** argv)
     CMainFrame frame;
     if (firstIsElsewhere)
         frame.statusBar()->showMessage(texts::firstInstanceNotAnswering());
+    else if (privateStateFolder(QStringLiteral("recovery")).isEmpty())
+        frame.statusBar()->showMessage(texts::stateFolderUnusable(stateHome(), instance.folder().isEmpty()));
     if (instance.isFirst())
         instance.listen([&frame](const QString& requested) {
             frame.show();

@@ -1,5 +1,6 @@
 #include "ChildProcess.h"
 #include "SingleInstance.h"
+#include "StateFolder.h"
 #include "TestFiles.h"
 
 #include <boost/filesystem/operations.hpp>
@@ -166,7 +167,7 @@ TEST(SingleInstanceTest, AStateFolderThatIsNotPrivateIsNotUsed)
         const int status = testing_support::runInChild([&] {
             ::unsetenv("XDG_RUNTIME_DIR");
             ::setenv("XDG_STATE_HOME", state.path().c_str(), 1);
-            return instanceFolder().isEmpty() ? 0 : 1;
+            return instanceFolder().isEmpty() && privateStateFolder(QStringLiteral("recovery")).isEmpty() ? 0 : 1;
         });
         EXPECT_EQ(status, 0);
     }
