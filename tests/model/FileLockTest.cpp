@@ -33,9 +33,9 @@ namespace {
 
 constexpr uid_t Owner = 1000;
 constexpr uid_t Nobody = 65534;
-constexpr uid_t GroupMember = 1001;
+constexpr uid_t GroupMember = 1; // daemon, in its own group: an account the system knows
+constexpr gid_t MembersGroup = 1;
 constexpr uid_t NamedWriter = 1002;
-constexpr gid_t SharedGroup = 2000;
 model::LockWait waitOf(std::chrono::milliseconds limit, std::function<void(const fs::path&)> onWaiting = {})
 {
     model::LockWait wait;
@@ -160,12 +160,11 @@ TEST(FileLockTest, AnAccessListDecidesWhoMayHoldTheLock)
 {
     using model::AccessList;
     TempDir dir;
-    ASSERT_EQ(::chown(dir.path().c_str(), Owner, SharedGroup), 0);
-    ::chmod(dir.path().c_str(), 02777);
+    ::chmod(dir.path().c_str(), 0777);
     const fs::path target = dir / "codes-fc.xml";
     const fs::path lockFile = dir / ".codes-fc.xml.quillet-lock";
     writeBytes(target, "x");
-    ASSERT_EQ(::chown(target.c_str(), Owner, SharedGroup), 0);
+    ASSERT_EQ(::chown(target.c_str(), Owner, MembersGroup), 0);
     ASSERT_TRUE(testing_support::setAccessList(target, {{AccessList::UserObj, 6},
                                                         {AccessList::User, 6, NamedWriter},
                                                         {AccessList::GroupObj, 4},
@@ -173,7 +172,7 @@ TEST(FileLockTest, AnAccessListDecidesWhoMayHoldTheLock)
                                                         {AccessList::Other, 4}}));
     const auto as = [](uid_t user, const std::function<bool()>& body) {
         return testing_support::runInChild([&] {
-            if (!testing_support::becomeUser(user, user, {SharedGroup}))
+            if (!testing_support::becomeUser(user, user == GroupMember ? MembersGroup : user))
                 return 2;
             model::setLockWait(waitOf(std::chrono::seconds(2)));
             return body() ? 0 : 1;
@@ -182,10 +181,9 @@ TEST(FileLockTest, AnAccessListDecidesWhoMayHoldTheLock)
 
     // The member's own lock file, held for longer than the owner waits.
     const pid_t planter = testing_support::startChild([&] {
-        if (!testing_support::becomeUser(GroupMember, GroupMember, {SharedGroup}))
+        if (!testing_support::becomeUser(GroupMember, MembersGroup))
             return 2;
         const model::FileDescriptor fd(::open(lockFile.c_str(), O_RDWR | O_CREAT | O_EXCL, 0660));
-        ::fchown(fd.get(), static_cast<uid_t>(-1), SharedGroup);
         ::flock(fd.get(), LOCK_EX);
         std::this_thread::sleep_for(std::chrono::seconds(4));
         return 0;
