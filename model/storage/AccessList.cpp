@@ -77,15 +77,28 @@ AccessList AccessList::parse(const std::string& value)
     return list;
 }
 
-std::string AccessList::writersOnly(std::uint32_t owner, bool ownerWrites) const
+std::string AccessList::writersOnly(std::uint32_t owner, bool ownerWrites, std::uint32_t group) const
 {
-    std::vector<Entry> entries = entries_;
-    const auto ownerEntry = std::find_if(
-        entries.begin(), entries.end(), [owner](const Entry& entry) { return entry.tag == User && entry.id == owner; });
-    if (ownerEntry != entries.end())
-        ownerEntry->permissions |= ownerWrites ? Write : 0;
-    else if (ownerWrites)
-        entries.push_back({User, Write, owner});
+    // The new file's owner and group entries serve its maker and the maker's group: the
+    // owner and the group of this file get named entries of their own instead.
+    std::vector<Entry> entries;
+    const auto grant = [&entries](std::uint16_t tag, std::uint32_t id, std::uint16_t permissions) {
+        const auto same = std::find_if(entries.begin(), entries.end(),
+                                       [&](const Entry& entry) { return entry.tag == tag && entry.id == id; });
+        if (same != entries.end())
+            same->permissions |= permissions;
+        else
+            entries.push_back({tag, permissions, id});
+    };
+    for (const Entry& entry : entries_) {
+        if (entry.tag == GroupObj) {
+            grant(GroupObj, UndefinedId, 0);
+            grant(Group, group, entry.permissions);
+        } else {
+            grant(entry.tag, entry.tag == User || entry.tag == Group ? entry.id : UndefinedId, entry.permissions);
+        }
+    }
+    grant(User, owner, ownerWrites ? Write : 0);
     // The kernel takes entries ordered by tag, then by id.
     std::sort(entries.begin(), entries.end(),
               [](const Entry& a, const Entry& b) { return std::tie(a.tag, a.id) < std::tie(b.tag, b.id); });
@@ -94,7 +107,7 @@ std::string AccessList::writersOnly(std::uint32_t owner, bool ownerWrites) const
     for (const Entry& entry : entries) {
         appendLittleEndian(value, entry.tag, 2);
         appendLittleEndian(value, (entry.permissions & Write) ? ReadWrite : 0, 2);
-        appendLittleEndian(value, entry.tag == User || entry.tag == Group ? entry.id : UndefinedId, 4);
+        appendLittleEndian(value, entry.id, 4);
     }
     return value;
 }

@@ -31,9 +31,9 @@ public:
 
     // The list with every entry that may write given read and write and every other one
     // nothing, in the attribute's encoding: for a file that exactly the writers of this one
-    // may open. Its owner entry serves the new file's maker, so the owner of this one
-    // (`owner`, a writer when `ownerWrites`) gets an entry of its own.
-    std::string writersOnly(std::uint32_t owner, bool ownerWrites) const;
+    // (whose owner is `owner`, a writer when `ownerWrites`, and whose group is `group`) may
+    // open, whoever makes it and whatever group it gets.
+    std::string writersOnly(std::uint32_t owner, bool ownerWrites, std::uint32_t group) const;
     // Sets `value` (an attribute in the kernel's encoding) as the access list of `fd`.
     static bool set(int fd, const std::string& value);
     // Removes the access list of `fd`, such as one it inherited from its folder.

@@ -85,8 +85,8 @@ void giveLockAttributes(int fd, const FileLock::Guarded& guarded)
 {
     const bool ownGroup = guarded.sharedFolder || ::fchown(fd, static_cast<uid_t>(-1), guarded.info.st_gid) != 0;
     const bool ownerWrites = (guarded.info.st_mode & S_IWUSR) != 0;
-    if (!ownGroup && guarded.acl.present()
-        && AccessList::set(fd, guarded.acl.writersOnly(guarded.info.st_uid, ownerWrites)))
+    if (!guarded.sharedFolder && guarded.acl.present()
+        && AccessList::set(fd, guarded.acl.writersOnly(guarded.info.st_uid, ownerWrites, guarded.info.st_gid)))
         return;
     AccessList::remove(fd);
     const mode_t mode = lockModeFor(guarded);
