@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     if (fast) {
         const model::TreeCounts tree = model::countTree(*fast);
-        const auto duplicates = static_cast<std::size_t>(model::markTreeDuplicates(*fast));
+        const auto duplicates = static_cast<std::size_t>(fast->markDuplicates() + fast->markDuplicateCrcs());
         if (tree.games != counts->games || tree.versions != counts->versions || tree.cheats != counts->cheats
             || duplicates != counts->duplicates)
             std::abort();

@@ -4,7 +4,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 
-bool CodeEdit::acceptsTyped(QChar character, Qt::KeyboardModifiers modifiers)
+bool CCodeEdit::acceptsTyped(QChar character, Qt::KeyboardModifiers modifiers)
 {
     if (modifiers & Qt::ControlModifier)
         return true;
@@ -13,7 +13,7 @@ bool CodeEdit::acceptsTyped(QChar character, Qt::KeyboardModifiers modifiers)
     return hexDigit || c == u':' || c == u'\b' || c == u'\r' || (c == u'-' && (modifiers & Qt::ShiftModifier));
 }
 
-void CodeEdit::keyPressEvent(QKeyEvent* event)
+void CCodeEdit::keyPressEvent(QKeyEvent* event)
 {
     const QString text = event->text();
     // Keys without a character (arrows, Delete, Home …) are not filtered.
@@ -26,13 +26,13 @@ void CodeEdit::keyPressEvent(QKeyEvent* event)
     insertWithinLimit(text.toUpper());
 }
 
-void CodeEdit::insertFromMimeData(const QMimeData* source)
+void CCodeEdit::insertFromMimeData(const QMimeData* source)
 {
     if (source->hasText())
         insertWithinLimit(source->text().toUpper());
 }
 
-void CodeEdit::insertWithinLimit(const QString& text)
+void CCodeEdit::insertWithinLimit(const QString& text)
 {
     const qint64 length = document()->characterCount() - 1 - textCursor().selectedText().size() + text.size();
     if (length > maxLength) {

@@ -8,7 +8,7 @@
 // Return ("-" with Shift, anything with Ctrl), and letters appear as capitals. Pasted
 // text is not filtered, only put in capitals. Nothing is inserted that would make the
 // text longer than `maxLength` (a beep instead).
-class CodeEdit : public QPlainTextEdit {
+class CCodeEdit : public QPlainTextEdit {
 public:
     using QPlainTextEdit::QPlainTextEdit;
 

@@ -26,7 +26,7 @@ const QColor RejectedText(215, 55, 55);
 } // namespace
 
 CCodeInputView::CCodeInputView(QWidget* parent)
-    : QWidget(parent), authorEdit_(new QLineEdit(this)), nameEdit_(new QLineEdit(this)), codeEdit_(new CodeEdit(this)),
+    : QWidget(parent), authorEdit_(new QLineEdit(this)), nameEdit_(new QLineEdit(this)), codeEdit_(new CCodeEdit(this)),
       messageArea_(new QPlainTextEdit(this)), revertButton_(new QPushButton(ui("元に戻す"), this)),
       updateButton_(new QPushButton(ui("更新"), this))
 {

@@ -8,7 +8,7 @@
 
 #include <functional>
 
-class CodeEdit;
+class CCodeEdit;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -42,7 +42,7 @@ public:
 
     QLineEdit* authorEdit() const { return authorEdit_; }
     QLineEdit* nameEdit() const { return nameEdit_; }
-    CodeEdit* codeEdit() const { return codeEdit_; }
+    CCodeEdit* codeEdit() const { return codeEdit_; }
     QPlainTextEdit* messageArea() const { return messageArea_; }
     QPushButton* updateButton() const { return updateButton_; }
     QPushButton* revertButton() const { return revertButton_; }
@@ -60,7 +60,7 @@ private:
 
     QLineEdit* authorEdit_;
     QLineEdit* nameEdit_;
-    CodeEdit* codeEdit_;
+    CCodeEdit* codeEdit_;
     QPlainTextEdit* messageArea_;
     QPushButton* revertButton_;
     QPushButton* updateButton_;

@@ -70,7 +70,7 @@ model::Node* CodeTreeModel::nodeAt(const QModelIndex& index)
 }
 
 // The record of the index's node as a parent, made when first needed.
-CodeTreeModel::Item* CodeTreeModel::itemOf(const QModelIndex& index) const
+CodeTreeModel::Item* CodeTreeModel::recordOf(const QModelIndex& index) const
 {
     if (!index.isValid())
         return rootItem_.get();
@@ -78,7 +78,7 @@ CodeTreeModel::Item* CodeTreeModel::itemOf(const QModelIndex& index) const
 }
 
 // The same, only when its rows have been built.
-const CodeTreeModel::Item* CodeTreeModel::builtItemOf(const QModelIndex& index) const
+const CodeTreeModel::Item* CodeTreeModel::builtRecordOf(const QModelIndex& index) const
 {
     if (!index.isValid())
         return rootItem_->rowsBuilt ? rootItem_.get() : nullptr;
@@ -86,12 +86,12 @@ const CodeTreeModel::Item* CodeTreeModel::builtItemOf(const QModelIndex& index) 
 }
 
 // The record of a node as a parent; none when the node is not a row Qt has been shown.
-CodeTreeModel::Item* CodeTreeModel::itemOfNode(const model::Node* node) const
+CodeTreeModel::Item* CodeTreeModel::recordOfNode(const model::Node* node) const
 {
     if (node == root_.get())
         return rootItem_.get();
     const QModelIndex index = shownIndexOf(node);
-    return index.isValid() ? itemOf(index) : nullptr;
+    return index.isValid() ? recordOf(index) : nullptr;
 }
 
 // The index of a node among the rows Qt has been shown, found from the top along the
@@ -99,7 +99,7 @@ CodeTreeModel::Item* CodeTreeModel::itemOfNode(const model::Node* node) const
 QModelIndex CodeTreeModel::shownIndexOf(const model::Node* node) const
 {
     const model::Node::Ptr parent = node ? node->parent().lock() : nullptr;
-    Item* parentItem = parent ? itemOfNode(parent.get()) : nullptr;
+    Item* parentItem = parent ? recordOfNode(parent.get()) : nullptr;
     if (!parentItem)
         return {};
     return indexInRows(parentItem, parent->indexOf(node), node);
@@ -130,17 +130,17 @@ model::Node::Ptr CodeTreeModel::nodeOf(const QModelIndex& index) const
 }
 
 // The node's index, building the rows down to it.
-QModelIndex CodeTreeModel::indexOf(const model::Node* node)
+QModelIndex CodeTreeModel::itemOf(const model::Node* node)
 {
     if (!node || node == root_.get())
         return {};
     const model::Node::Ptr parent = node->parent().lock();
     if (!parent)
         return {};
-    const QModelIndex parentIndex = indexOf(parent.get());
+    const QModelIndex parentIndex = itemOf(parent.get());
     if (parent.get() != root_.get() && !parentIndex.isValid())
         return {};
-    Item* parentItem = itemOf(parentIndex);
+    Item* parentItem = recordOf(parentIndex);
     const int row = parent->indexOf(node);
     if (row < 0)
         return {};
@@ -153,7 +153,7 @@ int CodeTreeModel::rowsBelow(const QModelIndex& index) const
 {
     if (isCheat(index))
         return 0;
-    const Item* item = builtItemOf(index);
+    const Item* item = builtRecordOf(index);
     return static_cast<int>(item ? item->rowsBelow() : Item::rowsBelowNode(*nodeAt(index)));
 }
 
@@ -163,7 +163,7 @@ QModelIndex CodeTreeModel::index(int row, int column, const QModelIndex& parent)
 {
     if (row < 0 || column != 0 || parent.column() > 0)
         return {};
-    Item* parentItem = itemOf(parent);
+    Item* parentItem = recordOf(parent);
     ensureRows(parentItem);
     if (static_cast<std::size_t>(row) >= parentItem->rows.size())
         return {};
@@ -181,9 +181,9 @@ int CodeTreeModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.column() > 0)
         return 0;
-    if (parent.isValid() && nodeAt(parent)->children().empty() && !builtItemOf(parent))
+    if (parent.isValid() && nodeAt(parent)->children().empty() && !builtRecordOf(parent))
         return 0; // a leaf needs no record until it gains a row
-    Item* item = itemOf(parent);
+    Item* item = recordOf(parent);
     ensureRows(item);
     return static_cast<int>(item->rows.size());
 }
@@ -204,7 +204,7 @@ bool CodeTreeModel::hasChildren(const QModelIndex& parent) const
 {
     if (isCheat(parent))
         return false;
-    if (const Item* item = builtItemOf(parent))
+    if (const Item* item = builtRecordOf(parent))
         return !item->rows.empty();
     return !(parent.isValid() ? nodeAt(parent) : root_.get())->children().empty();
 }
@@ -266,7 +266,7 @@ void CodeTreeModel::onModelChanged(model::NotifyType type, const model::NotifyAr
 // parent as expandable.
 void CodeTreeModel::onAdded(const model::NotifyArg& arg)
 {
-    Item* parent = itemOfNode(arg.node.get());
+    Item* parent = recordOfNode(arg.node.get());
     if (!parent)
         return;
     const auto at = static_cast<std::size_t>(arg.index);
@@ -290,7 +290,7 @@ void CodeTreeModel::insertShownRow(Item* parent, int row)
 
 void CodeTreeModel::onRemoved(const model::NotifyArg& arg)
 {
-    Item* parent = itemOfNode(arg.node.get());
+    Item* parent = recordOfNode(arg.node.get());
     if (!parent || !parent->rowsBuilt || static_cast<std::size_t>(arg.index) >= parent->rows.size())
         return;
     removeShownRow(parent, arg.index);
@@ -308,7 +308,7 @@ void CodeTreeModel::removeShownRow(Item* parent, int row)
 
 void CodeTreeModel::onMoved(const model::NotifyArg& arg)
 {
-    Item* parent = itemOfNode(arg.node.get());
+    Item* parent = recordOfNode(arg.node.get());
     if (!parent || !parent->rowsBuilt || arg.from == arg.to)
         return;
     const auto shown = static_cast<int>(parent->rows.size());

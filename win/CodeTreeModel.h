@@ -28,12 +28,11 @@ public:
 
     // Shows another tree (or the same one afresh): a model reset.
     void setRoot(const model::Node::Ptr& root);
-    const model::Node::Ptr& root() const { return root_; }
     void onModelChanged(model::NotifyType type, const model::NotifyArg& arg);
 
     model::Node::Ptr nodeOf(const QModelIndex& index) const;
     // The node's index, building the rows on the way to it.
-    QModelIndex indexOf(const model::Node* node);
+    QModelIndex itemOf(const model::Node* node);
     // Whether a dragged item may be dropped on `target`: only on another child of its parent.
     bool isDropTarget(const QModelIndex& dragged, const QModelIndex& target) const;
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
@@ -62,9 +61,9 @@ private:
     static Item* parentItemOf(const QModelIndex& index);
     static model::Node* nodeAt(const QModelIndex& index);
     static bool isCheat(const QModelIndex& index);
-    Item* itemOf(const QModelIndex& index) const;
-    const Item* builtItemOf(const QModelIndex& index) const;
-    Item* itemOfNode(const model::Node* node) const;
+    Item* recordOf(const QModelIndex& index) const;
+    const Item* builtRecordOf(const QModelIndex& index) const;
+    Item* recordOfNode(const model::Node* node) const;
     int rowsBelow(const QModelIndex& index) const;
     QModelIndex shownIndexOf(const model::Node* node) const;
     QModelIndex indexInRows(Item* parentItem, int row, const model::Node* node) const;

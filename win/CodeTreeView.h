@@ -24,7 +24,6 @@ public:
     explicit CCodeTreeView(QWidget* parent = nullptr);
 
     void setCodeModel(CodeTreeModel* model);
-    CodeTreeModel* codeModel() const { return model_; }
 
     bool isExpanded(const QModelIndex& index) const;
     void setExpanded(const QModelIndex& index, bool expanded);

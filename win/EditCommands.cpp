@@ -132,11 +132,11 @@ CommandOutcome EditCommands::duplicate(Document& document, const model::Node::Pt
 {
     if (!target)
         return CommandOutcome::Unchanged;
-    return duplicateInto(document, target->parent().lock(), positionOf(target) + 1, target);
+    return duplicateNode(document, target->parent().lock(), positionOf(target) + 1, target);
 }
 
 // Copies `node` (possibly from another document) into `parent` at `index` (-1: at the end).
-CommandOutcome EditCommands::duplicateInto(Document& document, const model::Node::Ptr& parent, int index,
+CommandOutcome EditCommands::duplicateNode(Document& document, const model::Node::Ptr& parent, int index,
                                            const model::Node::Ptr& node)
 {
     if (!parent)
@@ -187,11 +187,11 @@ CommandOutcome EditCommands::paste(Document& document, const model::Node::Ptr& s
     }
     using model::NodeType;
     if (copied->type == NodeType::Game && selected->type == NodeType::Game)
-        return duplicateInto(document, document.root, positionOf(selected) + 1, copied);
+        return duplicateNode(document, document.root, positionOf(selected) + 1, copied);
     if (copied->type == NodeType::Cheat && selected->type == NodeType::Version)
-        return duplicateInto(document, selected, -1, copied);
+        return duplicateNode(document, selected, -1, copied);
     if (copied->type == NodeType::Cheat && selected->type == NodeType::Cheat)
-        return duplicateInto(document, selected->parent().lock(), positionOf(selected) + 1, copied);
+        return duplicateNode(document, selected->parent().lock(), positionOf(selected) + 1, copied);
     return CommandOutcome::Unchanged;
 }
 

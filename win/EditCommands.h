@@ -42,7 +42,7 @@ public:
 private:
     bool refuseExistingCrc(const Document& document, const std::string& crc);
     CommandOutcome execute(Document& document, std::unique_ptr<model::Action> action);
-    CommandOutcome duplicateInto(Document& document, const model::Node::Ptr& parent, int index,
+    CommandOutcome duplicateNode(Document& document, const model::Node::Ptr& parent, int index,
                                  const model::Node::Ptr& node);
 
     Prompter& prompter_;

@@ -9,7 +9,7 @@
 
 #include <QProgressDialog>
 
-LockWaitDialog::LockWaitDialog(Prompter& prompter, QWidget* parent) : prompter_(prompter), parent_(parent)
+CLockWaitDialog::CLockWaitDialog(Prompter& prompter, QWidget* parent) : prompter_(prompter), parent_(parent)
 {
     model::LockWait wait;
     // The worker asks; the window's thread shows and closes the dialog.
@@ -27,12 +27,12 @@ LockWaitDialog::LockWaitDialog(Prompter& prompter, QWidget* parent) : prompter_(
     model::setLockWait(std::move(wait));
 }
 
-LockWaitDialog::~LockWaitDialog()
+CLockWaitDialog::~CLockWaitDialog()
 {
     model::setLockWait({});
 }
 
-void LockWaitDialog::show(const QString& file)
+void CLockWaitDialog::show(const QString& file)
 {
     QProgressDialog dialog(ui(model::LockWaitingMessage) + QStringLiteral("\n") + file, texts::cancelButton(), 0, 0,
                            parent_);
@@ -46,7 +46,7 @@ void LockWaitDialog::show(const QString& file)
     dialog_ = nullptr;
 }
 
-void LockWaitDialog::close()
+void CLockWaitDialog::close()
 {
     if (QProgressDialog* dialog = dialog_.data()) {
         dialog_ = nullptr;

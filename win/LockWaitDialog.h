@@ -13,10 +13,10 @@ class QWidget;
 // a small modal dialog says so, and its cancel button stops the wait (the work then fails
 // with the lock's message). It is the wait of every file lock of the process for as long
 // as it lives.
-class LockWaitDialog : public QObject {
+class CLockWaitDialog : public QObject {
 public:
-    LockWaitDialog(Prompter& prompter, QWidget* parent);
-    ~LockWaitDialog() override;
+    CLockWaitDialog(Prompter& prompter, QWidget* parent);
+    ~CLockWaitDialog() override;
 
 private:
     void show(const QString& file);

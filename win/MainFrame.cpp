@@ -323,11 +323,11 @@ void CMainFrame::updateCommandStates()
     actions_[CmdRedo]->setEnabled(history.canRedo());
     for (int console = 0; console < model::HardwareCount; ++console)
         actions_[CmdConsoleFirst + console]->setEnabled(workspace_.openMode() == OpenMode::FolderOpen);
-    setItemCommandsEnabled(targetNode().get());
+    updateItemCommands(targetNode().get());
 }
 
 // The item commands follow the kind of the target node; none without one.
-void CMainFrame::setItemCommandsEnabled(const model::Node* node)
+void CMainFrame::updateItemCommands(const model::Node* node)
 {
     using model::NodeType;
     const NodeType type = node ? node->type : NodeType::Root;

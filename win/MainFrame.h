@@ -147,16 +147,16 @@ private:
     void showContextMenu(const QPoint& position);
     void moveNode(const model::Node::Ptr& parent, int from, int to);
     void recheckDuplicates();
-    int markDuplicates(model::Node& root);
+    int markDuplicatesInBackground(model::Node& root);
     // True when background work runs: `retry` is then called again a little later.
     bool deferWhileBusy(const std::function<void()>& retry);
-    void setItemCommandsEnabled(const model::Node* node);
+    void updateItemCommands(const model::Node* node);
     void toggleBar(QWidget* bar, int id);
     void expandAll(bool expand);
 
     std::unique_ptr<Prompter> prompter_;
     Workspace workspace_;
-    LockWaitDialog lockWait_;
+    CLockWaitDialog lockWait_;
     RememberedState remembered_;
     model::Hardware current_ = 0;
     bool suppressSelectionEvents_ = false;

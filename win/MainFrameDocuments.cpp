@@ -200,7 +200,7 @@ void CMainFrame::markModified()
 
 void CMainFrame::reportDuplicates(model::Hardware console)
 {
-    const int duplicates = markDuplicates(*workspace_.document(console).root);
+    const int duplicates = markDuplicatesInBackground(*workspace_.document(console).root);
     if (duplicates > 0)
         prompter_->message(QMessageBox::Warning, texts::duplicateCheckCaption(), texts::duplicateCount(duplicates));
 }
@@ -248,16 +248,16 @@ void CMainFrame::recheckDuplicates()
 {
     if (deferWhileBusy([this] { recheckDuplicates(); }))
         return;
-    markDuplicates(*currentDocument().root);
+    markDuplicatesInBackground(*currentDocument().root);
     treeView_->viewport()->update();
 }
 
 // Found on a worker, as a large document takes a while; the window paints meanwhile.
-int CMainFrame::markDuplicates(model::Node& root)
+int CMainFrame::markDuplicatesInBackground(model::Node& root)
 {
     model::TreeDuplicates duplicates;
     runInBackground([&] { duplicates = model::findTreeDuplicates(root); });
-    model::markTreeDuplicates(root, duplicates);
+    model::applyDuplicateMarks(root, duplicates);
     return duplicates.count;
 }
 

@@ -12,7 +12,7 @@
 
 bool CMainFrame::selectNode(const model::Node* node)
 {
-    const QModelIndex index = treeModel_->indexOf(node);
+    const QModelIndex index = treeModel_->itemOf(node);
     if (!index.isValid())
         return false;
     treeView_->setCurrentIndex(index);
@@ -38,7 +38,7 @@ void CMainFrame::restoreTreePlace(const TreePlace& place)
     QModelIndexList toggled;
     for (const model::Node* node : nodesAtPaths(root, place.toggled))
         if (node)
-            toggled.append(treeModel_->indexOf(node));
+            toggled.append(treeModel_->itemOf(node));
     treeView_->setExpansion(place.allOpen, toggled);
     if (const model::Node* selected = nodesAtPaths(root, {place.selected}).front())
         selectNode(selected);

@@ -28,7 +28,6 @@ public:
 
     OpenMode openMode() const { return openMode_; }
     const boost::filesystem::path& folderPath() const { return folderPath_; }
-    const boost::filesystem::path& filePath() const { return filePath_; }
     Document& document(model::Hardware console) { return *documents_[index(console)]; }
     const Document& document(model::Hardware console) const { return *documents_[index(console)]; }
     bool isLoaded(model::Hardware console) const { return loaded_[index(console)]; }

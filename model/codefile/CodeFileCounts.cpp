@@ -166,7 +166,8 @@ std::optional<CodeFileCounts> countCodeFile(const boost::filesystem::path& path)
     if (!root)
         return std::nullopt;
     const TreeCounts tree = countTree(*root);
-    return CodeFileCounts{tree.games, tree.versions, tree.cheats, static_cast<std::size_t>(markTreeDuplicates(*root))};
+    return CodeFileCounts{tree.games, tree.versions, tree.cheats,
+                          static_cast<std::size_t>(root->markDuplicates() + root->markDuplicateCrcs())};
 }
 
 } // namespace model

@@ -25,7 +25,7 @@ std::optional<CodeFileCounts> countCommonShape(const char* text, std::size_t siz
 
 // The counts of a code file without keeping its tree: a file of the common shape is
 // counted as it is read, any other is read into a tree first. Results and errors are
-// those of readCodeFile and markTreeDuplicates; nothing for a document without "database".
+// those of readCodeFile and markDuplicates and markDuplicateCrcs; nothing for a document without "database".
 std::optional<CodeFileCounts> countCodeFile(const boost::filesystem::path& path);
 
 } // namespace model

@@ -1,5 +1,7 @@
 #include "Node.h"
 
+#include "TreeWalk.h"
+
 #include "Exceptions.h"
 #include "Utf.h"
 
@@ -235,14 +237,14 @@ std::pair<std::string_view, std::string_view> cheatKeyOf(const Node& node)
 
 } // namespace
 
-int Node::findDuplicates(DuplicateGroups& found) const
+int Node::collectDuplicates(DuplicateGroups& found) const
 {
     switch (type) {
     case NodeType::Root:
     case NodeType::Game: {
         int count = collectEqualKeys(children_, type == NodeType::Root ? titleOf : crcOf, found);
         for (const Ptr& child : children_)
-            count += child->findDuplicates(found);
+            count += child->collectDuplicates(found);
         return count;
     }
     case NodeType::Version: return collectEqualKeys(children_, cheatKeyOf, found);
@@ -251,7 +253,7 @@ int Node::findDuplicates(DuplicateGroups& found) const
     return 0;
 }
 
-int Node::findDuplicateCrcs(DuplicateGroups& found) const
+int Node::collectDuplicateCrcs(DuplicateGroups& found) const
 {
     std::vector<Node*> versions;
     for (const Ptr& game : children_) {
@@ -259,6 +261,28 @@ int Node::findDuplicateCrcs(DuplicateGroups& found) const
             versions.push_back(version.get());
     }
     return collectEqualKeys(versions, crcOf, found);
+}
+
+int Node::markDuplicates()
+{
+    DuplicateGroups found;
+    const int count = collectDuplicates(found);
+    forEachNodeBelow(*this, [](Node& node) { node.flags.reset(Duplicate); });
+    for (Node* node : found.nodes)
+        node->flags.set(Duplicate);
+    return count;
+}
+
+int Node::markDuplicateCrcs()
+{
+    DuplicateGroups found;
+    const int count = collectDuplicateCrcs(found);
+    for (const Ptr& game : children_)
+        for (const Ptr& version : game->children_)
+            version->flags.reset(Duplicate);
+    for (Node* node : found.nodes)
+        node->flags.set(Duplicate);
+    return count;
 }
 
 bool Node::sameFields(const Node& other) const

@@ -101,13 +101,20 @@ public:
     void setFlag(std::size_t bit, bool on);
     bool testFlag(std::size_t bit) const;
 
-    // Adds to `found`, group by group, the nodes below this one that share their key with
-    // a sibling: games by title, versions by CRC, cheats by name and author. Returns how
-    // many there are beyond the first of each key. It only reads, so it may run beside a
-    // reader.
-    int findDuplicates(DuplicateGroups& found) const;
-    // The same for the versions of all games by CRC.
-    int findDuplicateCrcs(DuplicateGroups& found) const;
+    // Recomputes the Duplicate mark of every node below this one: set on those that share
+    // their key with a sibling (games by title, versions by CRC, cheats by name and
+    // author), cleared on the others. Returns how many there are beyond the first of each
+    // key.
+    int markDuplicates();
+    // The same for the versions of all games of this root together, by CRC: afterwards a
+    // version's mark says whether its CRC occurs more than once in the file.
+    int markDuplicateCrcs();
+
+    // What markDuplicates would mark, added to `found` group by group, and its count. It
+    // only reads, so it may run on a worker beside a reader.
+    int collectDuplicates(DuplicateGroups& found) const;
+    // What markDuplicateCrcs would mark.
+    int collectDuplicateCrcs(DuplicateGroups& found) const;
 
     bool operator==(const Node& other) const;
     bool operator!=(const Node& other) const { return !(*this == other); }

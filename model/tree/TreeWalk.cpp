@@ -5,22 +5,15 @@ namespace model {
 TreeDuplicates findTreeDuplicates(const Node& root)
 {
     TreeDuplicates duplicates;
-    duplicates.count = root.findDuplicates(duplicates.groups) + root.findDuplicateCrcs(duplicates.groups);
+    duplicates.count = root.collectDuplicates(duplicates.groups) + root.collectDuplicateCrcs(duplicates.groups);
     return duplicates;
 }
 
-void markTreeDuplicates(Node& root, const TreeDuplicates& duplicates)
+void applyDuplicateMarks(Node& root, const TreeDuplicates& duplicates)
 {
     forEachNodeBelow(root, [](Node& node) { node.flags.reset(Node::Duplicate); });
     for (Node* node : duplicates.groups.nodes)
         node->flags.set(Node::Duplicate);
-}
-
-int markTreeDuplicates(Node& root)
-{
-    const TreeDuplicates duplicates = findTreeDuplicates(root);
-    markTreeDuplicates(root, duplicates);
-    return duplicates.count;
 }
 
 Node::Ptr findVersionWithCrc(const Node& root, const std::string& crc)

@@ -49,10 +49,9 @@ struct TreeDuplicates {
 };
 // Only reads the tree, so that it can run on a worker while the window shows the tree.
 TreeDuplicates findTreeDuplicates(const Node& root);
-// Sets the Duplicate flag on the nodes found and clears it on all others.
-void markTreeDuplicates(Node& root, const TreeDuplicates& duplicates);
-// Both at once; returns the count.
-int markTreeDuplicates(Node& root);
+// Sets the Duplicate flag on the nodes found and clears it on all others: the marks of
+// markDuplicates and markDuplicateCrcs, from a search made on a worker.
+void applyDuplicateMarks(Node& root, const TreeDuplicates& duplicates);
 
 // The version of the tree with this CRC, or an empty pointer.
 Node::Ptr findVersionWithCrc(const Node& root, const std::string& crc);

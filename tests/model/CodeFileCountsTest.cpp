@@ -27,7 +27,8 @@ model::CodeFileCounts treeCounts(const boost::filesystem::path& file)
 {
     const model::Node::Ptr root = model::readCodeFile(file);
     const model::TreeCounts tree = model::countTree(*root);
-    return {tree.games, tree.versions, tree.cheats, static_cast<std::size_t>(model::markTreeDuplicates(*root))};
+    return {tree.games, tree.versions, tree.cheats,
+            static_cast<std::size_t>(root->markDuplicates() + root->markDuplicateCrcs())};
 }
 
 // Games of ten megabytes, more than is read of a file at a time and enough to be read in
@@ -120,8 +121,9 @@ TEST(CodeFileCountsTest, CountsAsTheTreeDoesWhateverTheShape)
         writeBytes(dir / "codes.xml", text);
         const model::Node::Ptr root = model::readCodeFile(dir / "codes.xml");
         const model::TreeCounts tree = model::countTree(*root);
-        const model::CodeFileCounts expected{tree.games, tree.versions, tree.cheats,
-                                             static_cast<std::size_t>(model::markTreeDuplicates(*root))};
+        const model::CodeFileCounts expected{
+            tree.games, tree.versions, tree.cheats,
+            static_cast<std::size_t>(root->markDuplicates() + root->markDuplicateCrcs())};
         const auto counts = model::countCodeFile(dir / "codes.xml");
         ASSERT_TRUE(counts) << text;
         EXPECT_EQ(countsText(*counts), countsText(expected)) << text;

@@ -30,7 +30,7 @@ TEST(CodeTextTest, TreeWalksVisitInFileOrderAndMarkEveryKindOfDuplicate)
     std::string cheats;
     model::forEachCheat(*root, [&](const model::Node::Ptr& cheat) { cheats += cheat->title; });
     EXPECT_EQ(cheats, "xxy");
-    EXPECT_EQ(model::markTreeDuplicates(*root), 3); // the second game A, the second x, CRC 1 twice
+    EXPECT_EQ(root->markDuplicates() + root->markDuplicateCrcs(), 3); // the second game A, the second x, CRC 1 twice
     EXPECT_EQ(testing_support::outlineOf(*root, true),
               "A !\n  1 !\n    x [a] !\n    x [a] !\n  2\nB\n  1 !\n    y [b]\nA !\n");
     EXPECT_EQ(model::findVersionWithCrc(*root, "2"), root->children()[0]->children()[1]);

@@ -206,19 +206,6 @@ TEST(NodeTest, FlagsAreSetRecursivelyAndTestedDeep)
     EXPECT_THROW(root->setFlag(2, true), std::out_of_range);
 }
 
-namespace {
-
-// Marks what one of the node's duplicate searches finds (and nothing else); its count.
-int markFound(Node& root, int (Node::*find)(model::DuplicateGroups&) const)
-{
-    model::TreeDuplicates found;
-    found.count = (root.*find)(found.groups);
-    model::markTreeDuplicates(root, found);
-    return found.count;
-}
-
-} // namespace
-
 TEST(NodeTest, MarkDuplicatesPerLevel)
 {
     Node::Ptr root = treeFromOutline("A\n"
@@ -233,7 +220,7 @@ TEST(NodeTest, MarkDuplicatesPerLevel)
                                      "  22222222\n"
                                      "A\n");
     // Games: three A (2); versions of the first A: one repeated CRC (1); cheats: one pair (1).
-    EXPECT_EQ(markFound(*root, &Node::findDuplicates), 4);
+    EXPECT_EQ(root->markDuplicates(), 4);
     EXPECT_EQ(outlineOf(*root, true), "A !\n"
                                       "  11111111 !\n"
                                       "    Speed [Ann] !\n"
@@ -248,7 +235,7 @@ TEST(NodeTest, MarkDuplicatesPerLevel)
     // One group a key, members in the order of the tree: the three A, the two 11111111,
     // the two Speed [Ann].
     model::DuplicateGroups groups;
-    root->findDuplicates(groups);
+    EXPECT_EQ(root->collectDuplicates(groups), 4);
     EXPECT_EQ(groups.ends, (std::vector<std::size_t>{3, 5, 7}));
     const auto& games = root->children();
     EXPECT_EQ(groups.nodes[0], games[0].get());
@@ -258,7 +245,7 @@ TEST(NodeTest, MarkDuplicatesPerLevel)
 
     root->children()[0]->title = "C";
     root->children()[0]->children()[1]->crc = "33333333";
-    EXPECT_EQ(markFound(*root, &Node::findDuplicates), 2);
+    EXPECT_EQ(root->markDuplicates(), 2);
     EXPECT_FALSE(root->children()[0]->flags.test(Node::Duplicate));
     EXPECT_FALSE(root->children()[0]->children()[1]->flags.test(Node::Duplicate));
     EXPECT_TRUE(root->children()[3]->flags.test(Node::Duplicate));
@@ -267,8 +254,8 @@ TEST(NodeTest, MarkDuplicatesPerLevel)
 TEST(NodeTest, MarkDuplicateCrcsAcrossGames)
 {
     Node::Ptr root = treeFromOutline("A\n  22222222\n  33333333\nB\n  22222222\nC\n  22222222\n");
-    EXPECT_EQ(markFound(*root, &Node::findDuplicates), 0);
-    EXPECT_EQ(markFound(*root, &Node::findDuplicateCrcs), 2);
+    EXPECT_EQ(root->markDuplicates(), 0);
+    EXPECT_EQ(root->markDuplicateCrcs(), 2);
     EXPECT_EQ(outlineOf(*root, true), "A\n  22222222 !\n  33333333\nB\n  22222222 !\nC\n  22222222 !\n");
 }
 

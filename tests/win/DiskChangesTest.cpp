@@ -293,7 +293,7 @@ TEST_F(DiskChangesTest, AReloadKeepsTheUsersPlace)
     const model::Node::Ptr lives = nodeAt({"Race", "CRC:1A2B3C4D (J)", "Lives [Bob]"});
     EXPECT_EQ(frame->inputView()->node(), lives);
     EXPECT_EQ(frame->treeModel()->nodeOf(frame->treeView()->currentIndex()), lives);
-    EXPECT_TRUE(frame->treeView()->isExpanded(frame->treeModel()->indexOf(nodeAt({"Race"}).get())));
+    EXPECT_TRUE(frame->treeView()->isExpanded(frame->treeModel()->itemOf(nodeAt({"Race"}).get())));
     EXPECT_EQ(frame->statusBar()->currentMessage(),
               pathText(folder / "codes-fc.xml") + QStringLiteral(" を読み込み直しました。"));
 }
@@ -305,11 +305,11 @@ TEST_F(DiskChangesTest, AReloadKeepsEverythingOpenButTheItemsClosedSince)
     writeCodeFile("codes-fc.xml", RaceFile);
     openFolder();
     frame->runCommand(CmdExpandAll);
-    frame->treeView()->collapse(frame->treeModel()->indexOf(nodeAt({"Race"}).get()));
+    frame->treeView()->collapse(frame->treeModel()->itemOf(nodeAt({"Race"}).get()));
     writeCodeFile("codes-fc.xml", "New\n  33333333\n" + RaceFile);
     frame->checkFilesOnDisk();
     const auto isOpen = [this](const std::vector<std::string>& labels) {
-        return frame->treeView()->isExpanded(frame->treeModel()->indexOf(nodeAt(labels).get()));
+        return frame->treeView()->isExpanded(frame->treeModel()->itemOf(nodeAt(labels).get()));
     };
     EXPECT_TRUE(frame->treeView()->allExpanded());
     EXPECT_TRUE(isOpen({"New"}));

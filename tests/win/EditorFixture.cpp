@@ -38,7 +38,7 @@ void EditorTest::openRaceFileShown()
 
 void EditorTest::clickRow(const std::vector<std::string>& labels)
 {
-    const QModelIndex row = frame->treeModel()->indexOf(nodeAt(labels).get());
+    const QModelIndex row = frame->treeModel()->itemOf(nodeAt(labels).get());
     QTest::mouseClick(frame->treeView()->viewport(), Qt::LeftButton, {}, frame->treeView()->visualRect(row).center());
 }
 

@@ -141,7 +141,7 @@ TEST_F(PaneTest, FieldLimitsAndCodeCharacterFilter)
         {QChar(u'\u3042'), Qt::NoModifier, false},
     };
     for (const auto& key : keys)
-        EXPECT_EQ(CodeEdit::acceptsTyped(key.character, key.modifiers), key.accepted) << key.character.unicode();
+        EXPECT_EQ(CCodeEdit::acceptsTyped(key.character, key.modifiers), key.accepted) << key.character.unicode();
 }
 
 // A stored code longer than any valid one is not put into the field (which would freeze

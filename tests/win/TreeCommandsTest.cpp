@@ -53,7 +53,7 @@ TEST_F(EditorTest, ContextItemIsTheTargetWhileTheMenuIsOpen)
     ASSERT_TRUE(select({"Puzzle"}));
     frame->treeView()->expandAll();
     const QPoint at =
-        frame->treeView()->visualRect(frame->treeModel()->indexOf(nodeAt({"Race", "CRC:1A2B3C4D (J)"}).get())).center();
+        frame->treeView()->visualRect(frame->treeModel()->itemOf(nodeAt({"Race", "CRC:1A2B3C4D (J)"}).get())).center();
     bool addCodeEnabled = false;
     QTimer::singleShot(0, frame.get(), [&] {
         addCodeEnabled = frame->action(CmdAddCode)->isEnabled();
@@ -109,7 +109,7 @@ TEST_F(EditorTest, CollapsingAboveTheSelectionSelectsTheClosedItem)
     openFolder();
     frame->runCommand(CmdExpandAll);
     const auto indexAt = [this](const std::vector<std::string>& labels) {
-        return frame->treeModel()->indexOf(nodeAt(labels).get());
+        return frame->treeModel()->itemOf(nodeAt(labels).get());
     };
     const QModelIndex race = indexAt({"Race"});
     const QModelIndex version = indexAt({"Race", "CRC:1A2B3C4D (J)"});
@@ -153,7 +153,7 @@ TEST_F(EditorTest, ClicksAndKeysShowTheRowAfterAskingAboutPendingInput)
     ASSERT_EQ(prompter->messages.size(), 1);
     EXPECT_EQ(prompter->messages.last(), QStringLiteral("確認|入力された値が保存されていません。保存しますか？"));
     EXPECT_EQ(frame->inputView()->nameEdit()->text(), QStringLiteral("Lives"));
-    const QModelIndex lives = frame->treeModel()->indexOf(nodeAt({"Race", "CRC:1A2B3C4D (J)", "Lives [Bob]"}).get());
+    const QModelIndex lives = frame->treeModel()->itemOf(nodeAt({"Race", "CRC:1A2B3C4D (J)", "Lives [Bob]"}).get());
     EXPECT_EQ(frame->treeView()->currentIndex(), lives);
     EXPECT_TRUE(frame->treeView()->selectionModel()->isSelected(lives));
 
@@ -174,7 +174,7 @@ TEST_F(EditorTest, RightClickActsOnTheClickedRowWithoutSelectingIt)
     ASSERT_TRUE(select({"Race", "CRC:1A2B3C4D (J)", "Speed [Ann]"}));
     frame->inputView()->codeEdit()->setPlainText(QStringLiteral("1234:77"));
     const QModelIndex selected = frame->treeView()->currentIndex();
-    const QModelIndex puzzle = frame->treeModel()->indexOf(nodeAt({"Puzzle"}).get());
+    const QModelIndex puzzle = frame->treeModel()->itemOf(nodeAt({"Puzzle"}).get());
     struct Click {
         QPoint at;
         std::map<int, bool> enabled;

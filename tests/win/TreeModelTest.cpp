@@ -107,7 +107,8 @@ TEST(TreeModelTest, DropsOnlyOnSiblingsThroughTheMimeEntryPoints)
 TEST(TreeModelTest, BackgroundMarksModifiedThenDuplicateBranches)
 {
     const Node::Ptr root = testing_support::treeFromOutline(Tree + "Jump\n");
-    model::markTreeDuplicates(*root);
+    root->markDuplicates();
+    root->markDuplicateCrcs();
     root->children()[0]->children()[0]->children()[1]->setFlag(Node::Modified, true);
     CodeTreeModel model;
     model.setRoot(root);
@@ -158,20 +159,20 @@ TEST(TreeModelTest, FirstChildOfAParentNeverExpandedIsAnnounced)
     const Node::Ptr empty = root->children()[1];
     history.execute(std::make_unique<model::AddAction>(empty, 0, model::makeVersion("2", "")));
     ASSERT_EQ(inserted.size(), 1);
-    EXPECT_EQ(inserted[0][0].value<QModelIndex>(), model.indexOf(empty.get()));
+    EXPECT_EQ(inserted[0][0].value<QModelIndex>(), model.itemOf(empty.get()));
     EXPECT_EQ(inserted[0][1].toInt(), 0);
-    EXPECT_EQ(model.rowCount(model.indexOf(empty.get())), 1);
+    EXPECT_EQ(model.rowCount(model.itemOf(empty.get())), 1);
 
     // Under a parent whose own parent was never shown, nothing is announced.
     const Node::Ptr version = root->children()[0]->children()[0];
     history.execute(std::make_unique<model::AddAction>(version, 0, model::makeCheat("c", "")));
     EXPECT_EQ(inserted.size(), 1);
     view.expandAll();
-    EXPECT_EQ(model.rowCount(model.indexOf(version.get())), 1);
+    EXPECT_EQ(model.rowCount(model.itemOf(version.get())), 1);
     history.undo();
     history.undo();
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    EXPECT_EQ(model.rowCount(model.indexOf(empty.get())), 0);
+    EXPECT_EQ(model.rowCount(model.itemOf(empty.get())), 0);
 }
 
 // Edits before, among and after the rows Qt knows are announced so that the rows stay the
@@ -218,7 +219,7 @@ TEST(TreeModelTest, FollowsEditsAndCountsTheRowsBelow)
     EXPECT_EQ(kept.row(), 2);
     EXPECT_EQ(kept.data().toString(), QStringLiteral("G2"));
 
-    const QModelIndex game = model.indexOf(root->children()[1].get());
+    const QModelIndex game = model.itemOf(root->children()[1].get());
     const auto rowsBelow = [](const QModelIndex& index) { return index.data(TreeRows::RowsBelowRole).toInt(); };
     EXPECT_EQ(rowsBelow(game), 3);
     EXPECT_EQ(rowsBelow(model.index(0, 0, model.index(0, 0, game))), 0);

@@ -42,7 +42,7 @@ struct TreeViewTest : testing::Test {
         view->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
     }
-    QModelIndex at(const std::string& path) const { return model->indexOf(nodeAt(path).get()); }
+    QModelIndex at(const std::string& path) const { return model->itemOf(nodeAt(path).get()); }
     Node::Ptr nodeAt(const std::string& path) const
     {
         Node::Ptr node = root;
