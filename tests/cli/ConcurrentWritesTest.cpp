@@ -16,6 +16,7 @@
 #include <vector>
 
 namespace fs = boost::filesystem;
+using testing_support::codeFileOf;
 using testing_support::readBytes;
 using testing_support::TempDir;
 using testing_support::writeBytes;
@@ -23,11 +24,6 @@ using testing_support::writeBytes;
 namespace {
 
 constexpr uid_t Nobody = 65534;
-
-std::string codeFile(const std::string& outline)
-{
-    return model::codeFileText(*testing_support::treeFromOutline(outline));
-}
 
 } // namespace
 
@@ -37,12 +33,12 @@ TEST(ConcurrentWritesTest, MergeLoopsOnOneFileKeepEveryAddition)
     constexpr int MergesPerLoop = 40;
     TempDir dir;
     const std::string target = (dir / "codes-fc.xml").string();
-    writeBytes(target, codeFile("Start\n  1\n"));
+    writeBytes(target, codeFileOf("Start\n  1\n"));
     for (int loop = 0; loop < Loops; ++loop)
         for (int merge = 0; merge < MergesPerLoop; ++merge)
             writeBytes(dir / ("source-" + std::to_string(loop) + "-" + std::to_string(merge) + ".xml"),
-                       codeFile("Game " + std::to_string(loop) + "-" + std::to_string(merge) + "\n  "
-                                + std::to_string(100 + loop * MergesPerLoop + merge) + "\n"));
+                       codeFileOf("Game " + std::to_string(loop) + "-" + std::to_string(merge) + "\n  "
+                                  + std::to_string(100 + loop * MergesPerLoop + merge) + "\n"));
 
     std::vector<pid_t> children;
     for (int loop = 0; loop < Loops; ++loop)
@@ -79,8 +75,8 @@ TEST(ConcurrentWritesTest, MergeFolderThatCannotWriteOneFileWritesNone)
     fs::create_directories(theirs);
     for (int console = 0; console < model::HardwareCount; ++console) {
         const fs::path file = mine / model::HardwareCodeFileNames[console];
-        writeBytes(file, codeFile("Old\n  1\n"));
-        writeBytes(theirs / model::HardwareCodeFileNames[console], codeFile("New\n  2\n"));
+        writeBytes(file, codeFileOf("Old\n  1\n"));
+        writeBytes(theirs / model::HardwareCodeFileNames[console], codeFileOf("New\n  2\n"));
         // The fifth file is one that the user may read but not write.
         const uid_t owner = console == 4 ? 0 : Nobody;
         ASSERT_EQ(::chown(file.c_str(), owner, owner), 0);
@@ -101,7 +97,7 @@ TEST(ConcurrentWritesTest, MergeFolderThatCannotWriteOneFileWritesNone)
     });
     EXPECT_EQ(status, 0);
     for (int console = 0; console < model::HardwareCount; ++console)
-        EXPECT_EQ(readBytes(mine / model::HardwareCodeFileNames[console]), codeFile("Old\n  1\n")) << console;
+        EXPECT_EQ(readBytes(mine / model::HardwareCodeFileNames[console]), codeFileOf("Old\n  1\n")) << console;
     EXPECT_EQ(std::distance(fs::directory_iterator(mine), fs::directory_iterator()), model::HardwareCount);
 }
 
@@ -138,8 +134,8 @@ TEST(ConcurrentWritesTest, WaitingForABusyFileIsBoundedAndSaid)
     ::chmod(dir.path().c_str(), 0777);
     const std::string target = (dir / "codes-fc.xml").string();
     const std::string source = (dir / "source.xml").string();
-    writeBytes(target, codeFile("Old\n  1\n"));
-    writeBytes(source, codeFile("New\n  2\n"));
+    writeBytes(target, codeFileOf("Old\n  1\n"));
+    writeBytes(source, codeFileOf("New\n  2\n"));
     const std::string waiting = target + ": 他のプログラムがファイルを使用しています。終わるのを待っています…\n";
     const std::string busy = target + ": error: 他のプログラムがファイルを使用しているため、ロックできませんでした。\n";
     const auto timed = [&](const std::vector<std::string>& arguments) {
@@ -158,7 +154,7 @@ TEST(ConcurrentWritesTest, WaitingForABusyFileIsBoundedAndSaid)
         const auto [refused, tookNoTime] = timed({"merge", target, source, "--wait", "0"});
         EXPECT_EQ(refused.err, busy);
         EXPECT_LT(tookNoTime, std::chrono::seconds(2));
-        EXPECT_EQ(readBytes(target), codeFile("Old\n  1\n"));
+        EXPECT_EQ(readBytes(target), codeFileOf("Old\n  1\n"));
     }
     EXPECT_EQ(runCli({"merge", target, source, "--wait", "soon"}).status, 2);
 

@@ -64,20 +64,20 @@ TEST(ImportChtCommandTest, CreatesTheTargetAndReportsWhatItSkipped)
                                 "1 skipped: この機種のゲームジーニーコード\n"
                                 "1 skipped: DATにCRCがありません\n"
                                 "2 games, 2 versions, 3 cheats imported, 2 skipped\n");
-    EXPECT_EQ(readBytes(target), model::codeFileText(*treeFromOutline("Fly (Japan)\n"
-                                                                      "  22222222\n"
-                                                                      "    Wings [Ann] = 7E0002:01,7E0003:02\n"
-                                                                      "Race (USA) (Action Replay)\n"
-                                                                      "  1A2B3C4D\n"
-                                                                      "    Speed [Ann] = 7E0000:FF\n"
-                                                                      "    Lives [Ann] = 7E0001:09\n")));
+    EXPECT_EQ(readBytes(target), testing_support::codeFileOf("Fly (Japan)\n"
+                                                             "  22222222\n"
+                                                             "    Wings [Ann] = 7E0002:01,7E0003:02\n"
+                                                             "Race (USA) (Action Replay)\n"
+                                                             "  1A2B3C4D\n"
+                                                             "    Speed [Ann] = 7E0000:FF\n"
+                                                             "    Lives [Ann] = 7E0001:09\n"));
 }
 
 TEST(ImportChtCommandTest, MergesIntoAnExistingTarget)
 {
     const ImportFixture fixture;
     const std::string target = fixture.path("my-list-sfc.xml");
-    writeBytes(target, model::codeFileText(*treeFromOutline("Race\n  1A2B3C4D\n    Speed [] = 7E0000:01\n")));
+    writeBytes(target, testing_support::codeFileOf("Race\n  1A2B3C4D\n    Speed [] = 7E0000:01\n"));
     const CliResult result = runCli({"import-cht", target, fixture.path("cht/Race (USA) (Action Replay).cht"), "--dat",
                                      fixture.path("snes.dat"), "--log", "-o", fixture.path("out.xml")});
     EXPECT_EQ(result.status, 0) << result.err;
@@ -88,8 +88,8 @@ TEST(ImportChtCommandTest, MergesIntoAnExistingTarget)
                                 "1 skipped: この機種のゲームジーニーコード\n"
                                 "1 game, 1 version, 2 cheats imported, 1 skipped\n");
     EXPECT_EQ(readBytes(fixture.path("out.xml")),
-              model::codeFileText(*treeFromOutline("Race\n  1A2B3C4D\n    Speed [] = 7E0000:FF\n"
-                                                   "    Lives [] = 7E0001:09\n")));
+              testing_support::codeFileOf("Race\n  1A2B3C4D\n    Speed [] = 7E0000:FF\n"
+                                          "    Lives [] = 7E0001:09\n"));
 }
 
 TEST(ImportChtCommandTest, UnreadableFilesAreLeftOutAndMakeTheRunFail)

@@ -11,17 +11,13 @@
 #include <map>
 
 namespace fs = boost::filesystem;
+using testing_support::codeFileOf;
 using testing_support::readBytes;
 using testing_support::TempDir;
 using testing_support::treeFromOutline;
 using testing_support::writeBytes;
 
 namespace {
-
-std::string codeFile(const std::string& outline)
-{
-    return model::codeFileText(*treeFromOutline(outline));
-}
 
 std::string fullVersion()
 {
@@ -35,7 +31,7 @@ void writeCheatsFolder(const fs::path& folder, const std::map<int, std::string>&
     for (int console = 0; console < model::HardwareCount; ++console) {
         const auto found = outlines.find(console);
         writeBytes(folder / model::HardwareCodeFileNames[console],
-                   codeFile(found == outlines.end() ? "" : found->second));
+                   codeFileOf(found == outlines.end() ? "" : found->second));
     }
 }
 
@@ -47,9 +43,9 @@ TEST(MergeCommandTest, MergesSourcesInOrderAndWritesTheTarget)
     const std::string target = (dir / "codes-fc.xml").string();
     const std::string first = (dir / "first.xml").string();
     const std::string second = (dir / "second.xml").string();
-    writeBytes(target, codeFile("Race\n  1A2B3C4D\n    Speed [Ann] = 1234:56\n"));
-    writeBytes(first, codeFile("Race\n  1A2B3C4D\n    Speed [Ann] = 1234:57\n    Jump [Bob] = 1234:58\n"));
-    writeBytes(second, codeFile("Fly\n  22222222\n"));
+    writeBytes(target, codeFileOf("Race\n  1A2B3C4D\n    Speed [Ann] = 1234:56\n"));
+    writeBytes(first, codeFileOf("Race\n  1A2B3C4D\n    Speed [Ann] = 1234:57\n    Jump [Bob] = 1234:58\n"));
+    writeBytes(second, codeFileOf("Fly\n  22222222\n"));
 
     const CliResult result = runCli({"merge", target, first, second, "--log"});
     EXPECT_EQ(result.status, 0) << result.err;
@@ -58,7 +54,7 @@ TEST(MergeCommandTest, MergesSourcesInOrderAndWritesTheTarget)
                           "/Fly Added.\n"
                           "2 added, 1 updated\n");
     EXPECT_EQ(readBytes(target),
-              codeFile("Race\n  1A2B3C4D\n    Speed [Ann] = 1234:57\n    Jump [Bob] = 1234:58\nFly\n  22222222\n"));
+              codeFileOf("Race\n  1A2B3C4D\n    Speed [Ann] = 1234:57\n    Jump [Bob] = 1234:58\nFly\n  22222222\n"));
 
     const CliResult again = runCli({"merge", target, first, "-o", (dir / "out.xml").string()});
     EXPECT_EQ(again.out, "0 added, 0 updated\n");
@@ -69,11 +65,11 @@ TEST(MergeCommandTest, FailuresWriteNothing)
 {
     TempDir dir;
     const std::string target = (dir / "codes-fc.xml").string();
-    const std::string original = codeFile(fullVersion());
+    const std::string original = codeFileOf(fullVersion());
     writeBytes(target, original);
-    writeBytes(dir / "adds.xml", codeFile("H\n  2\nG\n  1\n    new [x]\n"));
+    writeBytes(dir / "adds.xml", codeFileOf("H\n  2\nG\n  1\n    new [x]\n"));
     writeBytes(dir / "broken.xml", "<database fmtver=\"1.0\"><game>");
-    writeBytes(dir / "fine.xml", codeFile("H\n  2\n"));
+    writeBytes(dir / "fine.xml", codeFileOf("H\n  2\n"));
 
     CliResult result = runCli({"merge", target, (dir / "adds.xml").string()});
     EXPECT_EQ(result.status, 1);
@@ -102,8 +98,8 @@ TEST(MergeFolderCommandTest, MergesSevenFilesFromEitherFolderLevel)
         runCli({"merge-folder", (dir / "mine").string(), (dir / "theirs" / "cheats").string(), "--log"});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, "/Quest/CRC:2/Old [x] Updated.\n/Sonic Added.\n1 added, 1 updated\n");
-    EXPECT_EQ(readBytes(dir / "mine" / "cheats" / "codes-gba.xml"), codeFile("Quest\n  2\n    Old [x] = 2\n"));
-    EXPECT_EQ(readBytes(dir / "mine" / "cheats" / "codes-mk3.xml"), codeFile("Sonic\n  3\n"));
+    EXPECT_EQ(readBytes(dir / "mine" / "cheats" / "codes-gba.xml"), codeFileOf("Quest\n  2\n    Old [x] = 2\n"));
+    EXPECT_EQ(readBytes(dir / "mine" / "cheats" / "codes-mk3.xml"), codeFileOf("Sonic\n  3\n"));
     EXPECT_EQ(readBytes(dir / "mine" / "cheats" / "codes-fc.xml"), untouched);
     EXPECT_EQ(fs::last_write_time(dir / "mine" / "cheats" / "codes-fc.xml"), fcTime);
 }
@@ -121,7 +117,7 @@ TEST(MergeFolderCommandTest, AMissingOrBadSourceChangesNothing)
     EXPECT_EQ(result.err, (dir / "theirs" / "codes-gb.xml").string()
                               + ": error: ファイルを開けません。（ファイルまたはフォルダがありません）\n");
     EXPECT_EQ(readBytes(dir / "mine" / "codes-fc.xml"), before);
-    EXPECT_EQ(readBytes(dir / "mine" / "codes-sfc.xml"), codeFile(""));
+    EXPECT_EQ(readBytes(dir / "mine" / "codes-sfc.xml"), codeFileOf(""));
 
     writeBytes(dir / "theirs" / "codes-gb.xml", "<database fmtver=\"9\"/>");
     result = runCli({"merge-folder", (dir / "mine").string(), (dir / "theirs").string()});
@@ -136,7 +132,7 @@ TEST(AddDbCommandTest, AddsTheConsolesMissingVersions)
     TempDir dir;
     const std::string target = (dir / "codes-sfc.xml").string();
     const std::string database = (dir / "game_database.xml").string();
-    writeBytes(target, codeFile("Race\n  1\n"));
+    writeBytes(target, codeFileOf("Race\n  1\n"));
     writeBytes(database, "<database>\r\n"
                          "<game system=\"SFC\" title=\"Race\" CRC=\"2\"/>\r\n"
                          "<game system=\"SFC\" title=\"Race\" CRC=\"1\"/>\r\n"
@@ -147,11 +143,11 @@ TEST(AddDbCommandTest, AddsTheConsolesMissingVersions)
     CliResult result = runCli({"add-db", target, database, "-o", (dir / "out.xml").string()});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, "2 added\n");
-    EXPECT_EQ(readBytes(dir / "out.xml"), codeFile("Race\n  1\n  2\nNew\n  4\n"));
+    EXPECT_EQ(readBytes(dir / "out.xml"), codeFileOf("Race\n  1\n  2\nNew\n  4\n"));
 
     result = runCli({"add-db", target, database, "--console", "fc"});
     EXPECT_EQ(result.out, "1 added\n");
-    EXPECT_EQ(readBytes(target), codeFile("Race\n  1\n  3\n"));
+    EXPECT_EQ(readBytes(target), codeFileOf("Race\n  1\n  3\n"));
 
     result = runCli({"add-db", target, database, "--console", "fc"});
     EXPECT_EQ(result.out, "0 added\n");
@@ -161,7 +157,7 @@ TEST(AddDbCommandTest, ErrorsWriteNothing)
 {
     TempDir dir;
     const std::string target = (dir / "codes-sfc.xml").string();
-    writeBytes(target, codeFile("Race\n  1\n"));
+    writeBytes(target, codeFileOf("Race\n  1\n"));
     writeBytes(dir / "broken.xml", "<database>\n<game system=\"SFC\" CRC=2/>");
     writeBytes(dir / "nodb.xml", "<games/>");
 
@@ -171,9 +167,9 @@ TEST(AddDbCommandTest, ErrorsWriteNothing)
     result = runCli({"add-db", target, (dir / "nodb.xml").string()});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, (dir / "nodb.xml").string() + ": error: database要素がありません。 [database]\n");
-    EXPECT_EQ(readBytes(target), codeFile("Race\n  1\n"));
+    EXPECT_EQ(readBytes(target), codeFileOf("Race\n  1\n"));
 
-    writeBytes(dir / "mine.xml", codeFile(""));
+    writeBytes(dir / "mine.xml", codeFileOf(""));
     EXPECT_EQ(runCli({"add-db", (dir / "mine.xml").string(), (dir / "nodb.xml").string()}).status, 2);
 }
 
@@ -200,14 +196,14 @@ TEST(DupsCommandTest, ListsDuplicatesByGroupWithTheirLines)
                               + ":4: /A/CRC:1\n" + file + ":10: /B/CRC:1\n" + "2 duplicates:\n" + file
                               + ":5: /A/CRC:1/x [a]\n" + file + ":6: /A/CRC:1/x [a]\n");
 
-    writeBytes(file, codeFile("A\n  1\n    x [a]\n"));
+    writeBytes(file, codeFileOf("A\n  1\n    x [a]\n"));
     result = runCli({"dups", file});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, "");
 
     // Each part of a path is cut, so a long title does not repeat in full on every line.
     const std::string title(100000, 'T');
-    writeBytes(file, codeFile(title + "\n  1\n    x [a]\n    x [a]\n"));
+    writeBytes(file, codeFileOf(title + "\n  1\n    x [a]\n    x [a]\n"));
     result = runCli({"dups", file});
     const std::string cut = ": /" + std::string(64, 'T') + "…/CRC:1/x [a]\n";
     EXPECT_EQ(result.out, "2 duplicates:\n" + file + ":5" + cut + file + ":6" + cut);

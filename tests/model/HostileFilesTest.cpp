@@ -104,7 +104,7 @@ TEST(HostileFilesTest, InvalidUtf8IsShownReplacedAndWrittenBackUnchanged)
 {
     TempDir dir;
     const std::string invalidTitle = "Bad \xFF\xFE and \xE3\x81 cut";
-    const std::string text = model::codeFileText(*testing_support::treeFromOutline("x\n  1\n    y [z] = 1\n"));
+    const std::string text = testing_support::codeFileOf("x\n  1\n    y [z] = 1\n");
     std::string hostile = text;
     hostile.replace(hostile.find("title=\"x\""), 9, "title=\"" + invalidTitle + "\"");
     writeBytes(dir / "codes-fc.xml", hostile);

@@ -23,6 +23,7 @@
 #include <vector>
 
 namespace fs = boost::filesystem;
+using testing_support::codeFileOf;
 using testing_support::folderListing;
 using testing_support::readBytes;
 using testing_support::TempDir;
@@ -35,15 +36,10 @@ constexpr uid_t GroupMember = 1001;
 constexpr gid_t SharedGroup = 2000;
 constexpr uid_t Nobody = 65534;
 
-std::string codeFile(const std::string& outline)
-{
-    return model::codeFileText(*testing_support::treeFromOutline(outline));
-}
-
 // The old bytes are the longer, so that new bytes written over their start leave a tail.
 const std::string OldBytes =
-    codeFile("Old game\n  01234567\n    Speed [Ann] = 1234:56\n    Jump [Ann] = 1235:01\n    Fly [Ann] = 1236:02\n");
-const std::string NewBytes = codeFile("New game\n  89ABCDEF\n    Lives [Bob] = 0000:99\n");
+    codeFileOf("Old game\n  01234567\n    Speed [Ann] = 1234:56\n    Jump [Ann] = 1235:01\n    Fly [Ann] = 1236:02\n");
+const std::string NewBytes = codeFileOf("New game\n  89ABCDEF\n    Lives [Bob] = 0000:99\n");
 
 // The backup an in-place write of NewBytes over `target` makes before its first byte, of
 // the bytes `from` holds (the target's own unless a forger gives others).

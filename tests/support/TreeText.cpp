@@ -1,5 +1,7 @@
 #include "TreeText.h"
 
+#include "CodeFileWriter.h"
+
 #include "CodeFileReader.h"
 #include "CodeFormat.h"
 
@@ -115,6 +117,11 @@ std::string versionXml(int cheats)
 std::string codeFileXml(const std::string& body)
 {
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<database fmtver=\"1.0\">\n" + body + "</database>\n";
+}
+
+std::string codeFileOf(const std::string& outline)
+{
+    return model::codeFileText(*treeFromOutline(outline));
 }
 
 } // namespace testing_support

@@ -11,6 +11,8 @@ namespace testing_support {
 //   "  1A2B3C4D (J)"             a version: CRC, optional title after a blank
 //   "    Speed [Ann] = 1234:56 #Raw"   a cheat: name [author], optional code and format
 model::Node::Ptr treeFromOutline(const std::string& outline);
+// The code file that the writer makes of the tree of `outline`.
+std::string codeFileOf(const std::string& outline);
 
 // A tree read from the text of a code file (empty when it has no "database" element).
 model::Node::Ptr parseText(std::string text);

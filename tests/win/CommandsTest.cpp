@@ -21,16 +21,8 @@
 #include <boost/filesystem/operations.hpp>
 
 namespace fs = boost::filesystem;
+using testing_support::codeFileOf;
 using testing_support::readBytes;
-
-namespace {
-
-std::string codeFileOf(const std::string& outline)
-{
-    return model::codeFileText(*testing_support::treeFromOutline(outline));
-}
-
-} // namespace
 
 TEST_F(EditorTest, AddCodeNamesNewCheatsUniquely)
 {

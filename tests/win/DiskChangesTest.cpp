@@ -16,14 +16,10 @@
 #include <chrono>
 #include <functional>
 
+using testing_support::codeFileOf;
 using testing_support::readBytes;
 
 namespace {
-
-std::string codeFileOf(const std::string& outline)
-{
-    return model::codeFileText(*testing_support::treeFromOutline(outline));
-}
 
 QString changedQuestion(const boost::filesystem::path& file)
 {

@@ -125,7 +125,7 @@ TEST_F(EditorTest, EditingACheatWritesTheFileAfterYes)
     EXPECT_EQ(prompter->messages.last(), QStringLiteral("確認|ファイルが更新されます。よろしいですか？"));
     EXPECT_TRUE(frame->workspace().isModified(0));
     EXPECT_EQ(nodeAt({"Race", "CRC:1A2B3C4D (J)", "Speed [Ann]"})->code, "1234:57,ABCD:EF");
-    EXPECT_EQ(readBytes(folder / "codes-fc.xml"), model::codeFileText(*testing_support::treeFromOutline(RaceFile)));
+    EXPECT_EQ(readBytes(folder / "codes-fc.xml"), testing_support::codeFileOf(RaceFile));
 
     frame->inputView()->nameEdit()->setText(QStringLiteral("Speed up"));
     emit frame->inputView()->nameEdit()->textEdited(QStringLiteral("Speed up"));
@@ -135,7 +135,7 @@ TEST_F(EditorTest, EditingACheatWritesTheFileAfterYes)
     EXPECT_EQ(frame->treeView()->currentIndex().data().toString(), QStringLiteral("Speed up [Ann]"));
     std::string expected = RaceFile;
     expected.replace(expected.find("Speed [Ann] = 1234:56"), 21, "Speed up [Ann] = 1234:57,ABCD:EF");
-    EXPECT_EQ(readBytes(folder / "codes-fc.xml"), model::codeFileText(*testing_support::treeFromOutline(expected)));
+    EXPECT_EQ(readBytes(folder / "codes-fc.xml"), testing_support::codeFileOf(expected));
 }
 
 TEST_F(EditorTest, PendingInputIsAskedBeforeTheSelectionMoves)
@@ -219,8 +219,8 @@ TEST_F(EditorTest, ClosingAsksOnceAndSavesEveryLoadedConsole)
     EXPECT_TRUE(frame->close());
     EXPECT_EQ(
         prompter->messages.count(QStringLiteral("ファイルの保存|現在のファイルは変更されています。保存しますか？")), 2);
-    EXPECT_EQ(readBytes(folder / "codes-fc.xml"), model::codeFileText(*testing_support::treeFromOutline("A\nB\n")));
-    EXPECT_EQ(readBytes(folder / "codes-md.xml"), model::codeFileText(*testing_support::treeFromOutline("M\nN\n")));
+    EXPECT_EQ(readBytes(folder / "codes-fc.xml"), testing_support::codeFileOf("A\nB\n"));
+    EXPECT_EQ(readBytes(folder / "codes-md.xml"), testing_support::codeFileOf("M\nN\n"));
 }
 
 TEST_F(EditorTest, ClosingWithUnappliedInputAsks)

@@ -17,14 +17,10 @@
 #include <sys/stat.h>
 
 namespace fs = boost::filesystem;
+using testing_support::codeFileOf;
 using testing_support::readBytes;
 
 namespace {
-
-std::string codeFileOf(const std::string& outline)
-{
-    return model::codeFileText(*testing_support::treeFromOutline(outline));
-}
 
 mode_t modeOf(const fs::path& path)
 {

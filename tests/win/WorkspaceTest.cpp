@@ -12,14 +12,10 @@
 #include <gtest/gtest.h>
 
 namespace fs = boost::filesystem;
+using testing_support::codeFileOf;
 using testing_support::readBytes;
 
 namespace {
-
-std::string codeFileOf(const std::string& outline)
-{
-    return model::codeFileText(*testing_support::treeFromOutline(outline));
-}
 
 struct WorkspaceTest : ::testing::Test {
     WorkspaceTest()
