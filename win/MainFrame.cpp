@@ -1,5 +1,6 @@
 #include "MainFrame.h"
 
+#include "PendingInput.h"
 #include "BackgroundWork.h"
 #include "CodeEdit.h"
 #include "CodeInputView.h"
@@ -226,6 +227,7 @@ void CMainFrame::createCentralWidgets()
     treeView_->setCodeModel(treeModel_);
     treeView_->setAccessibleName(ui("コードツリー"));
     inputView_ = new CCodeInputView;
+    pendingInput_ = std::make_unique<PendingInput>(*inputView_, *prompter_);
     treeView_->setMinimumWidth(MinimumPaneWidth);
     inputView_->setMinimumWidth(MinimumPaneWidth);
     // The pane scrolls where the window is lower than its fields (large scaling on a
@@ -260,7 +262,7 @@ void CMainFrame::runCommand(int id)
     // An import changes the current tree: the pane's input is settled first.
     const bool imports =
         id == CmdImportCodeFile || id == CmdImportCheatsFolder || id == CmdImportRetroArch || id == CmdAddDatabase;
-    if (imports && inputView_->IsModified() && !askPendingInput())
+    if (imports && !pendingInput_->settle())
         return;
     switch (id) {
     case CmdOpen: openFolderCommand(); break;
@@ -377,7 +379,7 @@ void CMainFrame::toggleBar(QWidget* bar, int id)
 // stays.
 bool CMainFrame::mayClose()
 {
-    return (!inputView_->IsModified() || askPendingInput()) && workspace_.askToSaveChanges();
+    return pendingInput_->settle() && workspace_.askToSaveChanges();
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)

@@ -28,6 +28,7 @@
 class CCodeInputView;
 class CCodeTreeView;
 class CodeTreeModel;
+class PendingInput;
 class Prompter;
 class QAction;
 class QKeyEvent;
@@ -110,9 +111,7 @@ private:
     void showConsole(model::Hardware console);
     void reportDuplicates(model::Hardware console);
     bool loadConsole(model::Hardware console);
-    bool applyPendingInput();
     bool mayClose();
-    bool askPendingInput();
     void createActions();
     void createMenus();
     void createToolBars();
@@ -161,7 +160,6 @@ private:
     model::Hardware current_ = 0;
     bool suppressSelectionEvents_ = false;
     bool treeUnseen_ = false; // replaced, and not painted since
-    bool silentApply_ = false;
     QPersistentModelIndex selectedItem_;
     QPersistentModelIndex contextItem_;
     bool contextOnEmptySpace_ = false;
@@ -179,6 +177,7 @@ private:
     QSplitter* splitter_ = nullptr;
     CCodeTreeView* treeView_ = nullptr;
     CCodeInputView* inputView_ = nullptr;
+    std::unique_ptr<PendingInput> pendingInput_;
     CodeTreeModel* treeModel_ = nullptr;
     QTimer duplicateTimer_;
 };

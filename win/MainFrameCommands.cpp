@@ -2,6 +2,7 @@
 // pane's input they settle first, and applying what they did.
 #include "MainFrame.h"
 
+#include "PendingInput.h"
 #include "CodeInputView.h"
 #include "CodeTreeModel.h"
 
@@ -18,7 +19,7 @@ void CMainFrame::deleteNode()
     const model::Node::Ptr target = treeModel_->nodeOf(item);
     if (!target || !editCommands_.confirmDelete(item.data().toString()))
         return;
-    if (inputView_->IsModified() && !askPendingInput())
+    if (!pendingInput_->settle())
         return;
     applyEdit(editCommands_.remove(currentDocument(), target));
 }
@@ -26,8 +27,8 @@ void CMainFrame::deleteNode()
 // Input the pane holds is settled first; the user then gives the command again.
 void CMainFrame::undoOrRedo(bool undo)
 {
-    if (inputView_->IsModified()) {
-        askPendingInput();
+    if (pendingInput_->exists()) {
+        pendingInput_->settle();
         return;
     }
     applyEdit(editCommands_.undoOrRedo(currentDocument(), undo));

@@ -1,6 +1,7 @@
 // Opening, saving and closing what is shown, and the pending input of the cheat pane.
 #include "MainFrame.h"
 
+#include "PendingInput.h"
 #include "BackgroundWork.h"
 #include "CheatsFolder.h"
 #include "CodeInputView.h"
@@ -26,7 +27,7 @@ bool CMainFrame::loadConsole(model::Hardware console)
 
 bool CMainFrame::closeAll()
 {
-    if (inputView_->IsModified() && !askPendingInput())
+    if (!pendingInput_->settle())
         return false;
     if (!workspace_.askToSaveChanges())
         return false;
@@ -128,7 +129,7 @@ void CMainFrame::openWhatHasRecoveryCopies()
 // reload its console.
 bool CMainFrame::save()
 {
-    if (inputView_->IsModified() && workspace_.fileChangedOnDisk(current_) && !askPendingInput())
+    if (workspace_.fileChangedOnDisk(current_) && !pendingInput_->settle())
         return false;
     if (!workspace_.saveAll())
         return false;
@@ -145,7 +146,7 @@ void CMainFrame::checkFilesOnDisk()
 {
     if (deferWhileBusy([this] { checkFilesOnDisk(); }))
         return;
-    if (inputView_->IsModified() && workspace_.hasUndecidedDiskChange(current_) && !askPendingInput())
+    if (workspace_.hasUndecidedDiskChange(current_) && !pendingInput_->settle())
         workspace_.keepOverDiskChange(current_);
     workspace_.checkFilesOnDisk();
 }
@@ -180,15 +181,14 @@ void CMainFrame::changeEvent(QEvent* event)
 // input (Cancel) stays in the pane.
 void CMainFrame::rebuildTree()
 {
-    if (inputView_->IsModified())
-        askPendingInput();
+    pendingInput_->settle();
     {
         const QScopedValueRollback<bool> quiet(suppressSelectionEvents_, true);
         treeModel_->setRoot(currentDocument().root);
     }
     treeUnseen_ = true;
     selectedItem_ = QPersistentModelIndex();
-    if (!inputView_->IsModified())
+    if (!pendingInput_->exists())
         inputView_->SetNode(nullptr, current_);
 }
 
@@ -203,31 +203,6 @@ void CMainFrame::reportDuplicates(model::Hardware console)
     const int duplicates = markDuplicatesInBackground(*workspace_.document(console).root);
     if (duplicates > 0)
         prompter_->message(QMessageBox::Warning, texts::duplicateCheckCaption(), texts::duplicateCount(duplicates));
-}
-
-bool CMainFrame::applyPendingInput()
-{
-    const ValidationResult result = [this] {
-        const QScopedValueRollback<bool> silent(silentApply_, true);
-        return inputView_->Apply();
-    }();
-    if (!result.ok)
-        prompter_->message(QMessageBox::Critical, texts::inputErrorCaption(), result.message);
-    return result.ok;
-}
-
-bool CMainFrame::askPendingInput()
-{
-    const auto answer =
-        prompter_->message(QMessageBox::Question, texts::confirmCaption(), texts::pendingInputQuestion(),
-                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    if (answer == QMessageBox::Yes)
-        return applyPendingInput();
-    if (answer == QMessageBox::No) {
-        inputView_->Reload();
-        return true;
-    }
-    return false;
 }
 
 void CMainFrame::onModelChanged(model::NotifyType type, const model::NotifyArg& arg)
@@ -273,7 +248,7 @@ void CMainFrame::onCheatEdited(const model::Node::Ptr& shown, const model::Node:
 {
     currentDocument().history.execute(std::make_unique<model::EditAction>(shown, edited));
     markModified();
-    if (!silentApply_
+    if (!pendingInput_->applying()
         && prompter_->message(QMessageBox::Question, texts::confirmCaption(), texts::writeFileQuestion(),
                               QMessageBox::Yes | QMessageBox::No)
                != QMessageBox::Yes)

@@ -1,6 +1,7 @@
 // Opening folders and files, saving a copy, switching consoles, dropped files.
 #include "MainFrame.h"
 
+#include "PendingInput.h"
 #include "BackgroundWork.h"
 #include "CodeFileWriter.h"
 #include "CodeInputView.h"
@@ -83,10 +84,9 @@ bool CMainFrame::ensureConsoleFile(model::Hardware console)
 
 void CMainFrame::switchConsole(model::Hardware console)
 {
-    if (inputView_->IsModified() && !askPendingInput())
+    if (!pendingInput_->settle())
         return;
-    if (inputView_->IsModified())
-        inputView_->Reload();
+    pendingInput_->drop();
     if (!workspace_.isLoaded(console)) {
         if (!ensureConsoleFile(console))
             return;

@@ -1,6 +1,7 @@
 // The frame's side of the tree: selection, context menu, drag moves, expansion.
 #include "MainFrame.h"
 
+#include "PendingInput.h"
 #include "CodeInputView.h"
 #include "CodeTreeModel.h"
 #include "CodeTreeView.h"
@@ -50,9 +51,9 @@ void CMainFrame::onItemSelected(const QModelIndex& item)
 {
     if (suppressSelectionEvents_)
         return;
-    if (inputView_->IsModified()) {
+    if (pendingInput_->exists()) {
         const QScopedValueRollback<bool> quiet(suppressSelectionEvents_, true);
-        const bool proceed = askPendingInput();
+        const bool proceed = pendingInput_->settle();
         treeView_->setCurrentIndex(proceed ? item : QModelIndex(selectedItem_));
         if (!proceed) {
             // The keys select the row they moved to once more after reporting it.
