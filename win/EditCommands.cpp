@@ -46,6 +46,17 @@ CommandOutcome EditCommands::execute(Document& document, std::unique_ptr<model::
     return CommandOutcome::Changed;
 }
 
+CommandOutcome EditCommands::move(Document& document, const model::Node::Ptr& parent, int from, int to)
+{
+    return execute(document, std::make_unique<model::MoveAction>(parent, from, to));
+}
+
+CommandOutcome EditCommands::editCheat(Document& document, const model::Node::Ptr& shown,
+                                       const model::Node::Ptr& edited)
+{
+    return execute(document, std::make_unique<model::EditAction>(shown, edited));
+}
+
 CommandOutcome EditCommands::addGame(Document& document)
 {
     CEditGameDlg dialog(prompter_, texts::addGameTitle(), {}, dialogParent_);

@@ -38,6 +38,10 @@ public:
     // a beep when there is nothing to paste there.
     CommandOutcome paste(Document& document, const model::Node::Ptr& selected);
     CommandOutcome undoOrRedo(Document& document, bool undo);
+    // A dragged item dropped on a sibling: the child of `parent` at `from` goes to `to`.
+    CommandOutcome move(Document& document, const model::Node::Ptr& parent, int from, int to);
+    // What the cheat pane applied: `shown` takes the fields of `edited`.
+    CommandOutcome editCheat(Document& document, const model::Node::Ptr& shown, const model::Node::Ptr& edited);
 
 private:
     bool refuseExistingCrc(const Document& document, const std::string& crc);

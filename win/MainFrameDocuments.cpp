@@ -246,7 +246,8 @@ bool CMainFrame::deferWhileBusy(const std::function<void()>& retry)
 
 void CMainFrame::onCheatEdited(const model::Node::Ptr& shown, const model::Node::Ptr& edited)
 {
-    currentDocument().history.execute(std::make_unique<model::EditAction>(shown, edited));
+    if (editCommands_.editCheat(currentDocument(), shown, edited) != CommandOutcome::Changed)
+        return;
     markModified();
     if (!pendingInput_->applying()
         && prompter_->message(QMessageBox::Question, texts::confirmCaption(), texts::writeFileQuestion(),

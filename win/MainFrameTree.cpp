@@ -87,8 +87,7 @@ void CMainFrame::showContextMenu(const QPoint& position)
 
 void CMainFrame::moveNode(const model::Node::Ptr& parent, int from, int to)
 {
-    currentDocument().history.execute(std::make_unique<model::MoveAction>(parent, from, to));
-    markModified();
+    applyEdit(editCommands_.move(currentDocument(), parent, from, to));
 }
 
 void CMainFrame::expandAll(bool expand)
