@@ -129,19 +129,25 @@ TEST(DialogsTest, PromptsShowTheNormalCursorOverAWaitCursor)
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
 }
 
-// The About box has the proportions of 244 × 102 dialog units, with the name inside a
-// frame of 178 × 88, and is wide enough for its caption.
+// The About box measures 244 × 102 dialog units, with the name inside a frame of 178 × 88,
+// and is wide enough for its caption. In a fixed font whose letters are 8 pixels wide and
+// whose lines are 24 high, a unit is 2 pixels wide and 3 high.
 TEST(DialogsTest, AboutBoxHasItsProportionsAndFrame)
 {
+    const QFont applicationFont = QApplication::font();
+    QFont fixed(QStringLiteral("Noto Sans Mono CJK JP"));
+    fixed.setPixelSize(16);
+    QApplication::setFont(fixed);
     CAboutDlg about;
+    QApplication::setFont(applicationFont);
     const QFontMetrics metrics(about.font());
-    const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-    const double letterWidth = double(metrics.horizontalAdvance(letters)) / letters.size();
-    const auto units = [&](int x, int y) { return QSize(qRound(x * letterWidth / 4), y * metrics.height() / 8); };
-    EXPECT_EQ(about.size(), units(244, 102));
+    ASSERT_EQ(metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")),
+              52 * 8);
+    ASSERT_EQ(metrics.height(), 24);
+    EXPECT_EQ(about.size(), QSize(488, 306));
     auto* frame = about.findChild<QGroupBox*>();
     ASSERT_TRUE(frame);
-    EXPECT_EQ(frame->size(), units(178, 88));
+    EXPECT_EQ(frame->size(), QSize(356, 264));
     QStringList texts;
     for (auto* label : frame->findChildren<QLabel*>())
         texts << label->text();

@@ -25,6 +25,7 @@
 #include <boost/filesystem/operations.hpp>
 
 #include <chrono>
+#include <set>
 #include <thread>
 
 namespace fs = boost::filesystem;
@@ -428,4 +429,40 @@ TEST_F(EditorTest, ALowWindowScrollsThePaneToItsButtons)
     const QRect button(frame->inputView()->updateButton()->mapTo(area->viewport(), QPoint()),
                        frame->inputView()->updateButton()->size());
     EXPECT_TRUE(area->viewport()->rect().contains(button)) << button.top();
+}
+
+// What each kind of row enables of the item commands, in a cheats folder and in a single
+// code file alike.
+TEST_F(EditorTest, EachKindOfRowEnablesItsItemCommands)
+{
+    struct Row {
+        const char* kind;
+        std::vector<std::string> path;
+        std::set<int> enabled;
+    };
+    const Row rows[] = {
+        {"no row", {}, {}},
+        {"game", {"Race"}, {CmdAddCrc, CmdDelete, CmdDuplicate, CmdEdit}},
+        {"version", {"Race", "CRC:1A2B3C4D (J)"}, {CmdAddCode, CmdAddCrc, CmdDelete, CmdDuplicate, CmdEdit}},
+        {"cheat", {"Race", "CRC:1A2B3C4D (J)", "Speed [Ann]"}, {CmdAddCode, CmdDelete, CmdDuplicate}},
+    };
+    writeCodeFile("codes-fc.xml", RaceFile);
+    for (const bool singleFile : {false, true}) {
+        if (singleFile) {
+            prompter->dialogs.push_back(typeAndAccept({}));
+            ASSERT_TRUE(frame->openFile(folder / "codes-fc.xml"));
+        } else {
+            openFolder();
+        }
+        for (const Row& row : rows) {
+            if (row.path.empty())
+                frame->treeView()->setCurrentIndex(QModelIndex());
+            else
+                ASSERT_TRUE(select(row.path)) << row.kind;
+            for (const int id : {CmdAddCode, CmdAddCrc, CmdDelete, CmdDuplicate, CmdEdit})
+                EXPECT_EQ(enabled(*frame, id), row.enabled.count(id) == 1)
+                    << row.kind << " " << id << (singleFile ? " in a single file" : " in a folder");
+            EXPECT_TRUE(enabled(*frame, CmdAddGame)) << row.kind;
+        }
+    }
 }
