@@ -21,8 +21,6 @@ constexpr int MaxCheatsPerVersion = 120;
 constexpr std::size_t MessagePathPartBytes = 64;
 extern const char* const CheatLimitMessage;
 
-// One node of a code file's tree: the invisible root, a game, a version (ROM CRC) or a
-// cheat. A node owns its children; its parent link is weak.
 class Node;
 
 // Nodes found in groups of one key: the members of each group one after another, in the
@@ -53,6 +51,8 @@ private:
     unsigned char bits_ = 0;
 };
 
+// One node of a code file's tree: the invisible root, a game, a version (ROM CRC) or a
+// cheat. A node owns its children; its parent link is weak.
 class Node : public std::enable_shared_from_this<Node> {
 public:
     enum Flag : std::size_t { Modified = 0, Duplicate = 1 };
