@@ -14,6 +14,7 @@ struct CommandInfo {
     const char* label; // menu label, UTF-8
     QKeySequence shortcut; // empty when none
     const char* statusText; // status bar text, then "\n" and the tooltip; may be empty
+    const char* icon = nullptr; // the tool bar's picture, an SVG of the resources' "icons"
 };
 
 const std::vector<CommandInfo>& commandTable();

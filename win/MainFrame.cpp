@@ -125,6 +125,8 @@ void CMainFrame::createActions()
         const QStringList texts = ui(info.statusText).split(QLatin1Char('\n'));
         action->setStatusTip(texts.value(0));
         action->setToolTip(texts.size() > 1 ? texts[1] : label.section(QLatin1Char('('), 0, 0));
+        if (info.icon)
+            action->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(info.icon))));
         connect(action, &QAction::triggered, this, [this, id = info.id] { runCommand(id); });
         actions_[info.id] = action;
     }
@@ -190,12 +192,6 @@ void CMainFrame::createToolBars()
         else
             toolBar_->addAction(actions_.at(id));
     }
-    static const std::map<int, const char*> icons = {
-        {CmdOpen, "open"},      {CmdSave, "save"},        {CmdImportCodeFile, "import"}, {CmdAddGame, "add-game"},
-        {CmdAddCrc, "add-crc"}, {CmdAddCode, "add-code"}, {CmdDelete, "delete"},
-    };
-    for (const auto& [id, name] : icons)
-        actions_.at(id)->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(name))));
     toolBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
     toolBar_->addSeparator();
     consoleButton_ = new QToolButton(toolBar_);
