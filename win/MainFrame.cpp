@@ -7,6 +7,7 @@
 #include "CodeTreeModel.h"
 #include "CodeTreeView.h"
 #include "CommandTable.h"
+#include "FrameActions.h"
 #include "Dialogs.h"
 #include "Prompter.h"
 #include "QtText.h"
@@ -14,13 +15,11 @@
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
-#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSessionManager>
@@ -55,9 +54,9 @@ CMainFrame::CMainFrame(std::unique_ptr<Prompter> prompter)
     initResources();
     connect(&workspace_, &Workspace::treeChanged, this, &CMainFrame::onModelChanged);
     connect(&workspace_, &Workspace::documentReloaded, this, &CMainFrame::onDocumentReloaded);
-    createActions();
-    createMenus();
-    createToolBars();
+    actions_ = new FrameActions(*this);
+    connect(actions_, &FrameActions::triggered, this, &CMainFrame::runCommand);
+    createSearchBar();
     createCentralWidgets();
     statusBar()->showMessage(QStringLiteral(" "));
     duplicateTimer_.setSingleShot(true);
@@ -79,9 +78,9 @@ CMainFrame::CMainFrame(std::unique_ptr<Prompter> prompter)
     setAcceptDrops(true);
     // The layout and console of the last run; a first start keeps the one above.
     if (remembered_.restoreWindow(*this, *splitter_, current_))
-        actions_[CmdToggleToolBar]->setChecked(!toolBar_->isHidden());
-    showConsole(current_);
-    updateConsoleMenu();
+        action(CmdToggleToolBar)->setChecked(!actions_->toolBar()->isHidden());
+    actions_->showConsole(current_);
+    actions_->updateConsoleMenu(workspace_);
     updateCommandStates();
 }
 
@@ -114,92 +113,8 @@ CMainFrame::~CMainFrame()
     qApp->removeEventFilter(this);
 }
 
-void CMainFrame::createActions()
+void CMainFrame::createSearchBar()
 {
-    for (const CommandInfo& info : commandTable()) {
-        const QString label = ui(info.label);
-        auto* action = new QAction(label, this);
-        action->setData(info.id);
-        if (!info.shortcut.isEmpty())
-            action->setShortcut(info.shortcut);
-        const QStringList texts = ui(info.statusText).split(QLatin1Char('\n'));
-        action->setStatusTip(texts.value(0));
-        action->setToolTip(texts.size() > 1 ? texts[1] : label.section(QLatin1Char('('), 0, 0));
-        if (info.icon)
-            action->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(info.icon))));
-        connect(action, &QAction::triggered, this, [this, id = info.id] { runCommand(id); });
-        actions_[info.id] = action;
-    }
-    // One exclusive group: a radio mark, always on the current console.
-    auto* consoles = new QActionGroup(this);
-    for (int console = 0; console < model::HardwareCount; ++console) {
-        auto* action = new QAction(ui(model::HardwareDisplayNames[console]), consoles);
-        action->setData(model::HardwareCommandIds[console]);
-        action->setCheckable(true);
-        connect(action, &QAction::triggered, this, [this, console] { runCommand(CmdConsoleFirst + console); });
-        actions_[CmdConsoleFirst + console] = action;
-    }
-    for (const int id : {CmdToggleToolBar, CmdToggleStatusBar}) {
-        actions_[id]->setCheckable(true);
-        actions_[id]->setChecked(true);
-    }
-    addActions(QList<QAction*>{actions_[CmdOpen], actions_[CmdSave], actions_[CmdUndo], actions_[CmdRedo],
-                               actions_[CmdAddGame], actions_[CmdAddCrc], actions_[CmdAddCode], actions_[CmdDuplicate],
-                               actions_[CmdEdit], actions_[CmdFindNext]});
-}
-
-void CMainFrame::createMenus()
-{
-    auto addMenu = [this](const QString& title, const std::vector<int>& ids) {
-        QMenu* menu = menuBar()->addMenu(title);
-        for (const int id : ids) {
-            if (id == 0)
-                menu->addSeparator();
-            else
-                menu->addAction(actions_.at(id));
-        }
-        return menu;
-    };
-    addMenu(ui("ファイル(&F)"), FileMenu);
-    addMenu(ui("編集(&E)"), EditMenu);
-    consoleMenu_ = menuBar()->addMenu(ui("コードタイプ(&S)"));
-    for (int console = 0; console < model::HardwareCount; ++console)
-        consoleMenu_->addAction(actions_.at(CmdConsoleFirst + console));
-    addMenu(ui("表示(&V)"), ViewMenu);
-    addMenu(ui("ヘルプ(&H)"), HelpMenu);
-
-    contextMenu_ = new QMenu(this);
-    for (const auto& [id, label] : TreeContextMenu) {
-        if (id == 0) {
-            contextMenu_->addSeparator();
-            continue;
-        }
-        QAction* action = contextMenu_->addAction(ui(label));
-        action->setData(id);
-        connect(action, &QAction::triggered, this, [this, id = id] { runCommand(id); });
-        contextActions_[id] = action;
-    }
-}
-
-void CMainFrame::createToolBars()
-{
-    toolBar_ = addToolBar(ui("ツール バー"));
-    toolBar_->setObjectName(QStringLiteral("toolBar")); // the name its place is saved under
-    toolBar_->setMovable(false);
-    for (const int id : ToolBarButtons) {
-        if (id == 0)
-            toolBar_->addSeparator();
-        else
-            toolBar_->addAction(actions_.at(id));
-    }
-    toolBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    toolBar_->addSeparator();
-    consoleButton_ = new QToolButton(toolBar_);
-    consoleButton_->setPopupMode(QToolButton::InstantPopup);
-    consoleButton_->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    consoleButton_->setMenu(consoleMenu_);
-    toolBar_->addWidget(consoleButton_);
-
     addToolBarBreak();
     searchBar_ = addToolBar(ui("検索"));
     searchBar_->setObjectName(QStringLiteral("searchBar"));
@@ -252,7 +167,7 @@ void CMainFrame::runCommand(int id)
 {
     if (id >= CmdConsoleFirst && id < CmdConsoleFirst + model::HardwareCount) {
         switchConsole(id - CmdConsoleFirst);
-        showConsole(current_); // a click marked the item before the switch could be refused
+        actions_->showConsole(current_); // a click marked the item before the switch could be refused
         return;
     }
     // An import changes the current tree: the pane's input is settled first.
@@ -282,8 +197,8 @@ void CMainFrame::runCommand(int id)
     case CmdFindNext: findNext(); break;
     case CmdExpandAll: expandAll(true); break;
     case CmdCollapseAll: expandAll(false); break;
-    case CmdToggleToolBar: toggleBar(toolBar_, CmdToggleToolBar); break;
-    case CmdToggleStatusBar: toggleBar(statusBar(), CmdToggleStatusBar); break;
+    case CmdToggleToolBar: actions_->toggleBar(actions_->toolBar(), CmdToggleToolBar); break;
+    case CmdToggleStatusBar: actions_->toggleBar(statusBar(), CmdToggleStatusBar); break;
     case CmdAbout: {
         CAboutDlg about(this);
         prompter_->runDialog(about);
@@ -296,8 +211,22 @@ void CMainFrame::runCommand(int id)
 
 QAction* CMainFrame::action(int id) const
 {
-    const auto found = actions_.find(id);
-    return found == actions_.end() ? nullptr : found->second;
+    return actions_->action(id);
+}
+
+QToolBar* CMainFrame::toolBar() const
+{
+    return actions_->toolBar();
+}
+
+QToolButton* CMainFrame::consoleButton() const
+{
+    return actions_->consoleButton();
+}
+
+QMenu* CMainFrame::treeContextMenu() const
+{
+    return actions_->contextMenu();
 }
 
 model::Node::Ptr CMainFrame::targetNode() const
@@ -309,66 +238,12 @@ model::Node::Ptr CMainFrame::targetNode() const
 
 void CMainFrame::updateCommandStates()
 {
-    const bool anyModified = workspace_.anyModified();
-    const bool currentLoaded = workspace_.isLoaded(current_);
-    const model::ActionHistory& history = workspace_.document(current_).history;
-    actions_[CmdSave]->setEnabled(anyModified);
-    for (const int id : {CmdSaveAs, CmdImportCodeFile, CmdImportRetroArch, CmdAddGame})
-        actions_[id]->setEnabled(currentLoaded);
-    actions_[CmdImportCheatsFolder]->setEnabled(workspace_.openMode() == OpenMode::FolderOpen);
-    actions_[CmdAddDatabase]->setEnabled(workspace_.openMode() != OpenMode::NothingOpen);
-    actions_[CmdUndo]->setEnabled(history.canUndo());
-    actions_[CmdRedo]->setEnabled(history.canRedo());
-    for (int console = 0; console < model::HardwareCount; ++console)
-        actions_[CmdConsoleFirst + console]->setEnabled(workspace_.openMode() == OpenMode::FolderOpen);
-    updateItemCommands(targetNode().get());
-}
-
-// The item commands follow the kind of the target node; none without one.
-void CMainFrame::updateItemCommands(const model::Node* node)
-{
-    using model::NodeType;
-    const NodeType type = node ? node->type : NodeType::Root;
-    const bool game = type == NodeType::Game;
-    const bool version = type == NodeType::Version;
-    const bool cheat = type == NodeType::Cheat;
-    const std::pair<int, bool> states[] = {
-        {CmdAddCode, version || cheat},           {CmdAddCrc, game || version}, {CmdDelete, game || version || cheat},
-        {CmdDuplicate, game || version || cheat}, {CmdEdit, game || version},
-    };
-    for (const auto& [id, enabled] : states) {
-        actions_[id]->setEnabled(enabled);
-        contextActions_[id]->setEnabled(enabled);
-    }
-    contextActions_[CmdAddGame]->setEnabled(actions_[CmdAddGame]->isEnabled());
-}
-
-void CMainFrame::showConsole(model::Hardware console)
-{
-    for (int index = 0; index < model::HardwareCount; ++index)
-        actions_[CmdConsoleFirst + index]->setChecked(index == console);
-    consoleButton_->setText(ui(model::HardwareDisplayNames[console]));
-}
-
-void CMainFrame::updateConsoleMenu()
-{
-    for (int console = 0; console < model::HardwareCount; ++console) {
-        const bool marked = workspace_.document(console).root->testFlag(model::Node::Modified);
-        actions_[CmdConsoleFirst + console]->setText(ui(model::HardwareDisplayNames[console])
-                                                     + (marked ? QStringLiteral(" *") : QString()));
-    }
+    actions_->updateCommandStates(workspace_, current_, targetNode().get());
 }
 
 void CMainFrame::setWindowTitleFor(const QString& path)
 {
     setWindowTitle(path.isEmpty() ? ApplicationTitle : path + QStringLiteral(" - ") + ApplicationTitle);
-}
-
-// Shows or hides a bar; the command's check mark follows.
-void CMainFrame::toggleBar(QWidget* bar, int id)
-{
-    bar->setVisible(!bar->isVisible());
-    actions_[id]->setChecked(bar->isVisible());
 }
 
 // The pane's input and then every unsaved change are asked about; false when the user

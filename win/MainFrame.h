@@ -28,6 +28,7 @@
 class CCodeInputView;
 class CCodeTreeView;
 class CodeTreeModel;
+class FrameActions;
 class PendingInput;
 class Prompter;
 class QAction;
@@ -80,9 +81,9 @@ public:
     CCodeInputView* inputView() const { return inputView_; }
     CodeTreeModel* treeModel() const { return treeModel_; }
     QLineEdit* searchBox() const { return searchBox_; }
-    QToolBar* toolBar() const { return toolBar_; }
-    QToolButton* consoleButton() const { return consoleButton_; }
-    QMenu* treeContextMenu() const { return contextMenu_; }
+    QToolBar* toolBar() const;
+    QToolButton* consoleButton() const;
+    QMenu* treeContextMenu() const;
     Prompter& prompter() const { return *prompter_; }
     QTimer& duplicateTimer() { return duplicateTimer_; }
 
@@ -107,14 +108,10 @@ private:
     model::Node::Ptr targetNode() const;
     void rebuildTree();
     void markModified();
-    void updateConsoleMenu();
-    void showConsole(model::Hardware console);
     void reportDuplicates(model::Hardware console);
     bool loadConsole(model::Hardware console);
     bool mayClose();
-    void createActions();
-    void createMenus();
-    void createToolBars();
+    void createSearchBar();
     void createCentralWidgets();
     void setWindowTitleFor(const QString& path);
     bool handleKey(QObject* watched, QKeyEvent* event);
@@ -149,8 +146,6 @@ private:
     int markDuplicatesInBackground(model::Node& root);
     // True when background work runs: `retry` is then called again a little later.
     bool deferWhileBusy(const std::function<void()>& retry);
-    void updateItemCommands(const model::Node* node);
-    void toggleBar(QWidget* bar, int id);
     void expandAll(bool expand);
 
     std::unique_ptr<Prompter> prompter_;
@@ -166,13 +161,8 @@ private:
     TreeSearch treeSearch_;
     EditCommands editCommands_;
     ImportCommands importCommands_;
-    std::map<int, QAction*> actions_;
-    std::map<int, QAction*> contextActions_;
-    QMenu* consoleMenu_ = nullptr;
-    QMenu* contextMenu_ = nullptr;
-    QToolBar* toolBar_ = nullptr;
+    FrameActions* actions_ = nullptr;
     QToolBar* searchBar_ = nullptr;
-    QToolButton* consoleButton_ = nullptr;
     QLineEdit* searchBox_ = nullptr;
     QSplitter* splitter_ = nullptr;
     CCodeTreeView* treeView_ = nullptr;

@@ -1,6 +1,7 @@
 // Opening, saving and closing what is shown, and the pending input of the cheat pane.
 #include "MainFrame.h"
 
+#include "FrameActions.h"
 #include "PendingInput.h"
 #include "BackgroundWork.h"
 #include "CheatsFolder.h"
@@ -34,7 +35,7 @@ bool CMainFrame::closeAll()
     workspace_.close();
     rebuildTree();
     setWindowTitleFor(QString());
-    updateConsoleMenu();
+    actions_->updateConsoleMenu(workspace_);
     updateCommandStates();
     return true;
 }
@@ -42,7 +43,7 @@ bool CMainFrame::closeAll()
 bool CMainFrame::openFolder(const fs::path& path)
 {
     workspace_.openFolder(model::cheatsFolderIn(path));
-    showConsole(current_);
+    actions_->showConsole(current_);
     setWindowTitleFor(pathText(workspace_.folderPath()));
     if (loadConsole(current_))
         reportDuplicates(current_);
@@ -64,7 +65,7 @@ bool CMainFrame::openFileAs(const fs::path& path, model::Hardware console)
         return false;
     current_ = console;
     setWindowTitleFor(pathText(path));
-    showConsole(current_);
+    actions_->showConsole(current_);
     reportDuplicates(current_);
     rebuildTree();
     offerRecovery();
@@ -107,7 +108,7 @@ void CMainFrame::restoreConsole(model::Hardware console, const RecoveryRecord& r
     workspace_.restoreDocument(console, root, record);
     if (console == current_)
         rebuildTree();
-    updateConsoleMenu();
+    actions_->updateConsoleMenu(workspace_);
 }
 
 // At a start without a path: what has unsaved changes from before opens, as it was
@@ -134,7 +135,7 @@ bool CMainFrame::save()
     if (!workspace_.saveAll())
         return false;
     treeView_->viewport()->update();
-    updateConsoleMenu();
+    actions_->updateConsoleMenu(workspace_);
     updateCommandStates();
     return true;
 }
@@ -161,7 +162,7 @@ void CMainFrame::onDocumentReloaded(model::Hardware console)
         restoreTreePlace(place);
     }
     statusBar()->showMessage(texts::reloadedFile(pathText(workspace_.documentPath(console))));
-    updateConsoleMenu();
+    actions_->updateConsoleMenu(workspace_);
     updateCommandStates();
 }
 

@@ -1,6 +1,7 @@
 // Opening folders and files, saving a copy, switching consoles, dropped files.
 #include "MainFrame.h"
 
+#include "FrameActions.h"
 #include "PendingInput.h"
 #include "BackgroundWork.h"
 #include "CodeFileWriter.h"
@@ -94,7 +95,7 @@ void CMainFrame::switchConsole(model::Hardware console)
             reportDuplicates(console);
     }
     current_ = console;
-    showConsole(console);
+    actions_->showConsole(console);
     if (workspace_.gameDatabase().addVersionsTo(workspace_.document(console).root, console) > 0)
         workspace_.document(console).history.clear();
     rebuildTree();

@@ -1,6 +1,7 @@
 // The frame's side of the imports: choosing the files, and showing what was imported.
 #include "MainFrame.h"
 
+#include "FrameActions.h"
 #include "Prompter.h"
 #include "Texts.h"
 
@@ -10,7 +11,7 @@ void CMainFrame::applyImport(CommandOutcome outcome)
         return;
     rebuildTree();
     markModified();
-    updateConsoleMenu();
+    actions_->updateConsoleMenu(workspace_);
 }
 
 void CMainFrame::importCodeFile()

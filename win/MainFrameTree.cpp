@@ -1,6 +1,7 @@
 // The frame's side of the tree: selection, context menu, drag moves, expansion.
 #include "MainFrame.h"
 
+#include "FrameActions.h"
 #include "PendingInput.h"
 #include "CodeInputView.h"
 #include "CodeTreeModel.h"
@@ -79,7 +80,7 @@ void CMainFrame::showContextMenu(const QPoint& position)
     contextItem_ = treeView_->indexAt(position);
     contextOnEmptySpace_ = !contextItem_.isValid();
     updateCommandStates();
-    contextMenu_->exec(treeView_->viewport()->mapToGlobal(position));
+    actions_->contextMenu()->exec(treeView_->viewport()->mapToGlobal(position));
     contextItem_ = QPersistentModelIndex();
     contextOnEmptySpace_ = false;
     updateCommandStates();
