@@ -115,12 +115,13 @@ QAction* FrameActions::action(int id) const
     return found == actions_.end() ? nullptr : found->second;
 }
 
-void FrameActions::updateCommandStates(const Workspace& workspace, model::Hardware current, const model::Node* target)
+void FrameActions::updateCommandStates(const Workspace& workspace, model::Hardware current, const model::Node* target,
+                                       bool inputPending)
 {
     const bool anyModified = workspace.anyModified();
     const bool currentLoaded = workspace.isLoaded(current);
     const model::ActionHistory& history = workspace.document(current).history;
-    actions_[CmdSave]->setEnabled(anyModified);
+    actions_[CmdSave]->setEnabled(anyModified || (inputPending && currentLoaded));
     for (const int id : {CmdSaveAs, CmdImportCodeFile, CmdImportRetroArch, CmdAddGame})
         actions_[id]->setEnabled(currentLoaded);
     actions_[CmdImportCheatsFolder]->setEnabled(workspace.openMode() == OpenMode::FolderOpen);

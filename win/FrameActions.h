@@ -34,7 +34,9 @@ public:
     QToolButton* consoleButton() const { return consoleButton_; }
 
     // Every command's enabled state from what is open, the item commands from `target`.
-    void updateCommandStates(const Workspace& workspace, model::Hardware current, const model::Node* target);
+    // Save is there for unsaved changes and for input the pane has not applied yet.
+    void updateCommandStates(const Workspace& workspace, model::Hardware current, const model::Node* target,
+                             bool inputPending);
     // The item commands follow the kind of the node; none without one.
     void updateItemCommands(const model::Node* node);
     // The console menu marks the consoles with unsaved changes.

@@ -238,7 +238,7 @@ model::Node::Ptr CMainFrame::targetNode() const
 
 void CMainFrame::updateCommandStates()
 {
-    actions_->updateCommandStates(workspace_, current_, targetNode().get());
+    actions_->updateCommandStates(workspace_, current_, targetNode().get(), pendingInput_->exists());
 }
 
 void CMainFrame::setWindowTitleFor(const QString& path)

@@ -117,6 +117,7 @@ private:
     bool handleKey(QObject* watched, QKeyEvent* event);
     bool isStaleTreeInput(QObject* watched, const QEvent& event);
     static bool isAltCombination(const QKeyEvent& event);
+    static bool reachesFrameFromPane(const QKeyEvent& event);
     void focusInputPane();
     void applyEdit(CommandOutcome outcome);
     void deleteNode();

@@ -126,11 +126,11 @@ void CMainFrame::openWhatHasRecoveryCopies()
 }
 
 // Every loaded console of a folder, or the one open file; the marks of what an import
-// changed go with the save. Input the pane holds is settled first when the save may
-// reload its console.
+// changed go with the save. Input the pane holds is settled first, so that what the user
+// typed is saved too.
 bool CMainFrame::save()
 {
-    if (workspace_.fileChangedOnDisk(current_) && !pendingInput_->settle())
+    if (!pendingInput_->settle())
         return false;
     if (!workspace_.saveAll())
         return false;

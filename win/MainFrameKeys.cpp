@@ -13,7 +13,8 @@
 
 // F6 and Ctrl+F work everywhere; Tab, Ctrl+C and Ctrl+V are the tree's own; shortcuts
 // of the window do not reach the frame while the cheat pane has the focus, except the
-// menus' Alt+letter. No Alt combination reaches a field of the pane as typed text.
+// menus' Alt+letter and Ctrl+S, which saves what is typed there too. No Alt combination
+// reaches a field of the pane as typed text.
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
     if (isStaleTreeInput(watched, *event))
@@ -24,7 +25,7 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
         return handleKey(watched, key) || (inPane && isAltCombination(*key))
                || QMainWindow::eventFilter(watched, event);
     }
-    if (event->type() == QEvent::ShortcutOverride && inPane && !isAltCombination(*static_cast<QKeyEvent*>(event))) {
+    if (event->type() == QEvent::ShortcutOverride && inPane && !reachesFrameFromPane(*static_cast<QKeyEvent*>(event))) {
         event->accept();
         return true;
     }
@@ -60,6 +61,11 @@ bool CMainFrame::isAltCombination(const QKeyEvent& event)
 {
     return (event.modifiers() & Qt::AltModifier) && !(event.modifiers() & Qt::ControlModifier)
            && event.key() != Qt::Key_Alt;
+}
+
+bool CMainFrame::reachesFrameFromPane(const QKeyEvent& event)
+{
+    return isAltCombination(event) || event.matches(QKeySequence::Save);
 }
 
 bool CMainFrame::handleKey(QObject* watched, QKeyEvent* event)

@@ -329,3 +329,32 @@ TEST_F(EditorTest, PasteOfEachKind)
     key(Qt::Key_V);
     EXPECT_EQ(prompter->beeps, 2);
 }
+
+// Ctrl+S while the pane holds typed input: Save is there, the question comes first, and
+// with its default answer the typed text is applied and saved.
+TEST_F(EditorTest, SaveWithTypedInputSavesTheInput)
+{
+    writeCodeFile("codes-fc.xml", RaceFile);
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    openFolder();
+    ASSERT_TRUE(select({"Race", "CRC:1A2B3C4D (J)", "Speed [Ann]"}));
+    frame->inputView()->codeEdit()->setFocus();
+    QTest::keyClick(frame->inputView()->codeEdit(), Qt::Key_End);
+    QTest::keyClick(frame->inputView()->codeEdit(), Qt::Key_Backspace);
+    QTest::keyClicks(frame->inputView()->codeEdit(), QStringLiteral("7"));
+    ASSERT_TRUE(frame->inputView()->IsModified());
+    frame->updateCommandStates();
+    EXPECT_TRUE(frame->action(CmdSave)->isEnabled());
+
+    prompter->answers = {QMessageBox::NoButton};
+    QTest::keyClick(frame->inputView()->codeEdit(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(prompter->messages, QStringList{QStringLiteral("確認|入力された値が保存されていません。保存しますか？")});
+    EXPECT_FALSE(frame->inputView()->IsModified());
+    EXPECT_EQ(readBytes(folder / "codes-fc.xml"), codeFileOf("Race\n"
+                                                             "  1A2B3C4D (J)\n"
+                                                             "    Speed [Ann] = 1234:57\n"
+                                                             "    Lives [Bob] = 12345678 #PAR\n"
+                                                             "Puzzle\n"
+                                                             "  22222222\n"));
+}
