@@ -177,6 +177,8 @@ std::vector<fs::path> backupNamesBeside(const fs::path& target)
 void settle(const fs::path& target, int file, const struct stat& fileInfo, const fs::path& backupPath, bool locked)
 {
     const FileDescriptor backup(::open(backupPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!backup.valid() && errno == ENOENT)
+        return; // its write ended while we waited for the lock
     InPlaceRecord record;
     if (!backup.valid() || !oursToSettle(backup.get(), fileInfo, record))
         return noticeLeftAlone(target, backupPath);

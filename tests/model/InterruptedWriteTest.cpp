@@ -1,13 +1,14 @@
 // What an in-place write killed part-way leaves, and how the next reader settles it.
+#include "AccessList.h"
 #include "ChildProcess.h"
 #include "CodeFileReader.h"
 #include "CodeFileWriter.h"
 #include "Exceptions.h"
+#include "FileLock.h"
 #include "FileStamp.h"
 #include "InPlaceBackup.h"
-#include "AccessList.h"
-#include "TemporaryFile.h"
 #include "PosixFile.h"
+#include "TemporaryFile.h"
 #include "TestFiles.h"
 #include "Thrown.h"
 #include "TreeText.h"
@@ -15,10 +16,12 @@
 #include <boost/filesystem/operations.hpp>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/xattr.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -354,4 +357,33 @@ TEST(InterruptedWriteTest, TheBackupIsReadAsTheFileIsAndWrittenByItsMakerAlone)
         });
         EXPECT_EQ(memberReads, withList ? 1 : 0) << withList;
     }
+}
+
+// A backup seen while its write still runs, gone when the reader gets the lock, was the
+// writer's to remove: nothing is said of it.
+TEST(InterruptedWriteTest, ABackupThatGoesWithItsWriteIsNotNamed)
+{
+    TempDir dir;
+    const fs::path target = dir / "codes-fc.xml";
+    writeBytes(target, OldBytes);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t writer = testing_support::startChild([&] {
+        const model::FileLock lock(target);
+        if (!lock.locked() || !backUp(target))
+            return 1;
+        const char byte = 'y';
+        if (::write(ready[1], &byte, 1) != 1)
+            return 2;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        fs::remove(backupIn(dir.path()));
+        return 0;
+    });
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    EXPECT_TRUE(backupsLeftAloneBy([&] { model::readCodeFile(target); }).empty());
+    EXPECT_EQ(testing_support::waitForChild(writer), 0);
+    EXPECT_EQ(readBytes(target), OldBytes);
+    ::close(ready[0]);
+    ::close(ready[1]);
 }
