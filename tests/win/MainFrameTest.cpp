@@ -466,3 +466,68 @@ TEST_F(EditorTest, EachKindOfRowEnablesItsItemCommands)
         }
     }
 }
+
+// Every command that would pass over the pane's typed input asks first, and each answer
+// does what it says: はい applies the input (and writes it), いいえ drops it, キャンセル keeps
+// it in the pane and stops the command.
+TEST_F(EditorTest, EveryTriggerOfThePendingInputQuestionTakesEachAnswer)
+{
+    struct Trigger {
+        const char* name;
+        std::function<void(CMainFrame&)> run;
+        int asksBefore = 0; // questions of the command's own before it (answered はい)
+        // What the command goes on to ask once the input is settled: a question (answered
+        // いいえ) or a file (none chosen).
+        bool asksAfter = false;
+        bool choosesFile = false;
+    };
+    const Trigger triggers[] = {
+        {"selection", [this](CMainFrame&) { select({"Puzzle"}); }},
+        {"save", [](CMainFrame& frame) { frame.save(); }},
+        {"close", [](CMainFrame& frame) { frame.closeAll(); }},
+        {"undo", [](CMainFrame& frame) { frame.runCommand(CmdUndo); }},
+        {"delete", [](CMainFrame& frame) { frame.runCommand(CmdDelete); }, 1},
+        {"console switch", [](CMainFrame& frame) { frame.runCommand(CmdConsoleFirst + 1); }, 0, true},
+        {"import", [](CMainFrame& frame) { frame.runCommand(CmdImportCodeFile); }, 0, false, true},
+        {"game database", [](CMainFrame& frame) { frame.runCommand(CmdAddDatabase); }, 0, false, true},
+    };
+    struct Answer {
+        QMessageBox::StandardButton button;
+        bool inputStays;
+        std::string onDisk;
+    };
+    const std::string typed = "Race\n"
+                              "  1A2B3C4D (J)\n"
+                              "    Speeder [Ann] = 1234:56\n"
+                              "    Lives [Bob] = 12345678 #PAR\n"
+                              "Puzzle\n"
+                              "  22222222\n";
+    const Answer answers[] = {
+        {QMessageBox::Yes, false, typed}, {QMessageBox::No, false, RaceFile}, {QMessageBox::Cancel, true, RaceFile}};
+    const QString question = QStringLiteral("確認|入力された値が保存されていません。保存しますか？");
+    for (const Trigger& trigger : triggers)
+        for (const Answer& answer : answers) {
+            writeCodeFile("codes-fc.xml", RaceFile);
+            openFolder();
+            ASSERT_TRUE(select({"Race", "CRC:1A2B3C4D (J)", "Speed [Ann]"}));
+            QTest::keyClicks(frame->inputView()->nameEdit(), QStringLiteral("er"));
+            prompter->messages.clear();
+            prompter->answers.assign(static_cast<std::size_t>(trigger.asksBefore), QMessageBox::Yes);
+            prompter->answers.push_back(answer.button);
+            const bool goesOn = answer.button != QMessageBox::Cancel;
+            if (goesOn && trigger.asksAfter)
+                prompter->answers.push_back(QMessageBox::No);
+            if (goesOn && trigger.choosesFile)
+                prompter->paths.push_back(QString());
+            trigger.run(*frame);
+            ASSERT_GT(prompter->messages.size(), trigger.asksBefore) << trigger.name << " " << answer.button;
+            EXPECT_EQ(prompter->messages.at(trigger.asksBefore), question) << trigger.name << " " << answer.button;
+            EXPECT_EQ(frame->inputView()->IsModified(), answer.inputStays) << trigger.name << " " << answer.button;
+            EXPECT_EQ(readBytes(folder / "codes-fc.xml"), testing_support::codeFileOf(answer.onDisk))
+                << trigger.name << " " << answer.button;
+            frame->inputView()->Reload();
+            prompter->answers = {QMessageBox::No, QMessageBox::No, QMessageBox::No};
+            frame->runCommand(CmdConsoleFirst);
+            frame->closeAll();
+        }
+}
