@@ -95,10 +95,14 @@ void FrameActions::createToolBar(QMainWindow& window)
     toolBar_->setObjectName(QStringLiteral("toolBar")); // the name its place is saved under
     toolBar_->setMovable(false);
     for (const int id : ToolBarButtons) {
-        if (id == 0)
+        if (id == 0) {
             toolBar_->addSeparator();
-        else
-            toolBar_->addAction(actions_.at(id));
+            continue;
+        }
+        QAction* action = actions_.at(id);
+        toolBar_->addAction(action);
+        // A screen reader says what the button does, not the menu label with its key.
+        toolBar_->widgetForAction(action)->setAccessibleName(action->toolTip());
     }
     toolBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
     toolBar_->addSeparator();

@@ -121,6 +121,7 @@ void CMainFrame::createSearchBar()
     searchBar_->setMovable(false);
     searchBar_->addWidget(new QLabel(ui("検索 "), searchBar_));
     searchBox_ = new QLineEdit(searchBar_);
+    searchBox_->setAccessibleName(ui("検索"));
     searchBox_->setFixedSize(SearchBoxWidth, SearchBoxHeight);
     searchBar_->addWidget(searchBox_);
     connect(searchBox_, &QLineEdit::returnPressed, this, [this] {

@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 
 #include <boost/filesystem/operations.hpp>
@@ -530,4 +531,20 @@ TEST_F(EditorTest, EveryTriggerOfThePendingInputQuestionTakesEachAnswer)
             frame->runCommand(CmdConsoleFirst);
             frame->closeAll();
         }
+}
+
+// What a screen reader says: the search box has a name, and the tool bar's buttons say
+// what they do without the menu's key text.
+TEST_F(EditorTest, SearchBoxAndToolBarButtonsHaveAccessibleNames)
+{
+    EXPECT_EQ(frame->searchBox()->accessibleName(), QStringLiteral("検索"));
+    QStringList names;
+    for (QAction* action : frame->toolBar()->actions())
+        if (QWidget* button = frame->toolBar()->widgetForAction(action);
+            button && !action->isSeparator() && action->data().isValid())
+            names << button->accessibleName();
+    EXPECT_EQ(names,
+              (QStringList{QStringLiteral("開く"), QStringLiteral("保存"), QStringLiteral("コードファイルをインポート"),
+                           QStringLiteral("ゲームを追加"), QStringLiteral("CRCを追加"), QStringLiteral("コードを追加"),
+                           QStringLiteral("削除")}));
 }
