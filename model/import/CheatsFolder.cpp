@@ -1,5 +1,7 @@
 #include "CheatsFolder.h"
 
+#include "CodeFileReader.h"
+
 #include <boost/filesystem/operations.hpp>
 
 #include <memory>
@@ -35,6 +37,17 @@ FolderMergeResult mergeConsoleTrees(const ConsoleTrees& targets, const ConsoleTr
         throw;
     }
     return result;
+}
+
+FolderMergeResult mergeCheatsFolder(const ConsoleTrees& roots, const fs::path& folder, const CodeFileRead& read)
+{
+    ConsoleTrees imported;
+    for (int console = 0; console < HardwareCount; ++console) {
+        const fs::path file = folder / HardwareCodeFileNames[console];
+        const Node::Ptr root = read ? read(file) : readCodeFile(file);
+        imported[console] = root ? root : std::make_shared<Node>(NodeType::Root);
+    }
+    return mergeConsoleTrees(roots, imported);
 }
 
 } // namespace model

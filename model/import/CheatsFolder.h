@@ -7,6 +7,7 @@
 #include <boost/filesystem/path.hpp>
 
 #include <array>
+#include <functional>
 #include <string>
 
 namespace model {
@@ -25,5 +26,15 @@ struct FolderMergeResult {
 // Merges each imported tree into the target of the same console. When one of them stops
 // (the cheat limit), every target is put back as it was and the error passes on.
 FolderMergeResult mergeConsoleTrees(const ConsoleTrees& targets, const ConsoleTrees& imported);
+
+// Reads one code file of a folder; null for a file without a "database" element.
+using CodeFileRead = std::function<Node::Ptr(const boost::filesystem::path& file)>;
+
+// Reads the seven code files of `folder`, in console order, before anything is merged:
+// the first that cannot be read raises its error and nothing changes. Then merges each
+// into the root of its console with mergeConsoleTrees. `read` is readCodeFile unless the
+// caller reads elsewhere (the editor on a worker thread).
+FolderMergeResult mergeCheatsFolder(const ConsoleTrees& roots, const boost::filesystem::path& folder,
+                                    const CodeFileRead& read = nullptr);
 
 } // namespace model

@@ -1,8 +1,13 @@
 #include "CheatsFolder.h"
-#include "Thrown.h"
+#include "CodeFileReader.h"
+#include "CodeFileWriter.h"
 #include "Exceptions.h"
 #include "Merger.h"
+#include "TestFiles.h"
+#include "Thrown.h"
 #include "TreeText.h"
+
+#include <boost/filesystem/operations.hpp>
 
 #include <gtest/gtest.h>
 
@@ -150,4 +155,32 @@ TEST(MergerTest, ConsoleTreesMergeByConsole)
     EXPECT_EQ(outlineOf(*targets[0]), "G\n  1\n");
     EXPECT_EQ(outlineOf(*targets[4]), "G\n  1\n    c [x]\nH\n  2\n");
     EXPECT_EQ(outlineOf(*targets[6]), full);
+}
+
+TEST(MergerTest, CheatsFolderIsReadWholeBeforeAnythingIsMerged)
+{
+    testing_support::TempDir folder;
+    model::ConsoleTrees roots;
+    for (int console = 0; console < model::HardwareCount; ++console) {
+        roots[console] = treeFromOutline("G\n  1\n");
+        model::writeCodeFile(folder / model::HardwareCodeFileNames[console],
+                             *treeFromOutline(console == 1 ? "G\n  1\n    c [x]\nH\n  2\n" : "G\n  1\n"));
+    }
+    // The last console's file missing: nothing is merged, not even the second console's.
+    boost::filesystem::remove(folder / model::HardwareCodeFileNames[6]);
+    EXPECT_THROW(model::mergeCheatsFolder(roots, folder.path()), model::stream_error);
+    EXPECT_EQ(outlineOf(*roots[1]), "G\n  1\n");
+
+    model::writeCodeFile(folder / model::HardwareCodeFileNames[6], *treeFromOutline("J\n  3\n"));
+    std::vector<std::string> read;
+    const model::FolderMergeResult result =
+        model::mergeCheatsFolder(roots, folder.path(), [&read](const boost::filesystem::path& file) {
+            read.push_back(file.filename().string());
+            return model::readCodeFile(file);
+        });
+    EXPECT_EQ(read, std::vector<std::string>({"codes-fc.xml", "codes-sfc.xml", "codes-pce.xml", "codes-md.xml",
+                                              "codes-gba.xml", "codes-gb.xml", "codes-mk3.xml"}));
+    EXPECT_EQ(result.added, 3);
+    EXPECT_EQ(outlineOf(*roots[1]), "G\n  1\n    c [x]\nH\n  2\n");
+    EXPECT_EQ(outlineOf(*roots[6]), "G\n  1\nJ\n  3\n");
 }
