@@ -10,6 +10,7 @@
 #include "CommandId.h"
 #include "HugePageHeap.h"
 #include "MainFrame.h"
+#include "FileCommands.h"
 #include "QtText.h"
 
 #include <QApplication>
@@ -82,7 +83,7 @@ int main(int argc, char** argv)
 
     const double check = runCli({QStringLiteral("check"), workingText});
     const double open = seconds([&] {
-        frame.openFile(working);
+        frame.fileCommands().openFile(working);
         QApplication::processEvents();
     });
     report("open and show the tree", open, 1.5 * check, "1.5 x quillet-cli check");
@@ -98,7 +99,7 @@ int main(int argc, char** argv)
     const double format = runCli(
         {QStringLiteral("format"), workingText, QStringLiteral("-o"), QStringLiteral("bench/out/editor-format.xml")});
     frame.workspace().setModified(frame.current(), true);
-    report("save", seconds([&] { frame.save(); }), 1.5 * format, "1.5 x quillet-cli format");
+    report("save", seconds([&] { frame.fileCommands().save(); }), 1.5 * format, "1.5 x quillet-cli format");
 
     const double readBoth = seconds([&] {
         model::readCodeFile(working);

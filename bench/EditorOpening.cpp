@@ -5,6 +5,7 @@
 
 #include "CodeTreeView.h"
 #include "MainFrame.h"
+#include "FileCommands.h"
 
 #include <QApplication>
 #include <QWindow>
@@ -18,7 +19,7 @@ void bench::afterFirstShown(QWindow&)
         return;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (auto* frame = dynamic_cast<CMainFrame*>(widget)) {
-            frame->openFileAs(file, *model::hardwareFromFileName("codes-gba.xml"));
+            frame->fileCommands().openFileAs(file, *model::hardwareFromFileName("codes-gba.xml"));
             frame->treeView()->repaint();
         }
     }

@@ -9,6 +9,8 @@
 #include "CommandId.h"
 #include "HugePageHeap.h"
 #include "MainFrame.h"
+#include "TreeController.h"
+#include "FileCommands.h"
 #include "QtText.h"
 
 #include <QApplication>
@@ -104,10 +106,10 @@ int main(int argc, char** argv)
     StallMeter meter;
     const CodeTreeModel& tree = *frame.treeModel();
     const auto open = [&](const char* step, const char* file) {
-        meter.measure(step, [&] { frame.openFile(folder / file); });
+        meter.measure(step, [&] { frame.fileCommands().openFile(folder / file); });
     };
     const auto selectFirstCheat = [&] {
-        frame.selectNode(tree.nodeOf(tree.index(0, 0, tree.index(0, 0, tree.index(0, 0)))).get());
+        frame.tree().selectNode(tree.nodeOf(tree.index(0, 0, tree.index(0, 0, tree.index(0, 0)))).get());
     };
 
     const auto reportLast = [&](const char* what, const model::Node* last) {
@@ -133,19 +135,19 @@ int main(int argc, char** argv)
     open("open 10M empty games", "editor-empty-games.xml");
     meter.measure("  expand all", [&] { frame.runCommand(CmdExpandAll); });
     meter.measure("  select the last game",
-                  [&] { frame.selectNode(frame.currentDocument().root->children().back().get()); });
+                  [&] { frame.tree().selectNode(frame.currentDocument().root->children().back().get()); });
     meter.measure("  type a letter no title starts with",
                   [&] { QTest::keyClicks(frame.treeView(), QStringLiteral("x")); });
     meter.measure("  expand all again", [&] { frame.runCommand(CmdExpandAll); });
     meter.measure("  collapse all", [&] { frame.runCommand(CmdCollapseAll); });
-    frame.selectNode(frame.currentDocument().root->children().front().get());
+    frame.tree().selectNode(frame.currentDocument().root->children().front().get());
     meter.measure("  delete the first game", [&] { frame.runCommand(CmdDelete); });
     meter.measure("  undo", [&] { frame.runCommand(CmdUndo); });
     frame.searchBox()->setText(QStringLiteral("x"));
     meter.measure("  search", [&] { frame.runCommand(CmdFindNext); });
     meter.measure("  save", [&] {
         frame.workspace().setModified(frame.current(), true);
-        frame.save();
+        frame.fileCommands().save();
     });
     open("open 100M line feeds", "line-feeds.xml");
     open("open refused at first", "refused-first.xml");

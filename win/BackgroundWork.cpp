@@ -2,6 +2,7 @@
 
 #include <QEventLoop>
 #include <QScopedValueRollback>
+#include <QTimer>
 
 #include <exception>
 #include <thread>
@@ -35,4 +36,12 @@ void runInBackground(const std::function<void()>& work)
 bool isBackgroundWorkRunning()
 {
     return running;
+}
+
+bool deferWhileBusy(QObject& context, const std::function<void()>& retry)
+{
+    if (!running)
+        return false;
+    QTimer::singleShot(BusyRetryMs, &context, retry);
+    return true;
 }

@@ -15,6 +15,13 @@ void runInBackground(const std::function<void()>& work);
 // reach the window meanwhile; what they ask for waits until the work is done.
 bool isBackgroundWorkRunning();
 
+// How long a request that arrives during background work waits before it is tried again.
+constexpr int BusyRetryMs = 100;
+
+// True when background work runs: `retry` is then called again a little later, while
+// `context` lives.
+bool deferWhileBusy(QObject& context, const std::function<void()>& retry);
+
 // Drops a hold on something that may be large, such as a tree of millions of nodes, on
 // a worker thread, so that freeing it does not stop the window.
 template <typename T> void releaseInBackground(std::shared_ptr<T> held)

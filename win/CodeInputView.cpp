@@ -179,3 +179,15 @@ void CCodeInputView::setMessage(const QString& message)
     messageArea_->setPalette(palette);
     messageArea_->setPlainText(message);
 }
+
+void CCodeInputView::focusFirstField()
+{
+    for (QWidget* field :
+         {static_cast<QWidget*>(authorEdit_), static_cast<QWidget*>(nameEdit_), static_cast<QWidget*>(codeEdit_)}) {
+        if (field->isEnabled()) {
+            field->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    setFocus(Qt::OtherFocusReason);
+}

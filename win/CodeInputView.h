@@ -39,6 +39,8 @@ public:
     ValidationResult Apply();
     bool IsModified() const { return modified_; }
     const model::Node::Ptr& node() const { return node_; }
+    // The first field that takes input, or the pane itself when none does.
+    void focusFirstField();
 
     QLineEdit* authorEdit() const { return authorEdit_; }
     QLineEdit* nameEdit() const { return nameEdit_; }

@@ -1,8 +1,10 @@
 #include "ImportCommands.h"
 
 #include "CheatsFolder.h"
+#include "CommandId.h"
 #include "Diagnostic.h"
 #include "Exceptions.h"
+#include "FileDialogs.h"
 #include "Merger.h"
 #include "NoIntroDat.h"
 #include "Prompter.h"
@@ -44,6 +46,39 @@ QString readErrorLine(const QString& file)
 } // namespace
 
 ImportCommands::ImportCommands(Workspace& workspace, Prompter& prompter) : workspace_(workspace), prompter_(prompter) {}
+
+CommandOutcome ImportCommands::run(int command, model::Hardware console, FileDialogs& dialogs)
+{
+    switch (command) {
+    case CmdImportCodeFile: {
+        const QString file = dialogs.chooseOpenFile(QStringLiteral("importCodeFile"), texts::openCodeFileFilter());
+        return file.isEmpty() ? CommandOutcome::Unchanged : importCodeFile(console, file);
+    }
+    case CmdImportCheatsFolder: {
+        const QString folder = dialogs.chooseFolder(QStringLiteral("importFolder"), texts::chooseImportFolder());
+        return folder.isEmpty() ? CommandOutcome::Unchanged : importCheatsFolder(folder);
+    }
+    case CmdAddDatabase: {
+        const QString file = dialogs.chooseOpenFile(QStringLiteral("database"), texts::databaseFilter());
+        return file.isEmpty() ? CommandOutcome::Unchanged : addDatabaseCrcs(console, file);
+    }
+    case CmdImportRetroArch: return chooseAndImportRetroArchCheats(console, dialogs);
+    default: return CommandOutcome::Unchanged;
+    }
+}
+
+// The cheat files or folders, then the DAT files (those chosen last for this console
+// preselected).
+CommandOutcome ImportCommands::chooseAndImportRetroArchCheats(model::Hardware console, FileDialogs& dialogs)
+{
+    const QStringList sources = dialogs.chooseOpenFiles(QStringLiteral("importCht"),
+                                                        {texts::chooseChtFiles(), texts::chtFilter(), {}, {}, true});
+    if (sources.isEmpty())
+        return CommandOutcome::Unchanged;
+    const QStringList dats = dialogs.chooseOpenFiles(
+        QStringLiteral("datFiles"), {texts::chooseDatFiles(), texts::datFilter(), {}, datFiles(console), false});
+    return dats.isEmpty() ? CommandOutcome::Unchanged : importRetroArchCheats(console, sources, dats);
+}
 
 CommandOutcome ImportCommands::importCodeFile(model::Hardware console, const QString& file)
 {
@@ -93,27 +128,29 @@ CommandOutcome ImportCommands::importCheatsFolder(const QString& chosen)
         workspace_.gameDatabase().addVersionsTo(workspace_.document(console).root, console);
     }
     model::ConsoleTrees targets;
-    model::ConsoleTrees sources;
-    for (int console = 0; console < model::HardwareCount; ++console) {
-        Document source;
-        const fs::path file = folder / model::HardwareCodeFileNames[console];
+    for (int console = 0; console < model::HardwareCount; ++console)
+        targets[index(console)] = workspace_.document(console).root;
+    // Each file is read on a worker; a file that cannot be read is reported here, by the
+    // reader's own words and its path, and ends the import before anything is merged.
+    struct ReadReported {};
+    const auto read = [this](const fs::path& file) -> model::Node::Ptr {
         try {
+            Document source;
             workspace_.readDocument(source, file);
+            return source.root;
         } catch (const model::stream_error& error) {
-            // A file that cannot be read is reported by the reader's own words, and its path.
             prompter_.message(QMessageBox::Critical, QString(),
                               toQString(error.what()) + QLatin1Char('\n') + toQString(error.file));
-            return CommandOutcome::Unchanged;
         } catch (...) {
             showReadError(prompter_, pathText(file));
-            return CommandOutcome::Unchanged;
         }
-        targets[index(console)] = workspace_.document(console).root;
-        sources[index(console)] = source.root;
-    }
+        throw ReadReported();
+    };
     model::FolderMergeResult result;
     try {
-        result = model::mergeConsoleTrees(targets, sources);
+        result = model::mergeCheatsFolder(targets, folder, read);
+    } catch (const ReadReported&) {
+        return CommandOutcome::Unchanged;
     } catch (const std::runtime_error& error) {
         prompter_.showError(error);
         return CommandOutcome::Unchanged;

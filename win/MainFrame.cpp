@@ -1,25 +1,32 @@
+// The editor's window: it builds the widgets and the classes that do the work, wires
+// them together, runs the commands and holds the window's own keys and events.
 #include "MainFrame.h"
 
-#include "PendingInput.h"
 #include "BackgroundWork.h"
-#include "CodeEdit.h"
 #include "CodeInputView.h"
 #include "CodeTreeModel.h"
 #include "CodeTreeView.h"
 #include "CommandTable.h"
-#include "FrameActions.h"
 #include "Dialogs.h"
+#include "FileCommands.h"
+#include "FrameActions.h"
+#include "PendingInput.h"
 #include "Prompter.h"
 #include "QtText.h"
+#include "Texts.h"
+#include "TreeController.h"
 #include "UiText.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSessionManager>
@@ -49,18 +56,17 @@ static void initResources()
 
 CMainFrame::CMainFrame(std::unique_ptr<Prompter> prompter)
     : prompter_(prompter ? std::move(prompter) : std::make_unique<WidgetPrompter>(this)), workspace_(*prompter_),
-      lockWait_(*prompter_, this), editCommands_(*prompter_, this), importCommands_(workspace_, *prompter_)
+      lockWait_(*prompter_, this), dialogs_(*prompter_, remembered_), editCommands_(*prompter_, this),
+      importCommands_(workspace_, *prompter_)
 {
     initResources();
-    connect(&workspace_, &Workspace::treeChanged, this, &CMainFrame::onModelChanged);
     connect(&workspace_, &Workspace::documentReloaded, this, &CMainFrame::onDocumentReloaded);
     actions_ = new FrameActions(*this);
     connect(actions_, &FrameActions::triggered, this, &CMainFrame::runCommand);
     createSearchBar();
     createCentralWidgets();
+    createCommandClasses();
     statusBar()->showMessage(QStringLiteral(" "));
-    duplicateTimer_.setSingleShot(true);
-    connect(&duplicateTimer_, &QTimer::timeout, this, [this] { recheckDuplicates(); });
     // Command states are refreshed whenever the event loop runs out of work.
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
             [this] { updateCommandStates(); });
@@ -77,9 +83,11 @@ CMainFrame::CMainFrame(std::unique_ptr<Prompter> prompter)
     setWindowTitle(ApplicationTitle);
     setAcceptDrops(true);
     // The layout and console of the last run; a first start keeps the one above.
-    if (remembered_.restoreWindow(*this, *splitter_, current_))
+    model::Hardware console = 0;
+    if (remembered_.restoreWindow(*this, *splitter_, console))
         action(CmdToggleToolBar)->setChecked(!actions_->toolBar()->isHidden());
-    actions_->showConsole(current_);
+    fileCommands_->setCurrent(console);
+    actions_->showConsole(console);
     actions_->updateConsoleMenu(workspace_);
     updateCommandStates();
 }
@@ -126,9 +134,9 @@ void CMainFrame::createSearchBar()
     searchBar_->addWidget(searchBox_);
     connect(searchBox_, &QLineEdit::returnPressed, this, [this] {
         if (!searchBox_->text().isEmpty())
-            search(searchBox_->text());
+            tree_->search(searchBox_->text());
     });
-    connect(searchBox_, &QLineEdit::textChanged, this, [this] { treeSearch_.forget(); });
+    connect(searchBox_, &QLineEdit::textChanged, this, [this] { tree_->forgetSearch(); });
 }
 
 void CMainFrame::createCentralWidgets()
@@ -156,19 +164,37 @@ void CMainFrame::createCentralWidgets()
     splitter_->setStretchFactor(0, 1);
     splitter_->setStretchFactor(1, 0);
     setCentralWidget(splitter_);
+}
 
+// The classes that do the work, and what the window shows again when they tell it.
+void CMainFrame::createCommandClasses()
+{
+    tree_ =
+        std::make_unique<TreeController>(workspace_, *treeView_, *treeModel_, *inputView_, *pendingInput_, *prompter_);
+    fileCommands_ = std::make_unique<FileCommands>(workspace_, *prompter_, *pendingInput_, dialogs_, *this);
+    connect(tree_.get(), &TreeController::targetChanged, this, &CMainFrame::updateCommandStates);
+    connect(fileCommands_.get(), &FileCommands::consoleLoaded, tree_.get(), &TreeController::reportDuplicates);
+    connect(fileCommands_.get(), &FileCommands::documentReplaced, this, [this] { tree_->show(current()); });
+    connect(fileCommands_.get(), &FileCommands::opened, this, &CMainFrame::setWindowTitleFor);
+    connect(fileCommands_.get(), &FileCommands::consoleShown, actions_, &FrameActions::showConsole);
+    connect(fileCommands_.get(), &FileCommands::filesChanged, this, [this] {
+        treeView_->viewport()->update(); // the marks of what an import changed go with a save
+        actions_->updateConsoleMenu(workspace_);
+        updateCommandStates();
+    });
     connect(inputView_, &CCodeInputView::applyRequested, this, &CMainFrame::onCheatEdited);
-    connect(treeView_, &CCodeTreeView::itemSelected, this, &CMainFrame::onItemSelected);
     connect(treeView_, &CCodeTreeView::deleteRequested, this, [this] { runCommand(CmdDelete); });
-    connect(treeView_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { showContextMenu(at); });
-    connect(treeModel_, &CodeTreeModel::moveRequested, this, &CMainFrame::moveNode);
+    connect(treeView_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { tree_->showContextMenu(*actions_->contextMenu(), at); });
+    connect(treeModel_, &CodeTreeModel::moveRequested, this, [this](const model::Node::Ptr& parent, int from, int to) {
+        applyEdit(editCommands_.move(currentDocument(), parent, from, to));
+    });
 }
 
 void CMainFrame::runCommand(int id)
 {
     if (id >= CmdConsoleFirst && id < CmdConsoleFirst + model::HardwareCount) {
-        switchConsole(id - CmdConsoleFirst);
-        actions_->showConsole(current_); // a click marked the item before the switch could be refused
+        fileCommands_->switchConsole(id - CmdConsoleFirst);
         return;
     }
     // An import changes the current tree: the pane's input is settled first.
@@ -177,27 +203,27 @@ void CMainFrame::runCommand(int id)
     if (imports && !pendingInput_->settle())
         return;
     switch (id) {
-    case CmdOpen: openFolderCommand(); break;
-    case CmdOpenCodeFile: openFileCommand(); break;
-    case CmdSave: save(); break;
-    case CmdSaveAs: saveAs(); break;
-    case CmdImportCodeFile: importCodeFile(); break;
-    case CmdImportCheatsFolder: importCheatsFolder(); break;
-    case CmdImportRetroArch: importRetroArchCheats(); break;
-    case CmdAddDatabase: addDatabaseCrcs(); break;
+    case CmdOpen: fileCommands_->openFolderCommand(); break;
+    case CmdOpenCodeFile: fileCommands_->openFileCommand(); break;
+    case CmdSave: fileCommands_->save(); break;
+    case CmdSaveAs: fileCommands_->saveAs(); break;
+    case CmdImportCodeFile:
+    case CmdImportCheatsFolder:
+    case CmdImportRetroArch:
+    case CmdAddDatabase: applyImport(importCommands_.run(id, current(), dialogs_)); break;
     case CmdExit: close(); break;
     case CmdUndo: undoOrRedo(true); break;
     case CmdRedo: undoOrRedo(false); break;
     case CmdAddGame: applyEdit(editCommands_.addGame(currentDocument())); break;
-    case CmdAddCrc: applyEdit(editCommands_.addCrc(currentDocument(), targetNode())); break;
-    case CmdAddCode: applyEdit(editCommands_.addCode(currentDocument(), targetNode())); break;
-    case CmdDuplicate: applyEdit(editCommands_.duplicate(currentDocument(), targetNode())); break;
-    case CmdEdit: applyEdit(editCommands_.edit(currentDocument(), targetNode())); break;
+    case CmdAddCrc: applyEdit(editCommands_.addCrc(currentDocument(), tree_->targetNode())); break;
+    case CmdAddCode: applyEdit(editCommands_.addCode(currentDocument(), tree_->targetNode())); break;
+    case CmdDuplicate: applyEdit(editCommands_.duplicate(currentDocument(), tree_->targetNode())); break;
+    case CmdEdit: applyEdit(editCommands_.edit(currentDocument(), tree_->targetNode())); break;
     case CmdDelete: deleteNode(); break;
     case CmdFind: searchBox_->setFocus(Qt::ShortcutFocusReason); break;
-    case CmdFindNext: findNext(); break;
-    case CmdExpandAll: expandAll(true); break;
-    case CmdCollapseAll: expandAll(false); break;
+    case CmdFindNext: tree_->findNext(searchBox_->text()); break;
+    case CmdExpandAll: tree_->expandAll(true); break;
+    case CmdCollapseAll: tree_->expandAll(false); break;
     case CmdToggleToolBar: actions_->toggleBar(actions_->toolBar(), CmdToggleToolBar); break;
     case CmdToggleStatusBar: actions_->toggleBar(statusBar(), CmdToggleStatusBar); break;
     case CmdAbout: {
@@ -230,16 +256,14 @@ QMenu* CMainFrame::treeContextMenu() const
     return actions_->contextMenu();
 }
 
-model::Node::Ptr CMainFrame::targetNode() const
+model::Hardware CMainFrame::current() const
 {
-    if (contextOnEmptySpace_)
-        return nullptr;
-    return treeModel_->nodeOf(contextItem_.isValid() ? QModelIndex(contextItem_) : QModelIndex(selectedItem_));
+    return fileCommands_->current();
 }
 
 void CMainFrame::updateCommandStates()
 {
-    actions_->updateCommandStates(workspace_, current_, targetNode().get(), pendingInput_->exists());
+    actions_->updateCommandStates(workspace_, current(), tree_->targetNode().get(), pendingInput_->exists());
 }
 
 void CMainFrame::setWindowTitleFor(const QString& path)
@@ -260,6 +284,161 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    remembered_.saveWindow(*this, *splitter_, current_);
+    remembered_.saveWindow(*this, *splitter_, current());
     event->accept();
+}
+
+void CMainFrame::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    // After the activation has settled, so that a question asked then does not nest; not
+    // while a question of ours is open, which took the activation meanwhile.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        QTimer::singleShot(0, this, [this] {
+            if (isActiveWindow())
+                fileCommands_->checkFilesOnDisk();
+        });
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.isEmpty())
+        return;
+    event->acceptProposedAction();
+    fileCommands_->openDropped(urls.front().toLocalFile());
+}
+
+void CMainFrame::onDocumentReloaded(model::Hardware console)
+{
+    if (console == current())
+        tree_->showKeepingPlace(console);
+    statusBar()->showMessage(texts::reloadedFile(pathText(workspace_.documentPath(console))));
+    actions_->updateConsoleMenu(workspace_);
+    updateCommandStates();
+}
+
+// Update in the pane; the file is written at once when the user says so.
+void CMainFrame::onCheatEdited(const model::Node::Ptr& shown, const model::Node::Ptr& edited)
+{
+    if (editCommands_.editCheat(currentDocument(), shown, edited) != CommandOutcome::Changed)
+        return;
+    markModified();
+    if (!pendingInput_->applying()
+        && prompter_->message(QMessageBox::Question, texts::confirmCaption(), texts::writeFileQuestion(),
+                              QMessageBox::Yes | QMessageBox::No)
+               != QMessageBox::Yes)
+        return;
+    workspace_.writeDocument(current());
+    updateCommandStates();
+}
+
+void CMainFrame::markModified()
+{
+    workspace_.setModified(current(), true);
+    updateCommandStates();
+}
+
+void CMainFrame::applyEdit(CommandOutcome outcome)
+{
+    if (outcome == CommandOutcome::Changed)
+        markModified();
+}
+
+// The question names the item; input the pane holds is settled after it, before the item goes.
+void CMainFrame::deleteNode()
+{
+    const QModelIndex item = tree_->targetItem();
+    const model::Node::Ptr target = treeModel_->nodeOf(item);
+    if (!target || !editCommands_.confirmDelete(item.data().toString()) || !pendingInput_->settle())
+        return;
+    applyEdit(editCommands_.remove(currentDocument(), target));
+}
+
+// Input the pane holds is settled first; the user then gives the command again.
+void CMainFrame::undoOrRedo(bool undo)
+{
+    if (pendingInput_->exists())
+        pendingInput_->settle();
+    else
+        applyEdit(editCommands_.undoOrRedo(currentDocument(), undo));
+}
+
+// What was imported is shown afresh.
+void CMainFrame::applyImport(CommandOutcome outcome)
+{
+    if (outcome != CommandOutcome::Changed)
+        return;
+    tree_->show(current());
+    markModified();
+    actions_->updateConsoleMenu(workspace_);
+}
+
+// F6 and Ctrl+F work everywhere; Tab, Ctrl+C and Ctrl+V are the tree's own; shortcuts
+// of the window do not reach the frame while the cheat pane has the focus, except the
+// menus' Alt+letter and Ctrl+S, which saves what is typed there too. No Alt combination
+// reaches a field of the pane as typed text. The filter sits on the application, since
+// F6 and Ctrl+F work from every widget.
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (tree_->isStaleInput(watched, *event))
+        return true;
+    const bool inPane = inputView_->isAncestorOf(qobject_cast<QWidget*>(watched));
+    if (event->type() == QEvent::KeyPress && isActiveWindow()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        return handleKey(watched, key) || (inPane && isAltCombination(*key))
+               || QMainWindow::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::ShortcutOverride && inPane && !reachesFrameFromPane(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// Alt with a key, but not AltGr (Ctrl+Alt on some keyboards), which types characters.
+bool CMainFrame::isAltCombination(const QKeyEvent& event)
+{
+    return (event.modifiers() & Qt::AltModifier) && !(event.modifiers() & Qt::ControlModifier)
+           && event.key() != Qt::Key_Alt;
+}
+
+bool CMainFrame::reachesFrameFromPane(const QKeyEvent& event)
+{
+    return isAltCombination(event) || event.matches(QKeySequence::Save);
+}
+
+bool CMainFrame::handleKey(QObject* watched, QKeyEvent* event)
+{
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this)
+        return false;
+    if (event->key() == Qt::Key_F6) {
+        if (treeView_->hasFocus())
+            inputView_->focusFirstField();
+        else
+            treeView_->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    if (event->key() == Qt::Key_F && (event->modifiers() & Qt::ControlModifier)) {
+        runCommand(CmdFind);
+        return true;
+    }
+    if (widget != treeView_)
+        return false;
+    if (event->key() == Qt::Key_Tab)
+        inputView_->focusFirstField();
+    else if (event->matches(QKeySequence::Copy))
+        editCommands_.copy(tree_->selectedNode());
+    else if (event->matches(QKeySequence::Paste))
+        applyEdit(editCommands_.paste(currentDocument(), tree_->selectedNode()));
+    else
+        return false;
+    return true;
 }

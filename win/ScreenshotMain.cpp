@@ -6,6 +6,8 @@
 #include "CommandId.h"
 #include "ApplicationStyle.h"
 #include "MainFrame.h"
+#include "TreeController.h"
+#include "FileCommands.h"
 #include "Prompter.h"
 #include "QtText.h"
 
@@ -47,12 +49,13 @@ int main(int argc, char** argv)
     CMainFrame frame(std::make_unique<PrintingPrompter>());
     frame.resize(960, 640);
     frame.show();
-    if (!QTest::qWaitForWindowExposed(&frame) || !frame.openFolder(toPath(QString::fromLocal8Bit(argv[1]))))
+    if (!QTest::qWaitForWindowExposed(&frame)
+        || !frame.fileCommands().openFolder(toPath(QString::fromLocal8Bit(argv[1]))))
         return 1;
     frame.runCommand(CmdExpandAll);
     const CodeTreeModel& model = *frame.treeModel();
     const QModelIndex cheat = model.index(1, 0, model.index(0, 0, model.index(0, 0)));
-    frame.selectNode(model.nodeOf(cheat).get());
+    frame.tree().selectNode(model.nodeOf(cheat).get());
     QTest::qWait(300);
     return frame.grab().save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
 }

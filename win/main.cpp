@@ -1,6 +1,7 @@
 #include "ApplicationStyle.h"
 #include "HugePageHeap.h"
 #include "MainFrame.h"
+#include "FileCommands.h"
 #include "Prompter.h"
 #include "QuilletVersion.h"
 #include "SingleInstance.h"
@@ -73,13 +74,13 @@ int main(int argc, char** argv)
             frame.raise();
             frame.activateWindow();
             if (!requested.isEmpty())
-                frame.openFromCommandLine(requested);
+                frame.fileCommands().openFromCommandLine(requested);
         });
     frame.show();
     if (!path.isEmpty())
-        QTimer::singleShot(0, &frame, [&frame, path] { frame.openFromCommandLine(path); });
+        QTimer::singleShot(0, &frame, [&frame, path] { frame.fileCommands().openFromCommandLine(path); });
     else
-        QTimer::singleShot(0, &frame, [&frame] { frame.openWhatHasRecoveryCopies(); });
+        QTimer::singleShot(0, &frame, [&frame] { frame.fileCommands().openWhatHasRecoveryCopies(); });
     QApplication::exec();
     return 0;
 }

@@ -81,7 +81,7 @@ TEST_F(EditorTest, RequestsDuringBackgroundWorkWaitForItsEnd)
     prompter->dialogs.push_back([](QDialog& dialog) { dialog.accept(); });
     bool closed = true;
     whileWorkRuns([&] {
-        frame->openFromCommandLine(pathText(folder / "codes-fc.xml"));
+        frame->fileCommands().openFromCommandLine(pathText(folder / "codes-fc.xml"));
         closed = frame->close();
     });
     EXPECT_FALSE(closed);

@@ -173,17 +173,17 @@ TEST_F(EditorTest, DroppedFilesOpenByExtension)
     writeCodeFile("CODES-FC.XML", RaceFile);
     testing_support::writeBytes(folder / "list.json", "{}");
     prompter->dialogs = {typeAndAccept({})};
-    frame->openDropped(pathText(folder / "CODES-FC.XML"));
+    frame->fileCommands().openDropped(pathText(folder / "CODES-FC.XML"));
     EXPECT_EQ(frame->workspace().openMode(), OpenMode::FileOpen);
     EXPECT_EQ(frame->treeModel()->rowCount(), 2);
 
-    frame->openDropped(pathText(folder / "list.json"));
+    frame->fileCommands().openDropped(pathText(folder / "list.json"));
     EXPECT_EQ(prompter->messages.last(), QStringLiteral("|list.jsonを開くことはできません。"));
     EXPECT_EQ(prompter->icons.last(), QMessageBox::Warning);
 
-    frame->openDropped(pathText(folder.path()));
+    frame->fileCommands().openDropped(pathText(folder.path()));
     EXPECT_EQ(frame->workspace().openMode(), OpenMode::FolderOpen);
-    frame->openDropped(QStringLiteral("/dev/null"));
+    frame->fileCommands().openDropped(QStringLiteral("/dev/null"));
     EXPECT_EQ(frame->workspace().openMode(), OpenMode::FolderOpen);
 }
 
@@ -213,7 +213,7 @@ TEST_F(EditorTest, FailedSaveIsReportedAndKeepsTheDocumentModified)
     fs::remove(folder / "codes-fc.xml");
     fs::create_directory(folder / "codes-fc.xml");
     prompter->answers = {QMessageBox::Yes}; // overwrite what is now on disk
-    EXPECT_FALSE(frame->save());
+    EXPECT_FALSE(frame->fileCommands().save());
     EXPECT_EQ(
         prompter->messages.last(),
         QStringLiteral("|'%1'に書き込むことができません。（フォルダです）").arg(pathText(folder / "codes-fc.xml")));

@@ -76,7 +76,7 @@ TEST_F(DiskChangesTest, SaveAsksBeforeOverwritingAChangedFile)
         changeBothSides();
         prompter->answers = {c.answer};
         prompter->messages.clear();
-        EXPECT_EQ(frame->save(), c.saved) << c.answer;
+        EXPECT_EQ(frame->fileCommands().save(), c.saved) << c.answer;
         EXPECT_EQ(prompter->messages, QStringList{changedQuestion(folder / "codes-fc.xml")}) << c.answer;
         EXPECT_EQ(readBytes(folder / "codes-fc.xml"), codeFileOf(c.onDisk)) << c.answer;
         EXPECT_EQ(outline(), c.shown) << c.answer;
@@ -95,7 +95,7 @@ TEST_F(DiskChangesTest, ConsolesTheUserDidNotChangeAreReloadedNotOverwritten)
     writeCodeFile("codes-fc.xml", "Theirs\n");
 
     prompter->messages.clear();
-    EXPECT_TRUE(frame->save());
+    EXPECT_TRUE(frame->fileCommands().save());
     EXPECT_TRUE(prompter->messages.isEmpty());
     EXPECT_EQ(readBytes(folder / "codes-fc.xml"), codeFileOf("Theirs\n"));
     EXPECT_EQ(readBytes(folder / "codes-sfc.xml"), codeFileOf("Super\nMine\n"));
@@ -109,7 +109,7 @@ TEST_F(DiskChangesTest, ActivationReloadsUnchangedConsolesAndAsksForChangedOnes)
     openFolder();
     writeCodeFile("codes-fc.xml", "Theirs\n");
     prompter->messages.clear();
-    frame->checkFilesOnDisk();
+    frame->fileCommands().checkFilesOnDisk();
     EXPECT_TRUE(prompter->messages.isEmpty());
     EXPECT_EQ(outline(), "Theirs\n");
 
@@ -117,18 +117,18 @@ TEST_F(DiskChangesTest, ActivationReloadsUnchangedConsolesAndAsksForChangedOnes)
     frame->runCommand(CmdAddGame);
     writeCodeFile("codes-fc.xml", "Later\n");
     prompter->answers = {QMessageBox::No};
-    frame->checkFilesOnDisk();
+    frame->fileCommands().checkFilesOnDisk();
     EXPECT_EQ(prompter->messages,
               QStringList{QStringLiteral("確認|%1 は他のプログラムによって変更されています。\n"
                                          "読み込み直しますか？（このファイルへの保存されていない変更は失われます）")
                               .arg(pathText(folder / "codes-fc.xml"))});
     EXPECT_EQ(outline(), "Theirs\nMine\n");
-    frame->checkFilesOnDisk(); // kept: not asked again
+    frame->fileCommands().checkFilesOnDisk(); // kept: not asked again
     EXPECT_EQ(prompter->messages.size(), 1);
 
     changeBothSides();
     prompter->answers = {QMessageBox::Yes};
-    frame->checkFilesOnDisk();
+    frame->fileCommands().checkFilesOnDisk();
     EXPECT_EQ(outline(), "Theirs\n");
     EXPECT_FALSE(frame->workspace().isModified(0));
 }
@@ -162,7 +162,7 @@ TEST_F(DiskChangesTest, ASaveWaitsForABusyFileInADialogThatCanStopIt)
         prompter->dialogs = {cancel()};
         prompter->messages.clear();
         prompter->dialogTitles.clear();
-        EXPECT_FALSE(frame->save());
+        EXPECT_FALSE(frame->fileCommands().save());
         EXPECT_EQ(prompter->dialogTitles, QStringList{QStringLiteral("Quillet")});
         EXPECT_EQ(prompter->messages,
                   QStringList{QStringLiteral("|他のプログラムがファイルを使用しているため、ロックできませんでした。\n")
@@ -175,7 +175,7 @@ TEST_F(DiskChangesTest, ASaveWaitsForABusyFileInADialogThatCanStopIt)
         shownText = dialog.findChild<QLabel*>()->text();
         dialog.exec(); // until the wait ends and closes it
     }};
-    EXPECT_TRUE(frame->save());
+    EXPECT_TRUE(frame->fileCommands().save());
     EXPECT_EQ(shownText,
               QStringLiteral("他のプログラムがファイルを使用しています。終わるのを待っています…\n") + pathText(file));
     EXPECT_EQ(readBytes(file), codeFileOf("Start\nMine\n"));
@@ -201,8 +201,8 @@ TEST_F(DiskChangesTest, TypedInputSurvivesAChangeOnDiskWithTheDefaultAnswers)
 {
     editAndChangeTheFile([this] { typeIntoTheName(); });
     prompter->answers = {QMessageBox::NoButton, QMessageBox::NoButton};
-    frame->checkFilesOnDisk();
-    EXPECT_TRUE(frame->save());
+    frame->fileCommands().checkFilesOnDisk();
+    EXPECT_TRUE(frame->fileCommands().save());
     EXPECT_EQ(prompter->messages, (QStringList{PendingQuestion, changedQuestion(folder / "codes-fc.xml")}));
     EXPECT_FALSE(frame->inputView()->IsModified());
     EXPECT_EQ(readBytes(folder / "codes-fc.xml"), codeFileOf("Race\n"
@@ -220,7 +220,7 @@ TEST_F(DiskChangesTest, TheReloadQuestionKeepsTheUsersChangesByDefault)
     changeBothSides();
     prompter->messages.clear();
     prompter->answers = {QMessageBox::NoButton};
-    frame->checkFilesOnDisk();
+    frame->fileCommands().checkFilesOnDisk();
     EXPECT_EQ(prompter->messages, QStringList{reloadQuestion(folder / "codes-fc.xml")});
     EXPECT_EQ(outline(), "Start\nMine\n");
 }
@@ -235,10 +235,11 @@ TEST_F(DiskChangesTest, PendingInputIsAskedAboutBeforeTheTreeIsReplaced)
         std::function<void(CMainFrame&)> run;
     };
     const Trigger triggers[] = {
-        {"activation check", [](CMainFrame& frame) { frame.checkFilesOnDisk(); }},
-        {"save", [](CMainFrame& frame) { frame.save(); }},
+        {"activation check", [](CMainFrame& frame) { frame.fileCommands().checkFilesOnDisk(); }},
+        {"save", [](CMainFrame& frame) { frame.fileCommands().save(); }},
         {"console switch", [](CMainFrame& frame) { frame.runCommand(CmdConsoleFirst + 1); }},
-        {"opening a folder", [this](CMainFrame& frame) { frame.openFromCommandLine(pathText(folder.path())); }},
+        {"opening a folder",
+         [this](CMainFrame& frame) { frame.fileCommands().openFromCommandLine(pathText(folder.path())); }},
         {"import", [](CMainFrame& frame) { frame.runCommand(CmdImportCodeFile); }},
         {"game database", [](CMainFrame& frame) { frame.runCommand(CmdAddDatabase); }},
     };
@@ -260,18 +261,18 @@ TEST_F(DiskChangesTest, EachChangeOnDiskIsAskedAboutOnce)
     changeBothSides();
     prompter->messages.clear();
     prompter->answers = {QMessageBox::No};
-    frame->checkFilesOnDisk();
-    frame->checkFilesOnDisk();
+    frame->fileCommands().checkFilesOnDisk();
+    frame->fileCommands().checkFilesOnDisk();
     EXPECT_EQ(prompter->messages.size(), 1);
     writeCodeFile("codes-fc.xml", "Theirs again\n");
     prompter->answers = {QMessageBox::No};
-    frame->checkFilesOnDisk();
+    frame->fileCommands().checkFilesOnDisk();
     EXPECT_EQ(prompter->messages.size(), 2);
 
     editAndChangeTheFile([this] { changeTheCode(); });
     prompter->answers = {QMessageBox::Yes, QMessageBox::Cancel};
     QTest::mouseClick(frame->inputView()->updateButton(), Qt::LeftButton);
-    frame->checkFilesOnDisk();
+    frame->fileCommands().checkFilesOnDisk();
     EXPECT_EQ(prompter->messages, (QStringList{QStringLiteral("確認|ファイルが更新されます。よろしいですか？"),
                                                changedQuestion(folder / "codes-fc.xml")}));
     EXPECT_EQ(readBytes(folder / "codes-fc.xml"), codeFileOf("Theirs\n"));
@@ -284,7 +285,7 @@ TEST_F(DiskChangesTest, AReloadKeepsTheUsersPlace)
     openFolder();
     ASSERT_TRUE(select({"Race", "CRC:1A2B3C4D (J)", "Lives [Bob]"}));
     writeCodeFile("codes-fc.xml", "New\n" + RaceFile);
-    frame->checkFilesOnDisk();
+    frame->fileCommands().checkFilesOnDisk();
     EXPECT_EQ(outline(), "New\n" + RaceFile);
     const model::Node::Ptr lives = nodeAt({"Race", "CRC:1A2B3C4D (J)", "Lives [Bob]"});
     EXPECT_EQ(frame->inputView()->node(), lives);
@@ -303,7 +304,7 @@ TEST_F(DiskChangesTest, AReloadKeepsEverythingOpenButTheItemsClosedSince)
     frame->runCommand(CmdExpandAll);
     frame->treeView()->collapse(frame->treeModel()->itemOf(nodeAt({"Race"}).get()));
     writeCodeFile("codes-fc.xml", "New\n  33333333\n" + RaceFile);
-    frame->checkFilesOnDisk();
+    frame->fileCommands().checkFilesOnDisk();
     const auto isOpen = [this](const std::vector<std::string>& labels) {
         return frame->treeView()->isExpanded(frame->treeModel()->itemOf(nodeAt(labels).get()));
     };

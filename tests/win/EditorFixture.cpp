@@ -25,7 +25,7 @@ void EditorTest::writeCodeFile(const std::string& name, const std::string& outli
 
 void EditorTest::openFolder()
 {
-    ASSERT_TRUE(frame->openFolder(folder.path()));
+    ASSERT_TRUE(frame->fileCommands().openFolder(folder.path()));
 }
 
 void EditorTest::openRaceFileShown()
@@ -54,7 +54,7 @@ model::Node::Ptr EditorTest::nodeAt(const std::vector<std::string>& labels)
 bool EditorTest::select(const std::vector<std::string>& labels)
 {
     const model::Node::Ptr node = nodeAt(labels);
-    return node && frame->selectNode(node.get());
+    return node && frame->tree().selectNode(node.get());
 }
 
 std::function<void(QDialog&)> EditorTest::typeAndAccept(const std::map<QString, QString>& fields)

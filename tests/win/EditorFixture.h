@@ -3,9 +3,11 @@
 #include "CodeInputView.h"
 #include "CodeTreeModel.h"
 #include "CodeTreeView.h"
+#include "FileCommands.h"
 #include "MainFrame.h"
 #include "QtPrinters.h"
 #include "ScriptedPrompter.h"
+#include "TreeController.h"
 #include "TestFiles.h"
 
 #include <QLineEdit>

@@ -3,6 +3,7 @@
 #include "CodeInputView.h"
 #include "CommandId.h"
 #include "MainFrame.h"
+#include "FileCommands.h"
 #include "QtText.h"
 #include "ScriptedPrompter.h"
 #include "TestFiles.h"
@@ -57,7 +58,7 @@ TEST_F(EnglishEditorTest, MenusPaneAndMessagesAreEnglish)
     EXPECT_TRUE(labels.contains(QStringLiteral("Author:"))) << labels.join('|').toStdString();
 
     testing_support::TempDir folder;
-    ASSERT_TRUE(frame->openFolder(folder.path()));
+    ASSERT_TRUE(frame->fileCommands().openFolder(folder.path()));
     EXPECT_EQ(prompter->messages, QStringList{QStringLiteral("|Cannot open the file %1. (No such file or folder)")
                                                   .arg(pathText(folder / "codes-fc.xml"))});
 }

@@ -93,7 +93,7 @@ TEST_F(EditorTest, CodeFileOpensWithTheGuessedConsole)
         offered = dialog.findChild<QComboBox*>(QStringLiteral("console"))->currentIndex();
         dialog.accept();
     });
-    ASSERT_TRUE(frame->openFile(folder / "my-list-gba.txt"));
+    ASSERT_TRUE(frame->fileCommands().openFile(folder / "my-list-gba.txt"));
     EXPECT_EQ(offered, 4);
     EXPECT_EQ(frame->current(), 4);
     EXPECT_EQ(frame->workspace().openMode(), OpenMode::FileOpen);
@@ -103,7 +103,7 @@ TEST_F(EditorTest, CodeFileOpensWithTheGuessedConsole)
 
     writeCodeFile("plain.xml", "");
     prompter->dialogs.push_back(typeAndAccept({}));
-    EXPECT_FALSE(frame->openFile(folder / "missing-fc.xml"));
+    EXPECT_FALSE(frame->fileCommands().openFile(folder / "missing-fc.xml"));
     EXPECT_EQ(frame->current(), 4);
 }
 
@@ -193,14 +193,14 @@ TEST_F(EditorTest, ChangesRestartOneDuplicateCheck)
         frame->runCommand(CmdAddGame);
     }
     EXPECT_EQ(prompter->messages, QStringList{QStringLiteral("|同じ名前がすでに存在しています。")});
-    EXPECT_TRUE(frame->duplicateTimer().isActive());
-    EXPECT_EQ(frame->duplicateTimer().interval(), 1000);
+    EXPECT_TRUE(frame->tree().duplicateTimer().isActive());
+    EXPECT_EQ(frame->tree().duplicateTimer().interval(), 1000);
     frame->currentDocument().root->children()[2]->title = "A";
     EXPECT_FALSE(frame->currentDocument().root->children()[0]->flags.test(model::Node::Duplicate));
-    frame->duplicateTimer().stop(); // as if the second had passed
-    QMetaObject::invokeMethod(&frame->duplicateTimer(), "timeout");
+    frame->tree().duplicateTimer().stop(); // as if the second had passed
+    QMetaObject::invokeMethod(&frame->tree().duplicateTimer(), "timeout");
     EXPECT_TRUE(frame->currentDocument().root->children()[0]->flags.test(model::Node::Duplicate));
-    EXPECT_FALSE(frame->duplicateTimer().isActive());
+    EXPECT_FALSE(frame->tree().duplicateTimer().isActive());
 }
 
 TEST_F(EditorTest, ClosingAsksOnceAndSavesEveryLoadedConsole)
@@ -276,7 +276,7 @@ TEST_F(EditorTest, LoadErrorsAreShownAndOddFilesStillOpen)
 
     for (const char* name : {"format-fc.xml", "syntax-fc.xml", "full-fc.xml"}) {
         prompter->dialogs.push_back(typeAndAccept({}));
-        EXPECT_FALSE(frame->openFile(folder / name)) << name;
+        EXPECT_FALSE(frame->fileCommands().openFile(folder / name)) << name;
     }
     EXPECT_EQ(
         prompter->messages,
@@ -287,11 +287,11 @@ TEST_F(EditorTest, LoadErrorsAreShownAndOddFilesStillOpen)
     EXPECT_EQ(frame->workspace().openMode(), OpenMode::NothingOpen);
 
     prompter->dialogs.push_back(typeAndAccept({}));
-    ASSERT_TRUE(frame->openFile(folder / "empty-fc.xml"));
+    ASSERT_TRUE(frame->fileCommands().openFile(folder / "empty-fc.xml"));
     EXPECT_EQ(frame->treeModel()->rowCount(), 0);
     EXPECT_TRUE(frame->action(CmdAddGame)->isEnabled());
     prompter->dialogs.push_back(typeAndAccept({}));
-    ASSERT_TRUE(frame->openFile(folder / "odd-fc.xml"));
+    ASSERT_TRUE(frame->fileCommands().openFile(folder / "odd-fc.xml"));
     EXPECT_EQ(frame->treeModel()->index(0, 0).data().toString(), QStringLiteral("Bad \uFFFD byte"));
 }
 
@@ -338,16 +338,16 @@ TEST_F(EditorTest, NothingIsSelectedAfterARebuild)
 TEST_F(EditorTest, CommandLinePathsOpenLikeDrops)
 {
     writeCodeFile("codes-fc.xml", RaceFile);
-    frame->openFromCommandLine(pathText(folder.path()));
+    frame->fileCommands().openFromCommandLine(pathText(folder.path()));
     EXPECT_EQ(frame->workspace().openMode(), OpenMode::FolderOpen);
     EXPECT_EQ(outline(), testing_support::outlineOf(*testing_support::treeFromOutline(RaceFile)));
 
     prompter->dialogs = {typeAndAccept({{QStringLiteral("console"), QStringLiteral("4")}})};
-    frame->openFromCommandLine(pathText(folder / "codes-fc.xml"));
+    frame->fileCommands().openFromCommandLine(pathText(folder / "codes-fc.xml"));
     EXPECT_EQ(frame->workspace().openMode(), OpenMode::FileOpen);
     EXPECT_EQ(frame->current(), 4);
 
-    frame->openFromCommandLine(pathText(folder / "missing"));
+    frame->fileCommands().openFromCommandLine(pathText(folder / "missing"));
     EXPECT_EQ(prompter->messages.last(), QStringLiteral("|missingを開くことはできません。"));
     EXPECT_EQ(frame->workspace().openMode(), OpenMode::FileOpen);
 }
@@ -366,10 +366,10 @@ TEST_F(EditorTest, PathsArrivingDuringBackgroundWorkOpenAfterIt)
             QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &urls, Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(frame.get(), &drop);
         },
-        [this] { frame->openFromCommandLine(pathText(folder.path())); },
+        [this] { frame->fileCommands().openFromCommandLine(pathText(folder.path())); },
     };
     for (const auto& arrive : arrivals) {
-        frame->closeAll();
+        frame->fileCommands().closeAll();
         OpenMode during = OpenMode::FolderOpen;
         runInBackground([&] {
             QMetaObject::invokeMethod(frame.get(), arrive, Qt::BlockingQueuedConnection);
@@ -451,7 +451,7 @@ TEST_F(EditorTest, EachKindOfRowEnablesItsItemCommands)
     for (const bool singleFile : {false, true}) {
         if (singleFile) {
             prompter->dialogs.push_back(typeAndAccept({}));
-            ASSERT_TRUE(frame->openFile(folder / "codes-fc.xml"));
+            ASSERT_TRUE(frame->fileCommands().openFile(folder / "codes-fc.xml"));
         } else {
             openFolder();
         }
@@ -484,8 +484,8 @@ TEST_F(EditorTest, EveryTriggerOfThePendingInputQuestionTakesEachAnswer)
     };
     const Trigger triggers[] = {
         {"selection", [this](CMainFrame&) { select({"Puzzle"}); }},
-        {"save", [](CMainFrame& frame) { frame.save(); }},
-        {"close", [](CMainFrame& frame) { frame.closeAll(); }},
+        {"save", [](CMainFrame& frame) { frame.fileCommands().save(); }},
+        {"close", [](CMainFrame& frame) { frame.fileCommands().closeAll(); }},
         {"undo", [](CMainFrame& frame) { frame.runCommand(CmdUndo); }},
         {"delete", [](CMainFrame& frame) { frame.runCommand(CmdDelete); }, 1},
         {"console switch", [](CMainFrame& frame) { frame.runCommand(CmdConsoleFirst + 1); }, 0, true},
@@ -529,7 +529,7 @@ TEST_F(EditorTest, EveryTriggerOfThePendingInputQuestionTakesEachAnswer)
             frame->inputView()->Reload();
             prompter->answers = {QMessageBox::No, QMessageBox::No, QMessageBox::No};
             frame->runCommand(CmdConsoleFirst);
-            frame->closeAll();
+            frame->fileCommands().closeAll();
         }
 }
 

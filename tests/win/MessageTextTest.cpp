@@ -11,7 +11,7 @@ TEST_F(EditorTest, PlaceholdersInPathsAndParserTextsStayAsTheyAre)
     const boost::filesystem::path odd = folder / "p%1x";
     boost::filesystem::create_directory(odd);
     testing_support::writeBytes(odd / "codes-fc.xml", "<database fmtver=\"1.0\">\n<game title=\"%2\">\n<%3");
-    frame->openFolder(odd);
+    frame->fileCommands().openFolder(odd);
     ASSERT_EQ(prompter->messages.size(), 1);
     EXPECT_EQ(prompter->messages.at(0),
               QStringLiteral("|XMLフォーマットが正しくありません。\nexpected >\nファイル: %1\n場所: 3行目")

@@ -75,7 +75,7 @@ TEST_F(RecoveryTest, ACopyIsPrivateAndRestoresAsUnsavedChanges)
     EXPECT_EQ(outline(), "Start\nMine\n");
     EXPECT_TRUE(frame->workspace().isModified(0));
     EXPECT_FALSE(frame->action(CmdUndo)->isEnabled());
-    EXPECT_TRUE(frame->save());
+    EXPECT_TRUE(frame->fileCommands().save());
     frame->workspace().recovery().flush();
     EXPECT_EQ(readBytes(folder / "codes-fc.xml"), codeFileOf("Start\nMine\n"));
     EXPECT_FALSE(fs::exists(copy));
@@ -139,11 +139,11 @@ TEST_F(RecoveryTest, CopiesGoWithTheChangesAndAStartOpensWhatHasOne)
 {
     crashAfterAnEdit();
     prompter->answers = {QMessageBox::Yes};
-    frame->openWhatHasRecoveryCopies();
+    frame->fileCommands().openWhatHasRecoveryCopies();
     EXPECT_EQ(frame->workspace().folderPath(), folder.path());
     EXPECT_EQ(outline(), "Start\nMine\n");
     prompter->answers = {QMessageBox::No};
-    EXPECT_TRUE(frame->closeAll());
+    EXPECT_TRUE(frame->fileCommands().closeAll());
     frame->workspace().recovery().flush();
     EXPECT_FALSE(fs::exists(copy));
 }
@@ -166,6 +166,6 @@ TEST_F(RecoveryTest, AnEditSurvivesAKilledProcess)
     prompter->answers = {QMessageBox::Yes};
     openFolder();
     EXPECT_EQ(outline(), "Start\nMine\n");
-    EXPECT_TRUE(frame->save());
+    EXPECT_TRUE(frame->fileCommands().save());
     EXPECT_EQ(readBytes(folder / "codes-fc.xml"), codeFileOf("Start\nMine\n"));
 }

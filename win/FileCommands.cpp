@@ -1,0 +1,246 @@
+#include "FileCommands.h"
+
+#include "BackgroundWork.h"
+#include "CheatsFolder.h"
+#include "CodeFileWriter.h"
+#include "Dialogs.h"
+#include "FileDialogs.h"
+#include "PendingInput.h"
+#include "Prompter.h"
+#include "QtText.h"
+#include "Texts.h"
+#include "UiText.h"
+#include "WaitCursor.h"
+#include "Workspace.h"
+
+#include <QFileInfo>
+
+namespace fs = boost::filesystem;
+
+FileCommands::FileCommands(Workspace& workspace, Prompter& prompter, PendingInput& pendingInput, FileDialogs& dialogs,
+                           QWidget& dialogParent)
+    : workspace_(workspace), prompter_(prompter), pendingInput_(pendingInput), dialogs_(dialogs),
+      dialogParent_(dialogParent)
+{
+}
+
+void FileCommands::openFolderCommand()
+{
+    const QString folder = dialogs_.chooseFolder(QStringLiteral("open"), texts::chooseCheatsFolder());
+    if (!folder.isEmpty() && closeAll())
+        openFolder(toPath(folder));
+}
+
+void FileCommands::openFileCommand()
+{
+    const QString file = dialogs_.chooseOpenFile(QStringLiteral("openCodeFile"), texts::openCodeFileFilter());
+    if (!file.isEmpty() && closeAll())
+        openFile(toPath(file));
+}
+
+bool FileCommands::openFolder(const fs::path& path)
+{
+    workspace_.openFolder(model::cheatsFolderIn(path));
+    emit consoleShown(current_);
+    emit opened(pathText(workspace_.folderPath()));
+    loadConsole(current_);
+    emit documentReplaced();
+    offerRecovery();
+    emit filesChanged();
+    return true;
+}
+
+bool FileCommands::openFile(const fs::path& path)
+{
+    CSelectHardwareDlg dialog(model::hardwareFromFileName(path).value_or(0), &dialogParent_);
+    return prompter_.runDialog(dialog) == QDialog::Accepted && openFileAs(path, dialog.index);
+}
+
+bool FileCommands::openFileAs(const fs::path& path, model::Hardware console)
+{
+    if (!workspace_.openFile(path, console))
+        return false;
+    current_ = console;
+    emit opened(pathText(path));
+    emit consoleShown(current_);
+    emit consoleLoaded(current_);
+    emit documentReplaced();
+    offerRecovery();
+    emit filesChanged();
+    return true;
+}
+
+void FileCommands::openWhatHasRecoveryCopies()
+{
+    const std::vector<RecoveryRecord> records = workspace_.recovery().records();
+    if (records.empty())
+        return;
+    const RecoveryRecord& first = records.front();
+    if (first.inFolder)
+        openFolder(first.codeFile.parent_path());
+    else
+        openFileAs(first.codeFile, first.console);
+}
+
+// A code file (".xml" or ".txt" in any case) opens as a file, a folder as a folder;
+// anything else is refused or ignored.
+void FileCommands::openDropped(const QString& path)
+{
+    if (deferWhileBusy(*this, [this, path] { openDropped(path); }))
+        return;
+    const QFileInfo info(path);
+    if (info.isFile()) {
+        if (!model::isCodeFileName(toPath(path))) {
+            prompter_.message(QMessageBox::Warning, QString(), texts::cannotOpenDropped(info.fileName()));
+            return;
+        }
+        if (closeAll())
+            openFile(toPath(path));
+    } else if (info.isDir()) {
+        if (closeAll())
+            openFolder(toPath(path));
+    }
+}
+
+void FileCommands::openFromCommandLine(const QString& path)
+{
+    if (deferWhileBusy(*this, [this, path] { openFromCommandLine(path); }))
+        return;
+    const QFileInfo info(path);
+    if (info.isFile() || info.isDir())
+        openDropped(path);
+    else
+        prompter_.message(QMessageBox::Warning, QString(), texts::cannotOpenDropped(info.fileName()));
+}
+
+bool FileCommands::closeAll()
+{
+    if (!pendingInput_.settle() || !workspace_.askToSaveChanges())
+        return false;
+    workspace_.close();
+    emit documentReplaced();
+    emit opened(QString());
+    emit filesChanged();
+    return true;
+}
+
+// Every loaded console of a folder, or the one open file; the marks of what an import
+// changed go with the save. Input the pane holds is settled first, so that what the user
+// typed is saved too.
+bool FileCommands::save()
+{
+    if (!pendingInput_.settle() || !workspace_.saveAll())
+        return false;
+    emit filesChanged();
+    return true;
+}
+
+void FileCommands::saveAs()
+{
+    const QString chosen =
+        prompter_.chooseSaveFile(pathText(workspace_.documentPath(current_).parent_path()),
+                                 toQString(model::HardwareCodeFileNames[current_]), texts::saveCodeFileFilter());
+    if (chosen.isEmpty())
+        return;
+    // A name without an extension gets ".xml".
+    const QString file = QFileInfo(chosen).suffix().isEmpty() ? chosen + QStringLiteral(".xml") : chosen;
+    const WaitCursor wait;
+    try {
+        model::writeCodeFile(toPath(file), *workspace_.document(current_).root);
+    } catch (const std::runtime_error& error) {
+        prompter_.showError(error);
+    }
+}
+
+void FileCommands::switchConsole(model::Hardware console)
+{
+    if (!pendingInput_.settle()) {
+        emit consoleShown(current_);
+        return;
+    }
+    pendingInput_.drop();
+    if (!workspace_.isLoaded(console)) {
+        if (!ensureConsoleFile(console)) {
+            emit consoleShown(current_);
+            return;
+        }
+        loadConsole(console);
+    }
+    current_ = console;
+    emit consoleShown(console);
+    if (workspace_.gameDatabase().addVersionsTo(workspace_.document(console).root, console) > 0)
+        workspace_.document(console).history.clear();
+    emit documentReplaced();
+    emit filesChanged();
+}
+
+// Input the pane holds counts as a change of the current console: before a change on
+// disk can replace that console's tree, the input is applied or dropped, and kept
+// (Cancel) it keeps the console over that change.
+void FileCommands::checkFilesOnDisk()
+{
+    if (deferWhileBusy(*this, [this] { checkFilesOnDisk(); }))
+        return;
+    if (workspace_.hasUndecidedDiskChange(current_) && !pendingInput_.settle())
+        workspace_.keepOverDiskChange(current_);
+    workspace_.checkFilesOnDisk();
+}
+
+// The unsaved changes that a crash left of what was just opened: restore (the default),
+// discard, or decide later.
+void FileCommands::offerRecovery()
+{
+    const bool oneFile = workspace_.openMode() == OpenMode::FileOpen;
+    for (int console = 0; console < model::HardwareCount; ++console) {
+        const fs::path file = workspace_.documentPath(console);
+        const std::optional<RecoveryRecord> record = workspace_.recovery().recordFor(file);
+        if ((oneFile && console != current_) || !record)
+            continue;
+        const bool changedSince = record->diskStamp && !model::fileMatchesStamp(file, *record->diskStamp);
+        const auto answer = prompter_.message(
+            QMessageBox::Question, texts::recoveryCaption(), texts::recoveryQuestion(pathText(file), changedSince),
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QString(), QMessageBox::Yes);
+        if (answer == QMessageBox::Yes)
+            restoreConsole(console, *record);
+        else if (answer == QMessageBox::No)
+            workspace_.recovery().discard(file);
+    }
+}
+
+// A copy that cannot be read is reported and kept.
+void FileCommands::restoreConsole(model::Hardware console, const RecoveryRecord& record)
+{
+    model::Node::Ptr root;
+    try {
+        root = workspace_.recovery().readTree(record.codeFile);
+    } catch (const std::exception&) {
+        prompter_.message(QMessageBox::Critical, QString(),
+                          texts::cannotReadRecovery(pathText(workspace_.recovery().copyPathFor(record.codeFile))));
+        return;
+    }
+    workspace_.restoreDocument(console, root, record);
+    if (console == current_)
+        emit documentReplaced();
+    emit filesChanged();
+}
+
+// Offers to create a console's missing code file in the open folder.
+bool FileCommands::ensureConsoleFile(model::Hardware console)
+{
+    if (workspace_.consoleFileExists(console))
+        return true;
+    if (prompter_.message(QMessageBox::Question, texts::confirmCaption(),
+                          texts::createMissingFile(ui(model::HardwareDisplayNames[console])),
+                          QMessageBox::Yes | QMessageBox::No)
+        != QMessageBox::Yes)
+        return false;
+    return workspace_.createConsoleFile(console);
+}
+
+bool FileCommands::loadConsole(model::Hardware console)
+{
+    if (!workspace_.loadConsole(console))
+        return false;
+    emit consoleLoaded(console);
+    return true;
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "Hardware.h"
+
+#include <QObject>
+#include <QString>
+
+#include <boost/filesystem/path.hpp>
+
+class FileDialogs;
+class PendingInput;
+class Prompter;
+class QWidget;
+class Workspace;
+struct RecoveryRecord;
+
+// The file commands: opening a cheats folder or one code file (from a dialog, a drop or
+// the command line), saving, saving a copy, switching consoles, closing, the offer of
+// what a crash left, and the check for changes on disk. They change the workspace and
+// tell the window by signals what to show again; they never call the window back.
+class FileCommands : public QObject {
+    Q_OBJECT
+
+public:
+    FileCommands(Workspace& workspace, Prompter& prompter, PendingInput& pendingInput, FileDialogs& dialogs,
+                 QWidget& dialogParent);
+
+    // The console shown; before anything is open, the one the last run showed.
+    model::Hardware current() const { return current_; }
+    void setCurrent(model::Hardware console) { current_ = console; }
+
+    void openFolderCommand();
+    void openFileCommand();
+    bool openFolder(const boost::filesystem::path& path);
+    // Asks for the file's console first.
+    bool openFile(const boost::filesystem::path& path);
+    bool openFileAs(const boost::filesystem::path& path, model::Hardware console);
+    // At a start without a path: what has unsaved changes from before opens, as it was
+    // open then, and its copies are offered.
+    void openWhatHasRecoveryCopies();
+    // What is dropped on the window: a code file or a folder opens.
+    void openDropped(const QString& path);
+    // A path given on the command line: opens like a drop; anything else is refused with
+    // the same warning as a bad drop.
+    void openFromCommandLine(const QString& path);
+    // The pane's input, then every unsaved change is asked about; false when the user
+    // stays.
+    bool closeAll();
+    bool save();
+    void saveAs();
+    void switchConsole(model::Hardware console);
+    // Reloads the consoles whose files another program changed: silently where the user
+    // changed nothing, after asking where they did.
+    void checkFilesOnDisk();
+
+signals:
+    // A console's tree was read: its duplicates are to be marked.
+    void consoleLoaded(model::Hardware console);
+    // The current console's tree is another one now and is to be shown afresh.
+    void documentReplaced();
+    // A folder or file was opened (its path) or everything closed (empty).
+    void opened(const QString& path);
+    // The console the commands act on; also after a refused switch, so that a menu item
+    // marked by the click is put right.
+    void consoleShown(model::Hardware console);
+    // What is open or saved changed: the console menu's marks and the commands follow.
+    void filesChanged();
+
+private:
+    void offerRecovery();
+    void restoreConsole(model::Hardware console, const RecoveryRecord& record);
+    bool ensureConsoleFile(model::Hardware console);
+    bool loadConsole(model::Hardware console);
+
+    Workspace& workspace_;
+    Prompter& prompter_;
+    PendingInput& pendingInput_;
+    FileDialogs& dialogs_;
+    QWidget& dialogParent_;
+    model::Hardware current_ = 0;
+};
