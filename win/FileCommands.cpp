@@ -13,9 +13,19 @@
 #include "WaitCursor.h"
 #include "Workspace.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 
 namespace fs = boost::filesystem;
+
+namespace {
+
+QString toLocalTime(std::int64_t nanoseconds)
+{
+    return QDateTime::fromMSecsSinceEpoch(nanoseconds / 1000000).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+} // namespace
 
 FileCommands::FileCommands(Workspace& workspace, Prompter& prompter, PendingInput& pendingInput, FileDialogs& dialogs,
                            QWidget& dialogParent)
@@ -186,42 +196,46 @@ void FileCommands::checkFilesOnDisk()
     workspace_.checkFilesOnDisk();
 }
 
-// The unsaved changes that a crash left of what was just opened: restore (the default),
-// discard, or decide later.
+// The unsaved changes that crashes left of what was just opened, each copy newest first:
+// restore (the default), discard, or decide later. Once one is restored the others are
+// kept for later.
 void FileCommands::offerRecovery()
 {
     const bool oneFile = workspace_.openMode() == OpenMode::FileOpen;
     for (int console = 0; console < model::HardwareCount; ++console) {
-        const fs::path file = workspace_.documentPath(console);
-        const std::optional<RecoveryRecord> record = workspace_.recovery().recordFor(file);
-        if ((oneFile && console != current_) || !record)
+        if (oneFile && console != current_)
             continue;
-        const bool changedSince = record->diskStamp && !model::fileMatchesStamp(file, *record->diskStamp);
-        const auto answer = prompter_.message(
-            QMessageBox::Question, texts::recoveryCaption(), texts::recoveryQuestion(pathText(file), changedSince),
-            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QString(), QMessageBox::Yes);
-        if (answer == QMessageBox::Yes)
-            restoreConsole(console, *record);
-        else if (answer == QMessageBox::No)
-            workspace_.recovery().discard(file);
+        const fs::path file = workspace_.documentPath(console);
+        for (const RecoveryRecord& record : workspace_.recovery().recordsFor(file)) {
+            const bool changedSince = record.diskStamp && !model::fileMatchesStamp(file, *record.diskStamp);
+            const auto answer = prompter_.message(
+                QMessageBox::Question, texts::recoveryCaption(),
+                texts::recoveryQuestion(pathText(file), toLocalTime(record.writtenNs), changedSince),
+                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QString(), QMessageBox::Yes);
+            if (answer == QMessageBox::Yes && restoreConsole(console, record))
+                break;
+            if (answer == QMessageBox::No)
+                workspace_.recovery().discardCopy(record);
+        }
     }
 }
 
 // A copy that cannot be read is reported and kept.
-void FileCommands::restoreConsole(model::Hardware console, const RecoveryRecord& record)
+bool FileCommands::restoreConsole(model::Hardware console, const RecoveryRecord& record)
 {
     model::Node::Ptr root;
     try {
-        root = workspace_.recovery().readTree(record.codeFile);
+        root = workspace_.recovery().readTree(record);
     } catch (const std::exception&) {
-        prompter_.message(QMessageBox::Critical, QString(),
-                          texts::cannotReadRecovery(pathText(workspace_.recovery().copyPathFor(record.codeFile))));
-        return;
+        prompter_.message(QMessageBox::Critical, QString(), texts::cannotReadRecovery(pathText(record.copy)));
+        return false;
     }
+    workspace_.recovery().adopt(record);
     workspace_.restoreDocument(console, root, record);
     if (console == current_)
         emit documentReplaced();
     emit filesChanged();
+    return true;
 }
 
 // Offers to create a console's missing code file in the open folder.

@@ -68,7 +68,7 @@ signals:
 
 private:
     void offerRecovery();
-    void restoreConsole(model::Hardware console, const RecoveryRecord& record);
+    bool restoreConsole(model::Hardware console, const RecoveryRecord& record);
     bool ensureConsoleFile(model::Hardware console);
     bool loadConsole(model::Hardware console);
 

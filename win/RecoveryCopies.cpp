@@ -11,10 +11,12 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <sstream>
 
 namespace fs = boost::filesystem;
 
@@ -80,12 +82,23 @@ std::optional<RecoveryRecord> parseHeader(const std::string& text, std::size_t& 
 }
 
 // A copy is ours only when it is a plain file of this user's that nobody else may open:
-// anything else in the folder was not written by us and is never offered.
-bool isOwnPrivateCopy(const fs::path& path)
+// anything else in the folder was not written by us and is never offered. `writtenNs`
+// receives when it was written.
+bool isOwnPrivateCopy(const fs::path& path, std::int64_t* writtenNs = nullptr)
 {
     struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::getuid()
-           && (info.st_mode & 077) == 0;
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::getuid()
+        || (info.st_mode & 077) != 0)
+        return false;
+    if (writtenNs)
+        *writtenNs = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    return true;
+}
+
+std::string nanosecondsNow()
+{
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    return std::to_string(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
 }
 
 std::string readText(const fs::path& path)
@@ -99,7 +112,7 @@ std::string readText(const fs::path& path)
 } // namespace
 
 RecoveryCopies::RecoveryCopies(QString folder, Snapshot snapshot)
-    : folder_(std::move(folder)), snapshot_(std::move(snapshot))
+    : folder_(std::move(folder)), started_(nanosecondsNow()), snapshot_(std::move(snapshot))
 {
     writer_.setMaxThreadCount(1); // copies are written and removed in the order asked
     timer_.setSingleShot(true);
@@ -111,12 +124,27 @@ RecoveryCopies::~RecoveryCopies()
     writer_.waitForDone();
 }
 
+std::string RecoveryCopies::namePrefix(const fs::path& codeFile) const
+{
+    char name[18];
+    std::snprintf(name, sizeof name, "%016llx.",
+                  static_cast<unsigned long long>(model::hashBytes(fs::absolute(codeFile).string())));
+    return name;
+}
+
 fs::path RecoveryCopies::copyPathFor(const fs::path& codeFile) const
 {
-    char name[17];
-    std::snprintf(name, sizeof name, "%016llx",
-                  static_cast<unsigned long long>(model::hashBytes(fs::absolute(codeFile).string())));
-    return fs::path(QFile::encodeName(folder_).toStdString()) / (name + Suffix);
+    const auto adopted = adopted_.find(fs::absolute(codeFile));
+    if (adopted != adopted_.end())
+        return adopted->second;
+    return fs::path(QFile::encodeName(folder_).toStdString()) / (namePrefix(codeFile) + runName() + Suffix);
+}
+
+// Tells this run's copies from those of runs before it and of other runs at once (a
+// child process included).
+std::string RecoveryCopies::runName() const
+{
+    return std::to_string(::getpid()) + '-' + started_;
 }
 
 void RecoveryCopies::changed(model::Hardware console)
@@ -131,7 +159,22 @@ void RecoveryCopies::discard(const fs::path& codeFile)
 {
     if (folder_.isEmpty())
         return;
-    const fs::path copy = copyPathFor(codeFile);
+    remove(copyPathFor(codeFile));
+    adopted_.erase(fs::absolute(codeFile));
+}
+
+void RecoveryCopies::discardCopy(const RecoveryRecord& record)
+{
+    remove(record.copy);
+}
+
+void RecoveryCopies::adopt(const RecoveryRecord& record)
+{
+    adopted_[fs::absolute(record.codeFile)] = record.copy;
+}
+
+void RecoveryCopies::remove(const fs::path& copy)
+{
     writer_.start([copy] {
         boost::system::error_code ignored;
         fs::remove(copy, ignored);
@@ -175,56 +218,66 @@ void RecoveryCopies::writeDue()
     due_.clear();
 }
 
-std::optional<RecoveryRecord> RecoveryCopies::recordFor(const fs::path& codeFile) const
+std::vector<RecoveryRecord> RecoveryCopies::recordsFor(const fs::path& codeFile) const
 {
-    if (folder_.isEmpty())
-        return std::nullopt;
-    const fs::path copy = copyPathFor(codeFile);
-    if (!isOwnPrivateCopy(copy))
-        return std::nullopt;
-    RecoveryRecord record;
-    record.codeFile = fs::absolute(codeFile);
-    try {
-        std::size_t start = 0;
-        if (const auto found = parseHeader(readText(copy), start))
-            record = *found;
-    } catch (const std::exception&) {
-        // Kept, and reported when the user asks for the tree.
-    }
-    return record;
+    std::vector<RecoveryRecord> found = copiesStartingWith(namePrefix(codeFile), false);
+    const fs::path own = copyPathFor(codeFile);
+    found.erase(std::remove_if(found.begin(), found.end(), [&](const auto& record) { return record.copy == own; }),
+                found.end());
+    for (RecoveryRecord& record : found)
+        if (record.codeFile.empty())
+            record.codeFile = fs::absolute(codeFile);
+    return found;
 }
 
 std::vector<RecoveryRecord> RecoveryCopies::records() const
+{
+    return copiesStartingWith(std::string(), true);
+}
+
+std::vector<RecoveryRecord> RecoveryCopies::copiesStartingWith(const std::string& prefix, bool readableOnly) const
 {
     std::vector<RecoveryRecord> found;
     boost::system::error_code error;
     const fs::path folder(QFile::encodeName(folder_).toStdString());
     for (fs::directory_iterator entry(folder, error), end; !folder_.isEmpty() && !error && entry != end;
          entry.increment(error)) {
-        if (entry->path().extension() != Suffix || !isOwnPrivateCopy(entry->path()))
+        const std::string name = entry->path().filename().string();
+        std::int64_t writtenNs = 0;
+        if (name.compare(0, prefix.size(), prefix) != 0 || entry->path().extension() != Suffix
+            || !isOwnPrivateCopy(entry->path(), &writtenNs))
             continue;
+        RecoveryRecord record;
         try {
             std::size_t start = 0;
-            if (const auto record = parseHeader(readText(entry->path()), start))
-                found.push_back(*record);
+            if (const auto parsed = parseHeader(readText(entry->path()), start))
+                record = *parsed;
+            else if (readableOnly)
+                continue;
         } catch (const std::exception&) {
+            if (readableOnly)
+                continue;
         }
+        record.copy = entry->path();
+        record.writtenNs = writtenNs;
+        found.push_back(record);
     }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return a.writtenNs > b.writtenNs; });
     return found;
 }
 
-model::Node::Ptr RecoveryCopies::readTree(const fs::path& codeFile) const
+model::Node::Ptr RecoveryCopies::readTree(const RecoveryRecord& record) const
 {
-    const fs::path copy = copyPathFor(codeFile);
-    std::string text = readText(copy);
+    std::string text = readText(record.copy);
     std::size_t start = 0;
     if (!parseHeader(text, start))
-        throw model::stream_error(model::translated(model::CannotReadMessage), model::pathToUtf16(copy));
+        throw model::stream_error(model::translated(model::CannotReadMessage), model::pathToUtf16(record.copy));
     try {
         model::Node::Ptr root = model::parseCodeText(&text[start]);
         return root ? root : std::make_shared<model::Node>(model::NodeType::Root);
     } catch (model::parse_error& error) {
-        error.file = model::pathToUtf16(copy);
+        error.file = model::pathToUtf16(record.copy);
         throw;
     }
 }

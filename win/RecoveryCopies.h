@@ -10,19 +10,24 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 // What a recovery copy stands for: the code file, its console, whether it was open as
-// part of a cheats folder, and what the file held when the tree was read from it.
+// part of a cheats folder, and what the file held when the tree was read from it; and
+// the copy itself, with when it was last written.
 struct RecoveryRecord {
     boost::filesystem::path codeFile;
     model::Hardware console = 0;
     bool inFolder = true;
     std::optional<model::FileStamp> diskStamp;
+    boost::filesystem::path copy;
+    std::int64_t writtenNs = 0;
 };
 
 // A document's unsaved tree, printed on the window's thread.
@@ -37,7 +42,9 @@ struct RecoverySnapshot {
 // documents that were saved or whose changes were dropped, in the order asked. The copies
 // live in a private folder of the user's (mode 0700, each copy 0600), named by a hash of
 // the code file's whole path, so that two folders with the same file names never share
-// one.
+// one, and by the run that wrote them: a run writes only its own copy of a file, so that
+// a copy of a crashed run the user has not decided on yet is never overwritten. A copy
+// that is restored becomes the run's own.
 class RecoveryCopies : public QObject {
 public:
     static constexpr int DelayMs = 2000;
@@ -50,24 +57,38 @@ public:
     ~RecoveryCopies() override;
 
     void changed(model::Hardware console);
+    // This run's copy of the code file goes: its changes were saved or dropped.
     void discard(const boost::filesystem::path& codeFile);
+    // The copy goes: the user dropped what it holds.
+    void discardCopy(const RecoveryRecord& record);
+    // The restored copy becomes this run's copy of its code file.
+    void adopt(const RecoveryRecord& record);
     // Waits until every copy asked for is written or removed.
     void flush();
 
-    // The copy kept for a code file, if any. One that cannot be read still counts (with
-    // what is known of it): it is reported when its tree is asked for, and kept.
-    std::optional<RecoveryRecord> recordFor(const boost::filesystem::path& codeFile) const;
-    // Every record kept.
+    // The copies kept for a code file, newest first, this run's own left out. One that
+    // cannot be read still counts (with what is known of it): it is reported when its
+    // tree is asked for, and kept.
+    std::vector<RecoveryRecord> recordsFor(const boost::filesystem::path& codeFile) const;
+    // Every copy that can be read, newest first.
     std::vector<RecoveryRecord> records() const;
-    // The tree of the copy for a code file; raises the reader's exceptions, and
-    // stream_error when the copy cannot be read.
-    model::Node::Ptr readTree(const boost::filesystem::path& codeFile) const;
+    // The tree of a copy; raises the reader's exceptions, and stream_error when the copy
+    // cannot be read.
+    model::Node::Ptr readTree(const RecoveryRecord& record) const;
+    // Where this run keeps its copy of the code file.
     boost::filesystem::path copyPathFor(const boost::filesystem::path& codeFile) const;
 
 private:
     void writeDue();
+    void remove(const boost::filesystem::path& copy);
+    std::string runName() const;
+    std::string namePrefix(const boost::filesystem::path& codeFile) const;
+    // Copies of this user's in the folder whose names start with `prefix`, newest first.
+    std::vector<RecoveryRecord> copiesStartingWith(const std::string& prefix, bool readableOnly) const;
 
     QString folder_;
+    std::string started_; // names this run's copies, with the process id
+    std::map<boost::filesystem::path, boost::filesystem::path> adopted_; // code file to copy
     Snapshot snapshot_;
     QTimer timer_;
     std::set<model::Hardware> due_;

@@ -61,9 +61,10 @@ QString stateFolderUnusable(const QString& folder, bool instanceOff)
     return ui("状態フォルダ %1 がこのユーザー専用ではないため、復旧用のコピーは作られません。").arg(folder);
 }
 
-QString recoveryQuestion(const QString& file, bool changedOnDisk)
+QString recoveryQuestion(const QString& file, const QString& copyTime, bool changedOnDisk)
 {
-    QString text = ui("%1 には、前回保存されずに終了した変更が残っています。").arg(file);
+    QString text = ui("%1 には、前回保存されずに終了した変更が残っています。").arg(file)
+                   + ui("\n（コピーの日時: %1）").arg(copyTime);
     if (changedOnDisk)
         text += ui("\nこのファイルはその後、他のプログラムによって変更されています。");
     return text + ui("\n復元しますか？\n「いいえ」で変更を破棄し、「キャンセル」で後で決めます。");

@@ -168,7 +168,7 @@ QString stateFolderUnusable(const QString& folder, bool instanceOff);
 QString skippedCheat(const QString& file, const QString& reason, const QString& name);
 // How many cheats an import of RetroArch files took and left, with a line per reason.
 QString chtImportCounts(std::size_t imported, const std::array<std::size_t, model::ImportSkipCount>& skipped);
-QString recoveryQuestion(const QString& file, bool changedOnDisk);
+QString recoveryQuestion(const QString& file, const QString& copyTime, bool changedOnDisk);
 QString cannotReadRecovery(const QString& copy);
 QString fileBusy(const QString& file);
 QString overwriteChangedFile(const QString& file);

@@ -42,8 +42,13 @@ std::optional<RecoverySnapshot> Workspace::recoverySnapshot(model::Hardware cons
     if (!isModified(console) || !isOpenConsole(console))
         return std::nullopt;
     const Document& open = document(console);
-    return RecoverySnapshot{{documentPath(console), console, openMode_ == OpenMode::FolderOpen, open.diskStamp},
-                            model::codeFileText(*open.root)};
+    RecoverySnapshot snapshot;
+    snapshot.record.codeFile = documentPath(console);
+    snapshot.record.console = console;
+    snapshot.record.inFolder = openMode_ == OpenMode::FolderOpen;
+    snapshot.record.diskStamp = open.diskStamp;
+    snapshot.bytes = model::codeFileText(*open.root);
+    return snapshot;
 }
 
 void Workspace::restoreDocument(model::Hardware console, const model::Node::Ptr& root, const RecoveryRecord& record)

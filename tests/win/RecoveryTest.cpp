@@ -11,6 +11,7 @@
 
 #include <boost/filesystem/operations.hpp>
 
+#include <QFileInfo>
 #include <QTest>
 
 #include <csignal>
@@ -38,20 +39,29 @@ protected:
     {
         writeCodeFile("codes-fc.xml", "Start\n");
         openFolder();
-        prompter->dialogs = {typeAndAccept({{QStringLiteral("title"), QStringLiteral("Mine")}})};
+        copy = addGameAndCrash("Mine");
+    }
+
+    // Adds a game to what is open and crashes; the path of the copy written.
+    fs::path addGameAndCrash(const QString& title)
+    {
+        prompter->dialogs = {typeAndAccept({{QStringLiteral("title"), title}})};
         frame->runCommand(CmdAddGame);
         frame->workspace().recovery().flush();
-        copy = frame->workspace().recovery().copyPathFor(folder / "codes-fc.xml");
+        const fs::path written = frame->workspace().recovery().copyPathFor(folder / "codes-fc.xml");
         frame.reset();
         auto scripted = std::make_unique<ScriptedPrompter>();
         prompter = scripted.get();
         frame = std::make_unique<CMainFrame>(std::move(scripted));
+        return written;
     }
 
-    QString question(bool changedOnDisk) const
+    QString question(bool changedOnDisk, const fs::path& of) const
     {
         return QStringLiteral("変更の復元|") + pathText(folder / "codes-fc.xml")
-               + QStringLiteral(" には、前回保存されずに終了した変更が残っています。")
+               + QStringLiteral(" には、前回保存されずに終了した変更が残っています。\n（コピーの日時: ")
+               + QFileInfo(pathText(of)).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+               + QStringLiteral("）")
                + (changedOnDisk ? QStringLiteral("\nこのファイルはその後、他のプログラムによって変更されています。")
                                 : QString())
                + QStringLiteral("\n復元しますか？\n「いいえ」で変更を破棄し、「キャンセル」で後で決めます。");
@@ -71,7 +81,7 @@ TEST_F(RecoveryTest, ACopyIsPrivateAndRestoresAsUnsavedChanges)
 
     prompter->answers = {QMessageBox::NoButton}; // the default: restore
     openFolder();
-    EXPECT_EQ(prompter->messages, QStringList{question(false)});
+    EXPECT_EQ(prompter->messages, QStringList{question(false, copy)});
     EXPECT_EQ(outline(), "Start\nMine\n");
     EXPECT_TRUE(frame->workspace().isModified(0));
     EXPECT_FALSE(frame->action(CmdUndo)->isEnabled());
@@ -93,11 +103,42 @@ TEST_F(RecoveryTest, DiscardedCopiesGoAndLaterOnesStay)
     writeCodeFile("codes-fc.xml", "Theirs\n");
     prompter->messages.clear();
     prompter->answers = {QMessageBox::No};
+    const QString asked = question(true, copy); // before the copy goes
     openFolder();
-    EXPECT_EQ(prompter->messages, QStringList{question(true)});
+    EXPECT_EQ(prompter->messages, QStringList{asked});
     frame->workspace().recovery().flush();
     EXPECT_FALSE(fs::exists(copy));
     EXPECT_EQ(outline(), "Theirs\n");
+}
+
+// Decide later keeps a copy: the next edits go to a copy of their own, and after a second
+// crash both are offered, newest first; restoring one keeps the other.
+TEST_F(RecoveryTest, ACopyKeptForLaterSurvivesANewEditAndASecondCrash)
+{
+    crashAfterAnEdit();
+    const std::string firstBytes = readBytes(copy);
+    prompter->answers = {QMessageBox::Cancel};
+    openFolder();
+    const fs::path second = addGameAndCrash("Later");
+    EXPECT_NE(second, copy);
+    EXPECT_EQ(readBytes(copy), firstBytes);
+
+    prompter->answers = {QMessageBox::NoButton}; // the default: restore
+    openFolder();
+    EXPECT_EQ(prompter->messages, QStringList{question(false, second)});
+    EXPECT_EQ(outline(), "Start\nLater\n");
+    frame->workspace().recovery().flush();
+    EXPECT_TRUE(fs::exists(copy));
+
+    // The older one is still offered; declining the newer leads to it.
+    ASSERT_TRUE(frame->fileCommands().save());
+    frame->workspace().recovery().flush();
+    EXPECT_FALSE(fs::exists(second));
+    prompter->messages.clear();
+    prompter->answers = {QMessageBox::Yes};
+    openFolder();
+    EXPECT_EQ(prompter->messages, QStringList{question(true, copy)});
+    EXPECT_EQ(outline(), "Start\nMine\n");
 }
 
 // A copy that cannot be read is reported and kept.
