@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 // One console's code file in memory and its undo history.
 struct Document {
@@ -17,6 +18,10 @@ struct Document {
     // made there (or left the choice): the activation check does not ask again until the
     // file changes once more. A save asks anew.
     std::optional<model::FileStamp> keptOverDisk;
+    // While the document has unsaved changes: the file's bytes as the tree was read from
+    // them (when the file still held them at the first change), so that a change made on
+    // disk meanwhile can be merged with the user's.
+    std::shared_ptr<const std::string> baseBytes;
 };
 
 enum class OpenMode { NothingOpen = 0, FolderOpen = 1, FileOpen = 2 };

@@ -3,6 +3,7 @@
 #include "QtText.h"
 #include "WaitCursor.h"
 
+#include <QPushButton>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -50,6 +51,28 @@ QString quotedNames(const QStringList& names)
 void Prompter::showError(const std::exception& error)
 {
     message(QMessageBox::Critical, QString(), toQString(error.what()));
+}
+
+QMessageBox::StandardButton Prompter::ask(const QString& caption, const QString& text, const ButtonLabels& labels,
+                                          QMessageBox::StandardButton defaultButton)
+{
+    QMessageBox::StandardButtons buttons;
+    for (const auto& [button, label] : labels)
+        buttons |= button;
+    return message(QMessageBox::Question, caption, text, buttons, QString(), defaultButton);
+}
+
+QMessageBox::StandardButton WidgetPrompter::ask(const QString& caption, const QString& text, const ButtonLabels& labels,
+                                                QMessageBox::StandardButton defaultButton)
+{
+    const PromptCursor cursor;
+    QMessageBox box(QMessageBox::Question, caption.isEmpty() ? QApplication::applicationName() : caption, text,
+                    QMessageBox::NoButton, QApplication::activeWindow() ? QApplication::activeWindow() : owner_);
+    for (const auto& [button, label] : labels)
+        if (QAbstractButton* added = box.addButton(button); !label.isEmpty())
+            added->setText(label);
+    box.setDefaultButton(defaultButton);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
 QMessageBox::StandardButton WidgetPrompter::message(QMessageBox::Icon icon, const QString& caption, const QString& text,

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <exception>
+#include <map>
 
 class QDialog;
 
@@ -44,6 +45,12 @@ public:
     virtual int runDialog(QDialog& dialog) = 0;
     virtual void beep() = 0;
 
+    // A question whose buttons say what they do: the standard buttons of `labels`, each
+    // with its text (none for a button's usual text). Answers like message().
+    using ButtonLabels = std::map<QMessageBox::StandardButton, QString>;
+    virtual QMessageBox::StandardButton ask(const QString& caption, const QString& text, const ButtonLabels& labels,
+                                            QMessageBox::StandardButton defaultButton);
+
     // An exception's text as an error box without a caption.
     void showError(const std::exception& error);
 };
@@ -62,6 +69,8 @@ public:
     QString chooseSaveFile(const QString& folder, const QString& proposedName, const QString& filter) override;
     int runDialog(QDialog& dialog) override;
     void beep() override;
+    QMessageBox::StandardButton ask(const QString& caption, const QString& text, const ButtonLabels& labels,
+                                    QMessageBox::StandardButton defaultButton) override;
 
 private:
     QWidget* owner_;

@@ -100,18 +100,71 @@ QString fileBusy(const QString& file)
     return QStringLiteral("%1\n%2").arg(ui(model::LockBusyMessage), file);
 }
 
-QString overwriteChangedFile(const QString& file)
+QString changedOnBothSides(const QString& file, bool canMerge, bool saving)
 {
-    return ui("%1 は他のプログラムによって変更されています。\n上書きしますか？\n"
-              "「いいえ」を選ぶとディスク上の内容を読み込み直します。")
-        .arg(file);
+    QString text = ui("%1 は他のプログラムによって変更されています。").arg(file);
+    if (canMerge)
+        text += ui("\n「まとめる」で両方の変更を残します。");
+    text += ui("\n「読み込み直す」でディスク上の内容だけにします。");
+    if (saving)
+        text += ui("\n「上書き」でこちらの内容だけを保存します。");
+    return text;
 }
 
-QString reloadChangedFile(const QString& file)
+QString mergeButton()
 {
-    return ui("%1 は他のプログラムによって変更されています。\n"
-              "読み込み直しますか？（このファイルへの保存されていない変更は失われます）")
-        .arg(file);
+    return ui("まとめる(&M)");
+}
+
+QString overwriteButton()
+{
+    return ui("上書き(&O)");
+}
+
+QString reloadButton()
+{
+    return ui("読み込み直す(&R)");
+}
+
+QString mergeConflictsTitle()
+{
+    return ui("変更のまとめ");
+}
+
+QString mergeConflictsExplanation()
+{
+    return ui("次の項目は両方で違うように変更されています。チェックした項目はディスク上の内容を、"
+              "それ以外はこちらの内容を残します。");
+}
+
+QStringList mergeConflictsColumns()
+{
+    return {ui("項目"), ui("こちらの内容"), ui("ディスク上の内容")};
+}
+
+QString keepAllMineButton()
+{
+    return ui("すべてこちら(&A)");
+}
+
+QString takeAllTheirsButton()
+{
+    return ui("すべてディスク上(&D)");
+}
+
+QString removedSide()
+{
+    return ui("（削除）");
+}
+
+QString versionSide(const QString& version, int cheats)
+{
+    return ui("%1（コード %2 個）").arg(version).arg(cheats);
+}
+
+QString placeSide(const QString& game)
+{
+    return ui("ゲーム「%1」の下").arg(game);
 }
 
 QString createMissingFile(const QString& console)

@@ -168,11 +168,24 @@ QString stateFolderUnusable(const QString& folder, bool instanceOff);
 QString skippedCheat(const QString& file, const QString& reason, const QString& name);
 // How many cheats an import of RetroArch files took and left, with a line per reason.
 QString chtImportCounts(std::size_t imported, const std::array<std::size_t, model::ImportSkipCount>& skipped);
+// A file another program changed while the user changed it too: on a save, or when the
+// window is activated (without the choice to overwrite); merging needs the file as it was
+// read.
+QString changedOnBothSides(const QString& file, bool canMerge, bool saving);
+QString mergeButton();
+QString overwriteButton();
+QString reloadButton();
+QString mergeConflictsTitle();
+QString mergeConflictsExplanation();
+QStringList mergeConflictsColumns();
+QString keepAllMineButton();
+QString takeAllTheirsButton();
+QString removedSide();
+QString versionSide(const QString& version, int cheats);
+QString placeSide(const QString& game);
 QString recoveryQuestion(const QString& file, const QString& copyTime, bool changedOnDisk);
 QString cannotReadRecovery(const QString& copy);
 QString fileBusy(const QString& file);
-QString overwriteChangedFile(const QString& file);
-QString reloadChangedFile(const QString& file);
 QString createMissingFile(const QString& console);
 QString deleteQuestion(const QString& item);
 QString duplicateCount(int count);

@@ -4,11 +4,14 @@
 #include "CodeFileReader.h"
 #include "CodeFileWriter.h"
 #include "Exceptions.h"
+#include "FileContent.h"
+#include "MergeConflictsDialog.h"
 #include "Prompter.h"
 #include "QtText.h"
 #include "ReadError.h"
 #include "StateFolder.h"
 #include "Texts.h"
+#include "ThreeWayMerge.h"
 #include "WaitCursor.h"
 
 #include <boost/filesystem/operations.hpp>
@@ -31,10 +34,35 @@ void Workspace::setModified(model::Hardware console, bool modified)
 {
     const bool was = modified_[index(console)];
     modified_[index(console)] = modified;
+    if (modified && !was)
+        keepBaseBytes(console);
+    if (!modified && documents_[index(console)])
+        document(console).baseBytes.reset();
     if (modified)
         recovery_.changed(console);
     else if (was)
         recovery_.discard(documentPath(console));
+}
+
+// What the document stood on before the user's first change: the file's bytes when it
+// still holds what was read (the cheap way), else, while the document is unchanged, the
+// document itself printed. Without either (a change made outside the history to a file
+// changed meanwhile) there is nothing to merge with.
+void Workspace::keepBaseBytes(model::Hardware console)
+{
+    Document& changed = document(console);
+    if (changed.baseBytes || !changed.diskStamp || !changed.diskStamp->present)
+        return;
+    try {
+        const model::FileContent content = model::readFileContent(documentPath(console));
+        if (content.stamp.size == changed.diskStamp->size && content.stamp.hash == changed.diskStamp->hash) {
+            changed.baseBytes = std::make_shared<const std::string>(content.bytes.get(), content.size);
+            return;
+        }
+    } catch (const std::exception&) {
+    }
+    if (!isModified(console))
+        changed.baseBytes = std::make_shared<const std::string>(model::codeFileText(*changed.root));
 }
 
 std::optional<RecoverySnapshot> Workspace::recoverySnapshot(model::Hardware console) const
@@ -130,6 +158,11 @@ void Workspace::watchHistory(Document& document)
     document.history.notifier = [this](model::NotifyType type, const model::NotifyArg& arg) {
         emit treeChanged(type, arg);
     };
+    document.history.beforeChange = [this, &document] {
+        for (int console = 0; console < model::HardwareCount; ++console)
+            if (documents_[index(console)].get() == &document && !isModified(console))
+                keepBaseBytes(console);
+    };
 }
 
 bool Workspace::loadDocument(Document& document, const fs::path& path)
@@ -176,23 +209,20 @@ bool Workspace::createConsoleFile(model::Hardware console)
 
 // A failure is shown and leaves the file as it was. A file that another program changed
 // meanwhile is reloaded instead where the user changed nothing; otherwise the user
-// chooses: overwrite, reload, or stop (false).
+// chooses: merge both sides and write that, overwrite, reload, or stop (false).
 bool Workspace::writeDocument(model::Hardware console)
 {
     Document& written = document(console);
     if (fileChangedOnDisk(console)) {
-        const auto answer = isModified(console)
-                                ? prompter_.message(QMessageBox::Question, texts::confirmCaption(),
-                                                    texts::overwriteChangedFile(pathText(documentPath(console))),
-                                                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)
-                                : QMessageBox::No;
-        if (answer == QMessageBox::No)
-            return reloadConsole(console);
-        if (answer != QMessageBox::Yes) {
-            keepOverDiskChange(console); // decided for now: not asked again on activation
-            return false;
+        switch (isModified(console) ? askAboutDiskChange(console, true) : DiskAnswer::Reload) {
+        case DiskAnswer::Reload: return reloadConsole(console);
+        case DiskAnswer::Keep: keepOverDiskChange(console); return false;
+        case DiskAnswer::Merge:
+            if (!mergeDiskChange(console))
+                return false;
+            break;
+        case DiskAnswer::Overwrite: written.diskStamp.reset(); break; // the user's word
         }
-        written.diskStamp.reset(); // the user's word: overwrite what is there
     }
     const fs::path path = documentPath(console);
     try {
@@ -275,15 +305,73 @@ void Workspace::checkFilesOnDisk()
     for (int console = 0; console < model::HardwareCount; ++console) {
         if (!hasUndecidedDiskChange(console))
             continue;
-        if (!isModified(console)
-            || prompter_.message(QMessageBox::Question, texts::confirmCaption(),
-                                 texts::reloadChangedFile(pathText(documentPath(console))),
-                                 QMessageBox::Yes | QMessageBox::No, QString(), QMessageBox::No)
-                   == QMessageBox::Yes)
-            reloadConsole(console);
-        else
-            keepOverDiskChange(console);
+        switch (isModified(console) ? askAboutDiskChange(console, false) : DiskAnswer::Reload) {
+        case DiskAnswer::Reload: reloadConsole(console); break;
+        case DiskAnswer::Merge:
+            if (mergeDiskChange(console))
+                break;
+            [[fallthrough]];
+        default: keepOverDiskChange(console); break;
+        }
     }
+}
+
+// Merge is the default where the file as read was kept; without it, Cancel is.
+Workspace::DiskAnswer Workspace::askAboutDiskChange(model::Hardware console, bool saving)
+{
+    const bool canMerge = document(console).baseBytes != nullptr;
+    Prompter::ButtonLabels labels{{QMessageBox::No, texts::reloadButton()}, {QMessageBox::Cancel, QString()}};
+    if (canMerge)
+        labels[QMessageBox::Yes] = texts::mergeButton();
+    if (saving)
+        labels[QMessageBox::Save] = texts::overwriteButton();
+    switch (prompter_.ask(texts::confirmCaption(),
+                          texts::changedOnBothSides(pathText(documentPath(console)), canMerge, saving), labels,
+                          canMerge ? QMessageBox::Yes : QMessageBox::Cancel)) {
+    case QMessageBox::Yes: return DiskAnswer::Merge;
+    case QMessageBox::Save: return DiskAnswer::Overwrite;
+    case QMessageBox::No: return DiskAnswer::Reload;
+    default: return DiskAnswer::Keep;
+    }
+}
+
+// Both sides from the tree as it was read: what only one side changed is taken from it,
+// and the user picks a side for each item both changed. The merge is one step of the
+// undo history; the document then stands on the file as it is now.
+bool Workspace::mergeDiskChange(model::Hardware console)
+{
+    Document& ours = document(console);
+    Document theirs;
+    if (!ours.baseBytes || !loadDocument(theirs, documentPath(console)))
+        return false;
+    model::Node::Ptr base;
+    runInBackground([&] {
+        std::string text = *ours.baseBytes;
+        base = model::parseCodeText(text.data());
+    });
+    const model::ThreeWayMerge merge(base ? base : std::make_shared<model::Node>(model::NodeType::Root), theirs.root,
+                                     ours.root);
+    std::vector<bool> takeTheirs;
+    if (!merge.conflicts().empty()) {
+        CMergeConflictsDlg dialog(merge.conflicts());
+        if (prompter_.runDialog(dialog) != QDialog::Accepted)
+            return false;
+        takeTheirs = dialog.takeTheirs();
+    }
+    if (auto changes = merge.changes(takeTheirs)) {
+        try {
+            ours.history.execute(std::move(changes));
+        } catch (const std::runtime_error& error) {
+            prompter_.showError(error);
+            return false;
+        }
+    }
+    ours.diskStamp = theirs.diskStamp;
+    ours.keptOverDisk.reset();
+    ours.baseBytes.reset();
+    keepBaseBytes(console);
+    recovery_.changed(console);
+    return true;
 }
 
 bool Workspace::hasUndecidedDiskChange(model::Hardware console) const

@@ -67,7 +67,7 @@ public:
     // One question for all modified consoles: Yes saves, No drops the changes.
     bool askToSaveChanges();
     // Reloads the consoles whose files another program changed: silently where the user
-    // changed nothing, after asking where they did (keeping the document is the default).
+    // changed nothing, after asking where they did (merging both sides is the default).
     // A change the user decided about is not asked about again.
     void checkFilesOnDisk();
     // Whether the console's file changed on disk in a way the user has not decided about.
@@ -90,6 +90,10 @@ private:
     void replaceDocument(std::unique_ptr<Document>& slot, std::unique_ptr<Document> replacement);
     bool isOpenConsole(model::Hardware console) const;
     bool reloadConsole(model::Hardware console);
+    enum class DiskAnswer { Merge, Overwrite, Reload, Keep };
+    DiskAnswer askAboutDiskChange(model::Hardware console, bool saving);
+    void keepBaseBytes(model::Hardware console);
+    bool mergeDiskChange(model::Hardware console);
 
     Prompter& prompter_;
     std::array<std::unique_ptr<Document>, model::HardwareCount> documents_;

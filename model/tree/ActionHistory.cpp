@@ -4,6 +4,8 @@ namespace model {
 
 void ActionHistory::execute(std::unique_ptr<Action> action)
 {
+    if (beforeChange)
+        beforeChange();
     action->redo(*this);
     actions.erase(actions.begin() + position, actions.end());
     actions.push_back(std::move(action));
@@ -14,6 +16,8 @@ void ActionHistory::undo()
 {
     if (!canUndo())
         return;
+    if (beforeChange)
+        beforeChange();
     actions[position - 1]->undo(*this);
     --position;
 }
@@ -22,6 +26,8 @@ void ActionHistory::redo()
 {
     if (!canRedo())
         return;
+    if (beforeChange)
+        beforeChange();
     actions[position]->redo(*this);
     ++position;
 }

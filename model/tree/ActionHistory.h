@@ -3,6 +3,7 @@
 #include "Action.h"
 #include "Notify.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -28,6 +29,8 @@ public:
     void notify(NotifyType type, const NotifyArg& arg) const;
 
     NotifyFunc notifier;
+    // Called before execute, undo or redo change the tree.
+    std::function<void()> beforeChange;
     std::vector<std::unique_ptr<Action>> actions;
     unsigned int position = 0;
 };

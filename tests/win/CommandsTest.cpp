@@ -212,7 +212,7 @@ TEST_F(EditorTest, FailedSaveIsReportedAndKeepsTheDocumentModified)
     frame->runCommand(CmdAddGame);
     fs::remove(folder / "codes-fc.xml");
     fs::create_directory(folder / "codes-fc.xml");
-    prompter->answers = {QMessageBox::Yes}; // overwrite what is now on disk
+    prompter->answers = {QMessageBox::Save}; // overwrite what is now on disk
     EXPECT_FALSE(frame->fileCommands().save());
     EXPECT_EQ(
         prompter->messages.last(),

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <chrono>
 #include <functional>
@@ -21,11 +22,13 @@ using testing_support::readBytes;
 
 namespace {
 
-QString changedQuestion(const boost::filesystem::path& file)
+// The question about a file changed on both sides: on a save, or on activation.
+QString changedQuestion(const boost::filesystem::path& file, bool canMerge = true, bool saving = true)
 {
-    return QStringLiteral("確認|%1 は他のプログラムによって変更されています。\n上書きしますか？\n"
-                          "「いいえ」を選ぶとディスク上の内容を読み込み直します。")
-        .arg(pathText(file));
+    return QStringLiteral("確認|%1 は他のプログラムによって変更されています。").arg(pathText(file))
+           + (canMerge ? QStringLiteral("\n「まとめる」で両方の変更を残します。") : QString())
+           + QStringLiteral("\n「読み込み直す」でディスク上の内容だけにします。")
+           + (saving ? QStringLiteral("\n「上書き」でこちらの内容だけを保存します。") : QString());
 }
 
 } // namespace
@@ -59,7 +62,9 @@ protected:
     void typeIntoTheName() { QTest::keyClicks(frame->inputView()->nameEdit(), QStringLiteral("er")); }
 };
 
-TEST_F(DiskChangesTest, SaveAsksBeforeOverwritingAChangedFile)
+// Both sides changed: merging (the default) keeps the other program's game and the
+// user's; overwriting keeps the user's, reloading the other's; cancelling writes nothing.
+TEST_F(DiskChangesTest, SaveOfAFileChangedOnBothSidesMergesByDefault)
 {
     struct Case {
         QMessageBox::StandardButton answer;
@@ -69,8 +74,10 @@ TEST_F(DiskChangesTest, SaveAsksBeforeOverwritingAChangedFile)
     };
     const Case cases[] = {
         {QMessageBox::Cancel, false, "Theirs\n", "Start\nMine\n"},
-        {QMessageBox::Yes, true, "Start\nMine\n", "Start\nMine\n"},
+        {QMessageBox::Save, true, "Start\nMine\n", "Start\nMine\n"},
         {QMessageBox::No, true, "Theirs\n", "Theirs\n"},
+        {QMessageBox::Yes, true, "Mine\nTheirs\n", "Mine\nTheirs\n"},
+        {QMessageBox::NoButton, true, "Mine\nTheirs\n", "Mine\nTheirs\n"},
     };
     for (const Case& c : cases) {
         changeBothSides();
@@ -82,6 +89,9 @@ TEST_F(DiskChangesTest, SaveAsksBeforeOverwritingAChangedFile)
         EXPECT_EQ(outline(), c.shown) << c.answer;
         EXPECT_EQ(frame->workspace().isModified(0), !c.saved) << c.answer;
     }
+    // The merge is one step back.
+    frame->runCommand(CmdUndo);
+    EXPECT_EQ(outline(), "Start\nMine\n");
 }
 
 TEST_F(DiskChangesTest, ConsolesTheUserDidNotChangeAreReloadedNotOverwritten)
@@ -116,18 +126,15 @@ TEST_F(DiskChangesTest, ActivationReloadsUnchangedConsolesAndAsksForChangedOnes)
     prompter->dialogs = {typeAndAccept({{QStringLiteral("title"), QStringLiteral("Mine")}})};
     frame->runCommand(CmdAddGame);
     writeCodeFile("codes-fc.xml", "Later\n");
-    prompter->answers = {QMessageBox::No};
+    prompter->answers = {QMessageBox::Cancel};
     frame->fileCommands().checkFilesOnDisk();
-    EXPECT_EQ(prompter->messages,
-              QStringList{QStringLiteral("確認|%1 は他のプログラムによって変更されています。\n"
-                                         "読み込み直しますか？（このファイルへの保存されていない変更は失われます）")
-                              .arg(pathText(folder / "codes-fc.xml"))});
+    EXPECT_EQ(prompter->messages, QStringList{changedQuestion(folder / "codes-fc.xml", true, false)});
     EXPECT_EQ(outline(), "Theirs\nMine\n");
     frame->fileCommands().checkFilesOnDisk(); // kept: not asked again
     EXPECT_EQ(prompter->messages.size(), 1);
 
     changeBothSides();
-    prompter->answers = {QMessageBox::Yes};
+    prompter->answers = {QMessageBox::No};
     frame->fileCommands().checkFilesOnDisk();
     EXPECT_EQ(outline(), "Theirs\n");
     EXPECT_FALSE(frame->workspace().isModified(0));
@@ -185,44 +192,90 @@ namespace {
 
 const QString PendingQuestion = QStringLiteral("確認|入力された値が保存されていません。保存しますか？");
 
-QString reloadQuestion(const boost::filesystem::path& file)
-{
-    return QStringLiteral("確認|%1 は他のプログラムによって変更されています。\n"
-                          "読み込み直しますか？（このファイルへの保存されていない変更は失われます）")
-        .arg(pathText(file));
-}
-
 } // namespace
 
 // Typed into the pane but not applied, then the file changes on disk: with the default
-// answers (apply the input, which writes it, and overwrite the file) and a save, the typed
-// text ends up in the file.
+// answers (apply the input, which writes it, merging it with the change on disk, keeping
+// the user's side where both changed) and a save, the typed text ends up in the file
+// beside the other program's game.
 TEST_F(DiskChangesTest, TypedInputSurvivesAChangeOnDiskWithTheDefaultAnswers)
 {
     editAndChangeTheFile([this] { typeIntoTheName(); });
     prompter->answers = {QMessageBox::NoButton, QMessageBox::NoButton};
+    prompter->dialogs = {typeAndAccept({})};
     frame->fileCommands().checkFilesOnDisk();
     EXPECT_TRUE(frame->fileCommands().save());
     EXPECT_EQ(prompter->messages, (QStringList{PendingQuestion, changedQuestion(folder / "codes-fc.xml")}));
+    EXPECT_EQ(prompter->dialogTitles, QStringList{QStringLiteral("変更のまとめ")});
     EXPECT_FALSE(frame->inputView()->IsModified());
     EXPECT_EQ(readBytes(folder / "codes-fc.xml"), codeFileOf("Race\n"
                                                              "  1A2B3C4D (J)\n"
                                                              "    Speeder [Ann] = 1234:56\n"
                                                              "    Lives [Bob] = 12345678 #PAR\n"
-                                                             "Puzzle\n"
-                                                             "  22222222\n"));
+                                                             "Theirs\n"));
 }
 
-// With changes of the user's own, the activation check's question keeps the document
-// unless the user says otherwise.
-TEST_F(DiskChangesTest, TheReloadQuestionKeepsTheUsersChangesByDefault)
+// With changes of the user's own, the activation check's question merges both sides
+// unless the user says otherwise; nothing is written.
+TEST_F(DiskChangesTest, TheActivationQuestionMergesByDefault)
 {
     changeBothSides();
     prompter->messages.clear();
     prompter->answers = {QMessageBox::NoButton};
     frame->fileCommands().checkFilesOnDisk();
-    EXPECT_EQ(prompter->messages, QStringList{reloadQuestion(folder / "codes-fc.xml")});
-    EXPECT_EQ(outline(), "Start\nMine\n");
+    EXPECT_EQ(prompter->messages, QStringList{changedQuestion(folder / "codes-fc.xml", true, false)});
+    EXPECT_EQ(outline(), "Mine\nTheirs\n");
+    EXPECT_TRUE(frame->workspace().isModified(0));
+    EXPECT_EQ(readBytes(folder / "codes-fc.xml"), codeFileOf("Theirs\n"));
+    frame->fileCommands().checkFilesOnDisk(); // merged: nothing left to ask
+    EXPECT_EQ(prompter->messages.size(), 1);
+}
+
+// One cheat changed differently on both sides: the merge shows it as one row, keeping the
+// user's code unless the row is checked; the other program's new game comes either way.
+TEST_F(DiskChangesTest, AConflictOnOneCheatIsOneRowAndEachChoiceGivesItsFile)
+{
+    struct Case {
+        const char* name;
+        bool accept;
+        bool takeTheirs;
+        std::string onDisk;
+    };
+    const std::string theirs = "Race\n  1A2B3C4D (J)\n    Speed [Ann] = 1234:99\n    Lives [Bob] = 12345678 #PAR\n"
+                               "Puzzle\n  22222222\nNew\n";
+    const std::string mine = "Race\n  1A2B3C4D (J)\n    Speed [Ann] = 1234:77\n    Lives [Bob] = 12345678 #PAR\n"
+                             "Puzzle\n  22222222\nNew\n";
+    const Case cases[] = {
+        {"keep mine", true, false, mine},
+        {"take theirs", true, true, theirs},
+        {"cancel", false, false, theirs},
+    };
+    for (const Case& c : cases) {
+        writeCodeFile("codes-fc.xml", RaceFile);
+        openFolder();
+        ASSERT_TRUE(select({"Race", "CRC:1A2B3C4D (J)", "Speed [Ann]"}));
+        changeTheCode();
+        prompter->answers = {QMessageBox::No}; // apply without writing
+        QTest::mouseClick(frame->inputView()->updateButton(), Qt::LeftButton);
+        writeCodeFile("codes-fc.xml", theirs);
+        QStringList rows;
+        prompter->answers = {QMessageBox::NoButton};
+        prompter->dialogs = {[&](QDialog& dialog) {
+            auto* list = dialog.findChild<QTreeWidget*>(QStringLiteral("conflicts"));
+            for (int row = 0; row < list->topLevelItemCount(); ++row)
+                rows << QStringList{list->topLevelItem(row)->text(0), list->topLevelItem(row)->text(1),
+                                    list->topLevelItem(row)->text(2)}
+                            .join(QLatin1Char('|'));
+            if (c.takeTheirs)
+                list->topLevelItem(0)->setCheckState(0, Qt::Checked);
+            c.accept ? dialog.accept() : dialog.reject();
+        }};
+        EXPECT_EQ(frame->fileCommands().save(), c.accept) << c.name;
+        EXPECT_EQ(rows, QStringList{QStringLiteral("/Race/CRC:1A2B3C4D (J)/Speed [Ann]|Speed [Ann] = 1234:77|"
+                                                   "Speed [Ann] = 1234:99")})
+            << c.name;
+        EXPECT_EQ(readBytes(folder / "codes-fc.xml"), codeFileOf(c.onDisk)) << c.name;
+    }
 }
 
 // Whatever would replace the tree asks about the pane's input first; kept (Cancel), the
@@ -260,12 +313,12 @@ TEST_F(DiskChangesTest, EachChangeOnDiskIsAskedAboutOnce)
 {
     changeBothSides();
     prompter->messages.clear();
-    prompter->answers = {QMessageBox::No};
+    prompter->answers = {QMessageBox::Cancel};
     frame->fileCommands().checkFilesOnDisk();
     frame->fileCommands().checkFilesOnDisk();
     EXPECT_EQ(prompter->messages.size(), 1);
     writeCodeFile("codes-fc.xml", "Theirs again\n");
-    prompter->answers = {QMessageBox::No};
+    prompter->answers = {QMessageBox::Cancel};
     frame->fileCommands().checkFilesOnDisk();
     EXPECT_EQ(prompter->messages.size(), 2);
 
