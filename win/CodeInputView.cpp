@@ -98,7 +98,12 @@ void CCodeInputView::Reload()
         setFieldTexts(toQString(node_->hacker), toQString(node_->title), QString());
         setMessage(texts::codeTooLong(node_->code.size()));
     } else if (cheat) {
-        setFieldTexts(toQString(node_->hacker), toQString(node_->title), toQString(model::codeLines(node_->code)));
+        const std::string code = model::codeLines(node_->code);
+        setFieldTexts(toQString(node_->hacker), toQString(node_->title), toQString(code));
+        // A stored code that is wrong for the console (pasted from another, say) says so.
+        const auto validator = model::makeValidator(console_);
+        if (!validator->validate(code))
+            setMessage(toQString(validator->message));
     } else {
         setFieldTexts(QString(), QString(), QString());
     }

@@ -1,9 +1,12 @@
 #include "EditCommands.h"
 
 #include "Action.h"
+#include "CodeText.h"
+#include "CodeValidator.h"
 #include "Dialogs.h"
 #include "Exceptions.h"
 #include "Prompter.h"
+#include "QtText.h"
 #include "Texts.h"
 #include "TreeWalk.h"
 
@@ -148,7 +151,7 @@ CommandOutcome EditCommands::duplicate(Document& document, const model::Node::Pt
 
 // Copies `node` (possibly from another document) into `parent` at `index` (-1: at the end).
 CommandOutcome EditCommands::duplicateNode(Document& document, const model::Node::Ptr& parent, int index,
-                                           const model::Node::Ptr& node)
+                                           const model::Node::Ptr& node, model::Node::Ptr* made)
 {
     if (!parent)
         return CommandOutcome::Unchanged;
@@ -180,6 +183,8 @@ CommandOutcome EditCommands::duplicateNode(Document& document, const model::Node
         prompter_.message(QMessageBox::Information, texts::noticeCaption(), texts::duplicatedCrcNotice());
     }
     const int position = index < 0 ? static_cast<int>(parent->children().size()) : index;
+    if (made)
+        *made = copy;
     return execute(document, std::make_unique<model::AddAction>(parent, position, copy));
 }
 
@@ -189,21 +194,45 @@ void EditCommands::copy(const model::Node::Ptr& node)
         copied_ = node;
 }
 
-CommandOutcome EditCommands::paste(Document& document, const model::Node::Ptr& selected)
+CommandOutcome EditCommands::paste(Document& document, const model::Node::Ptr& selected, model::Hardware console)
 {
+    pasteReport_.clear();
     const model::Node::Ptr copied = copied_.lock();
     if (!copied || !selected) {
         prompter_.beep();
         return CommandOutcome::Unchanged;
     }
     using model::NodeType;
+    model::Node::Ptr pasted;
+    CommandOutcome outcome = CommandOutcome::Unchanged;
     if (copied->type == NodeType::Game && selected->type == NodeType::Game)
-        return duplicateNode(document, document.root, positionOf(selected) + 1, copied);
-    if (copied->type == NodeType::Cheat && selected->type == NodeType::Version)
-        return duplicateNode(document, selected, -1, copied);
-    if (copied->type == NodeType::Cheat && selected->type == NodeType::Cheat)
-        return duplicateNode(document, selected->parent().lock(), positionOf(selected) + 1, copied);
-    return CommandOutcome::Unchanged;
+        outcome = duplicateNode(document, document.root, positionOf(selected) + 1, copied, &pasted);
+    else if (copied->type == NodeType::Cheat && selected->type == NodeType::Version)
+        outcome = duplicateNode(document, selected, -1, copied, &pasted);
+    else if (copied->type == NodeType::Cheat && selected->type == NodeType::Cheat)
+        outcome = duplicateNode(document, selected->parent().lock(), positionOf(selected) + 1, copied, &pasted);
+    if (outcome == CommandOutcome::Changed)
+        reportInvalidCodes(*pasted, console);
+    return outcome;
+}
+
+// A paste from another console's document may bring codes that are wrong here: they stay,
+// as a paste keeps what it copies, but the user hears how many and where.
+void EditCommands::reportInvalidCodes(model::Node& pasted, model::Hardware console)
+{
+    QStringList paths;
+    const auto check = [&](const model::Node& node) {
+        if (node.type == model::NodeType::Cheat
+            && !model::makeValidator(console)->validate(model::codeLines(node.code)))
+            paths << toQString(node.path(model::MessagePathPartBytes));
+    };
+    check(pasted);
+    model::forEachNodeBelow(pasted, check);
+    if (paths.isEmpty())
+        return;
+    pasteReport_ = texts::invalidPastedCodes(paths.size(), ui(model::HardwareDisplayNames[console]));
+    prompter_.message(QMessageBox::Warning, texts::noticeCaption(), pasteReport_, QMessageBox::Ok,
+                      paths.join(QLatin1Char('\n')) + QLatin1Char('\n'));
 }
 
 // A failure (the cheat limit on a redo) is reported; the tree is shown afresh either way.

@@ -3,6 +3,7 @@
 #include "Action.h"
 #include "CommandOutcome.h"
 #include "Document.h"
+#include "Hardware.h"
 #include "Node.h"
 
 #include <QString>
@@ -35,8 +36,11 @@ public:
     // The tree clipboard: games and cheats only; it holds the node, not a copy of it.
     void copy(const model::Node::Ptr& node);
     // The copied node after the selected one of its kind, or into the selected version;
-    // a beep when there is nothing to paste there.
-    CommandOutcome paste(Document& document, const model::Node::Ptr& selected);
+    // a beep when there is nothing to paste there. The pasted codes are checked as codes
+    // of `console`: those that are not valid there are kept, and named in a message whose
+    // first line pasteReport() gives until the next paste.
+    CommandOutcome paste(Document& document, const model::Node::Ptr& selected, model::Hardware console);
+    const QString& pasteReport() const { return pasteReport_; }
     CommandOutcome undoOrRedo(Document& document, bool undo);
     // A dragged item dropped on a sibling: the child of `parent` at `from` goes to `to`.
     CommandOutcome move(Document& document, const model::Node::Ptr& parent, int from, int to);
@@ -47,9 +51,11 @@ private:
     bool refuseExistingCrc(const Document& document, const std::string& crc);
     CommandOutcome execute(Document& document, std::unique_ptr<model::Action> action);
     CommandOutcome duplicateNode(Document& document, const model::Node::Ptr& parent, int index,
-                                 const model::Node::Ptr& node);
+                                 const model::Node::Ptr& node, model::Node::Ptr* made = nullptr);
+    void reportInvalidCodes(model::Node& pasted, model::Hardware console);
 
     Prompter& prompter_;
     QWidget* dialogParent_;
     std::weak_ptr<model::Node> copied_;
+    QString pasteReport_;
 };

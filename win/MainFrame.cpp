@@ -370,6 +370,14 @@ void CMainFrame::undoOrRedo(bool undo)
         applyEdit(editCommands_.undoOrRedo(currentDocument(), undo));
 }
 
+// What a paste brought that is not valid here stays in the status bar too.
+void CMainFrame::pasteNode()
+{
+    applyEdit(editCommands_.paste(currentDocument(), tree_->selectedNode(), current()));
+    if (!editCommands_.pasteReport().isEmpty())
+        statusBar()->showMessage(editCommands_.pasteReport());
+}
+
 // What was imported is shown afresh.
 void CMainFrame::applyImport(CommandOutcome outcome)
 {
@@ -437,7 +445,7 @@ bool CMainFrame::handleKey(QObject* watched, QKeyEvent* event)
     else if (event->matches(QKeySequence::Copy))
         editCommands_.copy(tree_->selectedNode());
     else if (event->matches(QKeySequence::Paste))
-        applyEdit(editCommands_.paste(currentDocument(), tree_->selectedNode()));
+        pasteNode();
     else
         return false;
     return true;

@@ -85,6 +85,7 @@ private:
     void applyEdit(CommandOutcome outcome);
     void applyImport(CommandOutcome outcome);
     void deleteNode();
+    void pasteNode();
     void undoOrRedo(bool undo);
 
     std::unique_ptr<Prompter> prompter_;

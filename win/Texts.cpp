@@ -111,6 +111,11 @@ QString changedOnBothSides(const QString& file, bool canMerge, bool saving)
     return text;
 }
 
+QString invalidPastedCodes(int count, const QString& console)
+{
+    return ui("貼り付けたコードのうち %1 個は %2 のコードとして正しくありません。").arg(count).arg(console);
+}
+
 QString mergeButton()
 {
     return ui("まとめる(&M)");

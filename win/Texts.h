@@ -183,6 +183,8 @@ QString takeAllTheirsButton();
 QString removedSide();
 QString versionSide(const QString& version, int cheats);
 QString placeSide(const QString& game);
+// A paste brought codes that are not valid for the console.
+QString invalidPastedCodes(int count, const QString& console);
 QString recoveryQuestion(const QString& file, const QString& copyTime, bool changedOnDisk);
 QString cannotReadRecovery(const QString& copy);
 QString fileBusy(const QString& file);

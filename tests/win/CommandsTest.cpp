@@ -330,6 +330,32 @@ TEST_F(EditorTest, PasteOfEachKind)
     EXPECT_EQ(prompter->beeps, 2);
 }
 
+// An FC game pasted into SFC: kept, with how many of its codes are wrong there said in a
+// message and in the status bar, and in red in the pane when such a cheat is shown.
+TEST_F(EditorTest, APasteAcrossConsolesSaysWhatIsNotValidThere)
+{
+    writeCodeFile("codes-fc.xml", RaceFile);
+    writeCodeFile("codes-sfc.xml", "Super\n");
+    openFolder();
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    ASSERT_TRUE(select({"Race"}));
+    QTest::keyClick(frame->treeView(), Qt::Key_C, Qt::ControlModifier);
+    frame->runCommand(CmdConsoleFirst + 1);
+    frame->treeView()->viewport()->repaint(); // the new tree seen: keys reach it
+    ASSERT_TRUE(select({"Super"}));
+    prompter->messages.clear();
+    QTest::keyClick(frame->treeView(), Qt::Key_V, Qt::ControlModifier);
+    const QString report = QStringLiteral("貼り付けたコードのうち 2 個は "
+                                          "スーパーファミコン/Super Nintendo Entertainment System "
+                                          "のコードとして正しくありません。");
+    EXPECT_EQ(prompter->messages, (QStringList{QStringLiteral("通知|複製したCRCは「00000000」に設定されます。"),
+                                               QStringLiteral("通知|") + report}));
+    EXPECT_EQ(frame->statusBar()->currentMessage(), report);
+    ASSERT_TRUE(select({"Race", "CRC:00000000 (J)", "Speed [Ann]"}));
+    EXPECT_FALSE(frame->inputView()->messageArea()->toPlainText().isEmpty());
+}
+
 // Ctrl+S while the pane holds typed input: Save is there, the question comes first, and
 // with its default answer the typed text is applied and saved.
 TEST_F(EditorTest, SaveWithTypedInputSavesTheInput)

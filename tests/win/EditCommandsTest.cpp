@@ -63,9 +63,9 @@ TEST_F(EditCommandsTest, EachCommandSaysWhetherTheTreeChanged)
     EXPECT_EQ(at(1, 0)->crc, "00000000");
 
     commands.copy(at(0, 0, 0));
-    EXPECT_EQ(commands.paste(document, at(2)), Outcome::Unchanged); // a cheat goes into a version
+    EXPECT_EQ(commands.paste(document, at(2), 0), Outcome::Unchanged); // a cheat goes into a version
     EXPECT_EQ(prompter.beeps, 0);
-    EXPECT_EQ(commands.paste(document, at(1, 0)), Outcome::Changed);
+    EXPECT_EQ(commands.paste(document, at(1, 0), 0), Outcome::Changed);
     EXPECT_EQ(at(1, 0)->children().back()->title, "Speed (1)");
 
     prompter.answers = {QMessageBox::No, QMessageBox::Yes};
@@ -84,6 +84,26 @@ TEST_F(EditCommandsTest, PastingAGoneNodeBeeps)
     commands.copy(at(0, 0, 0));
     EXPECT_EQ(commands.remove(document, at(0, 0, 0)), Outcome::Changed);
     document.history.clear();
-    EXPECT_EQ(commands.paste(document, at(0, 0)), Outcome::Unchanged);
+    EXPECT_EQ(commands.paste(document, at(0, 0), 0), Outcome::Unchanged);
     EXPECT_EQ(prompter.beeps, 1);
+}
+
+// A paste from another console's document keeps its codes and says how many are not
+// valid for the console pasted into, and where.
+TEST_F(EditCommandsTest, APasteSaysHowManyCodesAreNotValidForTheConsole)
+{
+    document.root = testing_support::treeFromOutline("Race\n  1\n    A [x] = 1234:56\n    B [x] = 1234:57\nJump\n");
+    commands.copy(at(0));
+    EXPECT_EQ(commands.paste(document, at(1), 0), Outcome::Changed); // valid codes here
+    EXPECT_TRUE(commands.pasteReport().isEmpty());
+    const QString report =
+        QStringLiteral("貼り付けたコードのうち 2 個は スーパーファミコン/Super Nintendo Entertainment System "
+                       "のコードとして正しくありません。");
+    EXPECT_EQ(commands.paste(document, at(1), 1), Outcome::Changed);
+    EXPECT_EQ(commands.pasteReport(), report);
+    EXPECT_EQ(prompter.messages.last(), QStringLiteral("通知|") + report);
+    EXPECT_EQ(prompter.details.last(), QStringLiteral("/Race (2)/CRC:00000000/A [x]\n/Race (2)/CRC:00000000/B [x]\n"));
+    EXPECT_EQ(outline(), "Race\n  1\n    A [x] = 1234:56\n    B [x] = 1234:57\nJump\nRace (2)\n  00000000\n"
+                         "    A [x] = 1234:56\n    B [x] = 1234:57\nRace (1)\n  00000000\n"
+                         "    A [x] = 1234:56\n    B [x] = 1234:57\n");
 }

@@ -56,7 +56,17 @@ TEST_F(PaneTest, ShowsCheatsAndEmptiesForOtherNodes)
     EXPECT_TRUE(pane.messageArea()->toPlainText().isEmpty());
     EXPECT_FALSE(pane.IsModified());
 
+    // The same code shown as a code of another console is said to be wrong there.
+    pane.SetNode(cheat(0), 0);
+    EXPECT_EQ(pane.codeEdit()->toPlainText(), QStringLiteral("02000000:000000FE\n02000001:00000001"));
+    EXPECT_EQ(
+        pane.messageArea()->toPlainText(),
+        QStringLiteral("'02000000:000000FE' コードが間違っています。\n'02000001:00000001' コードが間違っています。\n"));
+    EXPECT_EQ(messageColour(pane), QColor(215, 55, 55));
+    EXPECT_FALSE(pane.IsModified());
+
     pane.SetNode(root->children()[0], Gba);
+    EXPECT_TRUE(pane.messageArea()->toPlainText().isEmpty());
     EXPECT_TRUE(pane.nameEdit()->text().isEmpty());
     EXPECT_TRUE(pane.codeEdit()->toPlainText().isEmpty());
     EXPECT_FALSE(pane.authorEdit()->isEnabled());
