@@ -52,7 +52,7 @@ bool FileCommands::openFolder(const fs::path& path)
 {
     workspace_.openFolder(model::cheatsFolderIn(path));
     emit consoleShown(current_);
-    emit opened(pathText(workspace_.folderPath()));
+    emit opened(pathText(workspace_.folderPath()), workspace_.cannotSaveInPlace());
     loadConsole(current_);
     emit documentReplaced();
     offerRecovery();
@@ -71,7 +71,7 @@ bool FileCommands::openFileAs(const fs::path& path, model::Hardware console)
     if (!workspace_.openFile(path, console))
         return false;
     current_ = console;
-    emit opened(pathText(path));
+    emit opened(pathText(path), workspace_.cannotSaveInPlace());
     emit consoleShown(current_);
     emit consoleLoaded(current_);
     emit documentReplaced();
@@ -129,7 +129,7 @@ bool FileCommands::closeAll()
         return false;
     workspace_.close();
     emit documentReplaced();
-    emit opened(QString());
+    emit opened(QString(), false);
     emit filesChanged();
     return true;
 }

@@ -58,8 +58,9 @@ signals:
     void consoleLoaded(model::Hardware console);
     // The current console's tree is another one now and is to be shown afresh.
     void documentReplaced();
-    // A folder or file was opened (its path) or everything closed (empty).
-    void opened(const QString& path);
+    // A folder or file was opened (its path, and whether it cannot be saved where it is)
+    // or everything closed (empty).
+    void opened(const QString& path, bool readOnly);
     // The console the commands act on; also after a refused switch, so that a menu item
     // marked by the click is put right.
     void consoleShown(model::Hardware console);

@@ -266,9 +266,10 @@ void CMainFrame::updateCommandStates()
     actions_->updateCommandStates(workspace_, current(), tree_->targetNode().get(), pendingInput_->exists());
 }
 
-void CMainFrame::setWindowTitleFor(const QString& path)
+void CMainFrame::setWindowTitleFor(const QString& path, bool readOnly)
 {
-    setWindowTitle(path.isEmpty() ? ApplicationTitle : path + QStringLiteral(" - ") + ApplicationTitle);
+    const QString shown = readOnly ? path + texts::readOnlyMarker() : path;
+    setWindowTitle(path.isEmpty() ? ApplicationTitle : shown + QStringLiteral(" - ") + ApplicationTitle);
 }
 
 // The pane's input and then every unsaved change are asked about; false when the user

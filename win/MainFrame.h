@@ -78,7 +78,7 @@ private:
     void onCheatEdited(const model::Node::Ptr& shown, const model::Node::Ptr& edited);
     void markModified();
     bool mayClose();
-    void setWindowTitleFor(const QString& path);
+    void setWindowTitleFor(const QString& path, bool readOnly);
     bool handleKey(QObject* watched, QKeyEvent* event);
     static bool isAltCombination(const QKeyEvent& event);
     static bool reachesFrameFromPane(const QKeyEvent& event);

@@ -111,6 +111,23 @@ QString changedOnBothSides(const QString& file, bool canMerge, bool saving)
     return text;
 }
 
+QString readOnlyMarker()
+{
+    return ui(" [読み取り専用]");
+}
+
+QString readOnlyFile(const QString& file)
+{
+    return ui("%1 は読み取り専用のため保存できません。\n「名前をつけて保存」で別の場所に保存できます。").arg(file);
+}
+
+QString readOnlyFolder(const QString& file, const QString& folder)
+{
+    return ui("%1 を保存できません。フォルダ %2 が読み取り専用のため、保存に使う一時ファイルを作れません。\n"
+              "「名前をつけて保存」で別の場所に保存できます。")
+        .arg(file, folder);
+}
+
 QString invalidPastedCodes(int count, const QString& console)
 {
     return ui("貼り付けたコードのうち %1 個は %2 のコードとして正しくありません。").arg(count).arg(console);

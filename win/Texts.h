@@ -183,6 +183,11 @@ QString takeAllTheirsButton();
 QString removedSide();
 QString versionSide(const QString& version, int cheats);
 QString placeSide(const QString& game);
+// After the path in the title bar of what cannot be saved where it is.
+QString readOnlyMarker();
+// A save refused by the file's own mode, or by its folder's.
+QString readOnlyFile(const QString& file);
+QString readOnlyFolder(const QString& file, const QString& folder);
 // A paste brought codes that are not valid for the console.
 QString invalidPastedCodes(int count, const QString& console);
 QString recoveryQuestion(const QString& file, const QString& copyTime, bool changedOnDisk);

@@ -12,6 +12,7 @@
 #include "StateFolder.h"
 #include "Texts.h"
 #include "ThreeWayMerge.h"
+#include "WriteAccess.h"
 #include "WaitCursor.h"
 
 #include <boost/filesystem/operations.hpp>
@@ -231,12 +232,32 @@ bool Workspace::writeDocument(model::Hardware console)
         prompter_.message(QMessageBox::Critical, QString(), texts::fileBusy(toQString(error.file)));
         return false;
     } catch (const model::stream_error& error) {
-        prompter_.message(QMessageBox::Critical, QString(), texts::cannotWrite(toQString(error.file), error.reason));
+        prompter_.message(QMessageBox::Critical, QString(), writeFailure(path, error));
         return false;
     }
     written.keptOverDisk.reset();
     setModified(console, false);
     return true;
+}
+
+// A file or folder that is read-only is named as such; anything else in the writer's words.
+QString Workspace::writeFailure(const fs::path& path, const model::stream_error& error)
+{
+    switch (model::writeBlockOf(path)) {
+    case model::WriteBlock::File: return texts::readOnlyFile(pathText(path));
+    case model::WriteBlock::Folder: return texts::readOnlyFolder(pathText(path), pathText(path.parent_path()));
+    case model::WriteBlock::None: break;
+    }
+    return texts::cannotWrite(toQString(error.file), error.reason);
+}
+
+bool Workspace::cannotSaveInPlace() const
+{
+    for (int console = 0; console < model::HardwareCount; ++console)
+        if ((openMode_ == OpenMode::FolderOpen || console == fileConsole_)
+            && model::writeBlockOf(documentPath(console)) != model::WriteBlock::None)
+            return true;
+    return false;
 }
 
 bool Workspace::saveAll()

@@ -15,6 +15,9 @@
 #include <memory>
 
 class Prompter;
+namespace model {
+class stream_error;
+}
 
 // What is open: a "cheats" folder or one code file, the seven console documents with
 // what is loaded and modified, and the game database; reading and writing them, and
@@ -56,6 +59,9 @@ public:
     // The open file, or the console's file in the open folder.
     boost::filesystem::path documentPath(model::Hardware console) const;
     bool consoleFileExists(model::Hardware console) const;
+    // Whether a file of what is open (any of the seven of a folder) or its folder is
+    // read-only.
+    bool cannotSaveInPlace() const;
     // Writes an empty code file for the console in the open folder; a failure is shown.
     bool createConsoleFile(model::Hardware console);
 
@@ -94,6 +100,7 @@ private:
     DiskAnswer askAboutDiskChange(model::Hardware console, bool saving);
     void keepBaseBytes(model::Hardware console);
     bool mergeDiskChange(model::Hardware console);
+    static QString writeFailure(const boost::filesystem::path& path, const model::stream_error& error);
 
     Prompter& prompter_;
     std::array<std::unique_ptr<Document>, model::HardwareCount> documents_;

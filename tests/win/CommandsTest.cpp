@@ -1,5 +1,6 @@
 #include "EditorFixture.h"
 
+#include "ChildProcess.h"
 #include "CodeEdit.h"
 #include "CodeFileWriter.h"
 #include "CommandId.h"
@@ -19,6 +20,9 @@
 #include <QToolButton>
 
 #include <boost/filesystem/operations.hpp>
+
+#include <cstdio>
+#include <sys/stat.h>
 
 namespace fs = boost::filesystem;
 using testing_support::codeFileOf;
@@ -354,6 +358,54 @@ TEST_F(EditorTest, APasteAcrossConsolesSaysWhatIsNotValidThere)
     EXPECT_EQ(frame->statusBar()->currentMessage(), report);
     ASSERT_TRUE(select({"Race", "CRC:00000000 (J)", "Speed [Ann]"}));
     EXPECT_FALSE(frame->inputView()->messageArea()->toPlainText().isEmpty());
+}
+
+// Opened by a user who may not write there: the title bar says so, and a save names what
+// is read-only, the file or its folder. (In a child that becomes another user: root may
+// write anywhere.)
+TEST_F(EditorTest, WhatCannotBeSavedWhereItIsIsMarkedAndNamed)
+{
+    struct Case {
+        const char* name;
+        mode_t folderMode;
+        mode_t fileMode;
+        QString saveMessage;
+    };
+    const QString file = pathText(folder / "codes-fc.xml");
+    const Case cases[] = {
+        {"read-only file", 0777, 0644,
+         QStringLiteral("|%1 は読み取り専用のため保存できません。\n「名前をつけて保存」で別の場所に保存できます。")
+             .arg(file)},
+        {"read-only folder", 0755, 0666,
+         QStringLiteral("|%1 を保存できません。フォルダ %2 が読み取り専用のため、保存に使う一時ファイルを作れません。\n"
+                        "「名前をつけて保存」で別の場所に保存できます。")
+             .arg(file, pathText(folder.path()))},
+    };
+    for (const Case& c : cases) {
+        writeCodeFile("codes-fc.xml", "Start\n");
+        ::chmod((folder / "codes-fc.xml").c_str(), c.fileMode);
+        ::chmod(folder.path().c_str(), c.folderMode);
+        const QString title = pathText(folder.path()) + QStringLiteral(" [読み取り専用] - Quillet");
+        const int status = testing_support::runInChild([&] {
+            if (!testing_support::becomeUser(1000, 1000))
+                return 99;
+            openFolder();
+            prompter->dialogs = {typeAndAccept({{QStringLiteral("title"), QStringLiteral("Mine")}})};
+            frame->runCommand(CmdAddGame);
+            const bool saved = frame->fileCommands().save();
+            const bool titled = frame->windowTitle() == title;
+            const bool named = prompter->messages.last() == c.saveMessage;
+            if (!titled || !named)
+                std::fprintf(stderr, "%s\n%s\n", qPrintable(frame->windowTitle()),
+                             qPrintable(prompter->messages.last()));
+            return (saved ? 1 : 0) + (titled ? 0 : 2) + (named ? 0 : 4);
+        });
+        EXPECT_EQ(status, 0) << c.name;
+        ::chmod(folder.path().c_str(), 0755);
+    }
+    // Root may write: nothing to mark.
+    openFolder();
+    EXPECT_EQ(frame->windowTitle(), pathText(folder.path()) + QStringLiteral(" - Quillet"));
 }
 
 // Ctrl+S while the pane holds typed input: Save is there, the question comes first, and
