@@ -107,25 +107,64 @@ DatCrcIndex::DatCrcIndex(const std::vector<DatGame>& games)
 void DatCrcIndex::add(const std::vector<DatGame>& games)
 {
     for (const DatGame& game : games) {
+        System& system = systems_[game.system];
         const std::string crc = boost::algorithm::to_upper_copy(game.crc, std::locale::classic());
-        exact_.emplace(game.name, crc);
+        system.exact.emplace(game.name, crc);
         std::string key = datMatchKey(game.name);
         if (key.empty())
             continue;
-        const auto [entry, inserted] = byKey_.emplace(std::move(key), crc);
-        if (!inserted && entry->second != crc)
-            entry->second.clear();
+        const auto [entry, inserted] = system.byKey.emplace(std::move(key), Keyed{game.name, crc});
+        if (!inserted && entry->second.crc != crc && entry->second.name != game.name)
+            entry->second.shared = true;
     }
 }
 
-std::string DatCrcIndex::crcOf(std::string_view name) const
+DatMatch DatCrcIndex::matchExactly(const System& system, const std::string& name)
 {
-    if (const auto exact = exact_.find(std::string(name)); exact != exact_.end())
-        return exact->second;
+    const auto found = system.exact.find(name);
+    return found == system.exact.end() ? DatMatch{} : DatMatch{DatMatch::Kind::One, found->second};
+}
+
+DatMatch DatCrcIndex::matchByKey(const System& system, const std::string& key)
+{
+    const auto found = system.byKey.find(key);
+    if (key.empty() || found == system.byKey.end())
+        return {};
+    if (found->second.shared)
+        return {DatMatch::Kind::Several, {}};
+    return {DatMatch::Kind::One, found->second.crc};
+}
+
+// One system's match after another: several systems that each give one ROM, of
+// different CRCs, match several.
+template <typename Match> DatMatch DatCrcIndex::matchEverywhere(Match match) const
+{
+    DatMatch found;
+    for (const auto& [name, system] : systems_) {
+        const DatMatch here = match(system);
+        if (here.kind == DatMatch::Kind::Several
+            || (here.kind == DatMatch::Kind::One && found.kind == DatMatch::Kind::One && here.crc != found.crc))
+            return {DatMatch::Kind::Several, {}};
+        if (here.kind == DatMatch::Kind::One)
+            found = here;
+    }
+    return found;
+}
+
+DatMatch DatCrcIndex::match(std::string_view name, std::string_view systemName) const
+{
+    const std::string exact(name);
     const std::string key = datMatchKey(name);
-    if (const auto keyed = byKey_.find(key); !key.empty() && keyed != byKey_.end())
-        return keyed->second;
-    return {};
+    if (const auto own = systems_.find(std::string(systemName)); !systemName.empty() && own != systems_.end()) {
+        if (const DatMatch found = matchExactly(own->second, exact); found.kind != DatMatch::Kind::None)
+            return found;
+        if (const DatMatch found = matchByKey(own->second, key); found.kind != DatMatch::Kind::None)
+            return found;
+    }
+    if (const DatMatch found = matchEverywhere([&](const System& system) { return matchExactly(system, exact); });
+        found.kind != DatMatch::Kind::None)
+        return found;
+    return matchEverywhere([&](const System& system) { return matchByKey(system, key); });
 }
 
 } // namespace model

@@ -2,6 +2,7 @@
 
 #include "NoIntroDat.h"
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -9,24 +10,46 @@
 
 namespace model {
 
-// Finds the ROM CRC of a game named like a RetroArch cheat file in No-Intro DAT games.
-// A name that equals a DAT name takes that game's CRC. Otherwise both names are compared
-// by their match key (see datMatchKey); a key that several DAT games with different CRCs
-// share matches nothing, so no CRC is ever guessed.
+// What a name matched in the DAT games: one ROM's CRC, none, or several ROMs (which
+// gives no CRC: a cheat on the wrong ROM is worse than none).
+struct DatMatch {
+    enum class Kind { One, None, Several };
+    Kind kind = Kind::None;
+    std::string crc; // eight hexadecimal digits, upper case, for One
+};
+
+// Finds the ROM CRC of a game named like a RetroArch cheat file in No-Intro DAT games,
+// system by system (each DAT is one system). In a system, a name that equals a DAT name
+// takes that game's CRC (the first entry of that name: one DAT may list a game's ROM
+// twice); otherwise both names are compared by their match key (see datMatchKey), and a
+// key that several differently named games of different CRCs share matches several ROMs.
+// A name is looked up in its own system first, when it has one the DATs know; then in
+// all of them, where one name found in several systems with different CRCs matches
+// several ROMs. The order in which DATs are added changes nothing.
 class DatCrcIndex {
 public:
     DatCrcIndex() = default;
     explicit DatCrcIndex(const std::vector<DatGame>& games);
 
     void add(const std::vector<DatGame>& games);
-    // The CRC (eight hexadecimal digits, upper case), or empty when none matches.
-    std::string crcOf(std::string_view name) const;
-    bool empty() const { return exact_.empty(); }
+    DatMatch match(std::string_view name, std::string_view system = {}) const;
+    bool empty() const { return systems_.empty(); }
 
 private:
-    std::unordered_map<std::string, std::string> exact_;
-    // An empty CRC marks a key shared by different ROMs.
-    std::unordered_map<std::string, std::string> byKey_;
+    struct Keyed {
+        std::string name; // the first DAT name of the key
+        std::string crc;
+        bool shared = false;
+    };
+    struct System {
+        std::unordered_map<std::string, std::string> exact;
+        std::unordered_map<std::string, Keyed> byKey;
+    };
+    static DatMatch matchExactly(const System& system, const std::string& name);
+    static DatMatch matchByKey(const System& system, const std::string& key);
+    template <typename Match> DatMatch matchEverywhere(Match match) const;
+
+    std::map<std::string, System> systems_;
 };
 
 // A name as the index compares it when it does not match exactly: trailing tags that name

@@ -15,6 +15,7 @@ const char* japaneseText(ImportSkip reason)
     case ImportSkip::NotThisConsole: return N_("この機種のコードではありません");
     case ImportSkip::NoCrc: return N_("DATにCRCがありません");
     case ImportSkip::VersionFull: return N_("バージョンのチートが上限に達しています");
+    case ImportSkip::SeveralRoms: return N_("複数のROMが一致します");
     }
     return "";
 }

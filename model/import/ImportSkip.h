@@ -11,8 +11,9 @@ enum class ImportSkip {
     NotThisConsole, // no notation of this console fits
     NoCrc, // the game is not in the DAT files
     VersionFull, // the version already holds the most cheats it may
+    SeveralRoms, // the DAT files give the game's name to ROMs of different CRCs
 };
-constexpr int ImportSkipCount = 6;
+constexpr int ImportSkipCount = 7;
 
 // Why, in our words and the user's language (both programs show them).
 const char* importSkipText(ImportSkip reason);

@@ -63,17 +63,20 @@ std::vector<DatGame> parseNoIntroDat(std::string_view text)
     std::string token;
     bool quoted = false;
     DatGame game;
+    std::string system;
     while (tokens.next(token, quoted)) {
         if (!quoted && token == "(") {
             blocks.push_back(previous);
             if (blocks.size() == 1 && previous == "game")
-                game = DatGame();
+                game = DatGame{{}, {}, system};
         } else if (!quoted && token == ")") {
             if (blocks.empty())
                 throw parse_error(UnbalancedMessage, tokens.line());
             if (blocks.size() == 1 && blocks.back() == "game" && !game.crc.empty())
                 games.push_back(game);
             blocks.pop_back();
+        } else if (blocks.size() == 1 && blocks.front() == "clrmamepro" && previous == "name" && system.empty()) {
+            system = token;
         } else if (blocks.size() == 1 && blocks.front() == "game" && previous == "name" && game.name.empty()) {
             game.name = token;
         } else if (blocks.size() == 2 && blocks.back() == "rom" && previous == "crc" && game.crc.empty()) {

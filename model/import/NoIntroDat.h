@@ -9,10 +9,12 @@
 namespace model {
 
 // A game of a No-Intro DAT file: its name and the CRC32 of its (first) ROM, as written
-// (eight hexadecimal digits).
+// (eight hexadecimal digits), and the system the DAT is for, as its header names it
+// ("Nintendo - Game Boy Color"; empty without a header).
 struct DatGame {
     std::string name;
     std::string crc;
+    std::string system = {};
 };
 
 // The games of a DAT file in clrmamepro's text form ("game ( name "..." ... rom ( ...

@@ -52,14 +52,18 @@ RetroArchImport::RetroArchImport(Hardware hardware, const DatCrcIndex& dat, std:
 {
 }
 
+// RetroArch keeps a system's cheat files in a folder named as the system's DAT names it.
 void RetroArchImport::addFile(const fs::path& file)
 {
-    add(file.string(), toUtf8(pathToUtf16(file.stem())), readRetroArchCheats(file));
+    add(file.string(), toUtf8(pathToUtf16(file.stem())), readRetroArchCheats(file),
+        toUtf8(pathToUtf16(file.parent_path().filename())));
 }
 
-void RetroArchImport::add(const std::string& file, const std::string& title, const std::vector<RetroArchCheat>& cheats)
+void RetroArchImport::add(const std::string& file, const std::string& title, const std::vector<RetroArchCheat>& cheats,
+                          const std::string& system)
 {
-    const std::string crc = dat_.crcOf(title);
+    const DatMatch match = dat_.match(title, system);
+    const std::string& crc = match.crc;
     for (const RetroArchCheat& cheat : cheats) {
         const std::string name = cheatName(cheat.description);
         const auto converted = convertRetroArchCode(hardware_, cheat.code);
@@ -67,8 +71,8 @@ void RetroArchImport::add(const std::string& file, const std::string& title, con
             skip(file, name, *reason);
             continue;
         }
-        if (crc.empty()) {
-            skip(file, name, ImportSkip::NoCrc);
+        if (match.kind != DatMatch::Kind::One) {
+            skip(file, name, match.kind == DatMatch::Kind::Several ? ImportSkip::SeveralRoms : ImportSkip::NoCrc);
             continue;
         }
         const Node::Ptr version = versionFor(crc, title);

@@ -28,7 +28,8 @@ std::string skippedCheatLine(const SkippedCheat& cheat);
 
 // Turns RetroArch cheat files of one console into a code file tree, ready to be merged.
 // Each file is a game named after the file; its version is the ROM CRC that the DAT
-// files give for that name, and files of one CRC share one version. Cheats whose code
+// files give for that name (of the system whose folder holds the file, first), and files
+// of one CRC share one version. A name that matches no ROM, or several, gives no version. Cheats whose code
 // this console cannot take, and cheats past the limit of a version, are left out and
 // listed with their reason.
 class RetroArchImport {
@@ -37,8 +38,10 @@ public:
 
     // Reads one .cht file and adds its cheats; lets the reader's errors pass.
     void addFile(const boost::filesystem::path& file);
-    // Adds the cheats of a file whose game is `title`; `file` names it in the list of skipped cheats.
-    void add(const std::string& file, const std::string& title, const std::vector<RetroArchCheat>& cheats);
+    // Adds the cheats of a file whose game is `title` of `system` (as the DATs name it;
+    // empty when not known); `file` names it in the list of skipped cheats.
+    void add(const std::string& file, const std::string& title, const std::vector<RetroArchCheat>& cheats,
+             const std::string& system = {});
     // Leaves out the new cheats that would take versions of `target` past the limit, so
     // that merging the result into `target` cannot fail on it. The last step: nothing is
     // added after it.

@@ -9,6 +9,7 @@
 #include "TestFiles.h"
 #include "TreeText.h"
 
+#include <boost/algorithm/string/case_conv.hpp>
 #include <boost/algorithm/string/split.hpp>
 #include <boost/filesystem/operations.hpp>
 
@@ -18,6 +19,7 @@
 #include <cctype>
 #include <iostream>
 #include <map>
+#include <set>
 
 namespace fs = boost::filesystem;
 using model::DatCrcIndex;
@@ -50,6 +52,16 @@ constexpr int MD = 3;
 
 } // namespace
 
+namespace {
+
+// A match as the tables below write it: the CRC, "several", or "" for none.
+std::string shown(const model::DatMatch& match)
+{
+    return match.kind == model::DatMatch::Kind::Several ? "several" : match.crc;
+}
+
+} // namespace
+
 TEST(DatCrcIndexTest, MatchesExactlyThenByKey)
 {
     const DatCrcIndex index({{"Alpha (USA)", "1a2b3c4d"},
@@ -57,10 +69,12 @@ TEST(DatCrcIndexTest, MatchesExactlyThenByKey)
                              {"Gamma (Japan) (En)", "33333333"},
                              {"Gamma (Japan) (Ja)", "44444444"},
                              {"Delta & Co (USA) (Rev 1)", "55555555"},
-                             {"Delta & Co (USA)", "66666666"}});
+                             {"Delta & Co (USA)", "66666666"},
+                             {"Twice (Japan, USA) (En)", "77777777"}, // a headered and a headerless ROM
+                             {"Twice (Japan, USA) (En)", "88888888"}});
     struct Case {
         const char* name;
-        const char* crc;
+        const char* match;
     };
     const Case cases[] = {
         {"Alpha (USA)", "1A2B3C4D"},
@@ -70,16 +84,39 @@ TEST(DatCrcIndexTest, MatchesExactlyThenByKey)
         {"Alpha, (USA)", "1A2B3C4D"},
         {"Beta _ The Quest (Europe)", "22222222"},
         {"Beta - The Quest (Europe) (GameShark)", "22222222"},
-        {"Gamma (Japan)", ""}, // two ROMs differ only by language: no guess
+        {"Gamma (Japan)", "several"}, // two ROMs differ only by language: no guess
         {"Gamma (Japan) (En)", "33333333"}, // but the exact name is not in doubt
         {"Delta _ Co (USA)", "66666666"}, // a revision is part of the ROM's name
         {"Delta & Co (USA) (Rev 2)", ""},
         {"Alpha", ""}, // the region is, too
+        {"Twice (Japan, USA)", "77777777"}, // one game listed twice: its first entry
+        {"Twice (Japan, USA) (En)", "77777777"},
         {"(Game Genie)", ""},
         {"", ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(index.crcOf(c.name), c.crc) << c.name;
+        EXPECT_EQ(shown(index.match(c.name)), c.match) << c.name;
+}
+
+// One title in the DATs of two systems: the file's own system decides, whatever the order
+// of the DATs; without one, or with a system no DAT is for, the title matches several.
+TEST(DatCrcIndexTest, ATitleOfSeveralSystemsTakesItsOwnSystemsCrc)
+{
+    const std::vector<model::DatGame> gameBoy = {{"Casper (USA)", "E67A10E1", "Nintendo - Game Boy"},
+                                                 {"Solo (USA)", "11111111", "Nintendo - Game Boy"}};
+    const std::vector<model::DatGame> color = {{"Casper (USA)", "C775D653", "Nintendo - Game Boy Color"}};
+    for (const bool colorFirst : {false, true}) {
+        DatCrcIndex index;
+        index.add(colorFirst ? color : gameBoy);
+        index.add(colorFirst ? gameBoy : color);
+        EXPECT_EQ(shown(index.match("Casper (USA)", "Nintendo - Game Boy Color")), "C775D653");
+        EXPECT_EQ(shown(index.match("Casper (USA) (GameShark)", "Nintendo - Game Boy Color")), "C775D653");
+        EXPECT_EQ(shown(index.match("Casper (USA)", "Nintendo - Game Boy")), "E67A10E1");
+        EXPECT_EQ(shown(index.match("Casper (USA)")), "several");
+        EXPECT_EQ(shown(index.match("Casper (USA)", "Cheats")), "several");
+        // A title only another system has is still found there.
+        EXPECT_EQ(shown(index.match("Solo (USA)", "Nintendo - Game Boy Color")), "11111111");
+    }
 }
 
 TEST(DatCrcIndexTest, MatchKeyKeepsLettersOfOtherScripts)
@@ -218,5 +255,59 @@ TEST(RetroArchImportTest, RealCollection)
         const double share = static_cast<double>(converted) / static_cast<double>(withCode);
         EXPECT_GT(share, folders.second) << folders.first[0];
         std::cout << folders.first[0] << ": " << converted << " of " << withCode << " cheats with a code convert\n";
+    }
+}
+
+// The real collection with the DATs of neighbouring systems given together, in either
+// order: no file gets the CRC of another system's ROM for a title its own DAT has.
+TEST(RetroArchImportTest, RealCollectionTakesNoOtherSystemsCrc)
+{
+    const fs::path realdata = fs::path(QUILLET_SOURCE_DIR) / "../shared/realdata";
+    if (!fs::is_directory(realdata))
+        GTEST_SKIP() << "no " << realdata;
+    struct Case {
+        int console;
+        const char* system;
+        std::vector<const char*> datSystems;
+    };
+    const Case cases[] = {
+        {5, "Nintendo - Game Boy Color", {"Nintendo - Game Boy", "Nintendo - Game Boy Color"}},
+        {6, "Sega - Game Gear", {"Sega - Master System - Mark III", "Sega - Game Gear", "Sega - SG-1000"}},
+    };
+    for (const Case& c : cases) {
+        std::map<std::string, std::vector<model::DatGame>> dats;
+        for (const char* system : c.datSystems)
+            dats[system] = model::readNoIntroDat(realdata / "dat" / (std::string(system) + ".dat"));
+        std::map<std::string, std::string> ownNames; // title to CRC, in the folder's own DAT
+        for (const model::DatGame& game : dats[c.system])
+            ownNames.emplace(game.name, boost::algorithm::to_upper_copy(game.crc));
+        std::set<std::string> outcomes;
+        for (const bool reversed : {false, true}) {
+            DatCrcIndex index;
+            std::vector<const char*> order = c.datSystems;
+            if (reversed)
+                std::reverse(order.begin(), order.end());
+            for (const char* system : order)
+                index.add(dats[system]);
+            RetroArchImport import(c.console, index, "x");
+            for (const fs::path& file : model::chtFilesIn({realdata / "cht" / c.system})) {
+                try {
+                    import.addFile(file);
+                } catch (const std::exception&) {
+                }
+            }
+            std::size_t checked = 0;
+            for (const model::Node::Ptr& game : import.root()->children()) {
+                const auto own = ownNames.find(game->title.str());
+                if (own == ownNames.end())
+                    continue;
+                for (const model::Node::Ptr& version : game->children())
+                    EXPECT_EQ(version->crc.str(), own->second) << game->title.str();
+                ++checked;
+            }
+            EXPECT_GT(checked, 100u) << c.system;
+            outcomes.insert(outlineOf(*import.root()));
+        }
+        EXPECT_EQ(outcomes.size(), 1u) << c.system << ": the order of the DATs changed the result";
     }
 }
