@@ -83,6 +83,8 @@ int runImportCht(const CommandLine& line, Streams& io)
             allRead = false;
         }
     }
+    for (const model::StrayLineOf& stray : import.strayLines())
+        io.err << model::strayLineWarning(stray) << "\n";
     import.fitInto(*target.root());
     const model::TreeCounts counts = model::countTree(*import.root());
     if (line.flag("--log"))

@@ -218,6 +218,8 @@ CommandOutcome ImportCommands::importRetroArchCheats(model::Hardware console, co
         prompter_.showError(error);
         return CommandOutcome::Unchanged;
     }
+    for (const model::StrayLineOf& stray : import.strayLines())
+        notes << toQString(model::strayLineWarning({fs::path(stray.file).filename().string(), stray.stray}));
     import.fitInto(*workspace_.document(console).root);
     // The details box is narrow: files go by their names.
     for (const model::SkippedCheat& cheat : import.skipped())

@@ -16,6 +16,7 @@ const char* japaneseText(ImportSkip reason)
     case ImportSkip::NoCrc: return N_("DATにCRCがありません");
     case ImportSkip::VersionFull: return N_("バージョンのチートが上限に達しています");
     case ImportSkip::SeveralRoms: return N_("複数のROMが一致します");
+    case ImportSkip::SameCode: return N_("同じコードがすでにあります");
     }
     return "";
 }

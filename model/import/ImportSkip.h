@@ -12,8 +12,9 @@ enum class ImportSkip {
     NoCrc, // the game is not in the DAT files
     VersionFull, // the version already holds the most cheats it may
     SeveralRoms, // the DAT files give the game's name to ROMs of different CRCs
+    SameCode, // a cheat of the version already has this code
 };
-constexpr int ImportSkipCount = 7;
+constexpr int ImportSkipCount = 8;
 
 // Why, in our words and the user's language (both programs show them).
 const char* importSkipText(ImportSkip reason);

@@ -57,8 +57,9 @@ std::optional<std::pair<long, std::string_view>> cheatKey(std::string_view key)
 
 } // namespace
 
-std::vector<RetroArchCheat> parseRetroArchCheats(std::string_view text)
+std::vector<RetroArchCheat> parseRetroArchCheats(std::string_view text, std::vector<StrayLine>* stray)
 {
+    std::vector<StrayLine> strayLines;
     if (text.substr(0, Utf8Mark.size()) == Utf8Mark)
         text.remove_prefix(Utf8Mark.size());
     std::map<long, RetroArchCheat> cheats;
@@ -71,11 +72,11 @@ std::vector<RetroArchCheat> parseRetroArchCheats(std::string_view text)
         if (content.empty() || content.front() == '#')
             continue;
         const std::size_t equals = content.find('=');
-        if (equals == std::string_view::npos)
-            throw parse_error(ExpectedEqualsMessage, line);
         const std::string_view name = trimmedLine(content.substr(0, equals));
-        if (name.empty())
-            throw parse_error(ExpectedKeyMessage, line);
+        if (equals == std::string_view::npos || name.empty()) {
+            strayLines.push_back({line, equals == std::string_view::npos ? ExpectedEqualsMessage : ExpectedKeyMessage});
+            continue;
+        }
         const std::string value = valueOf(content.substr(equals + 1));
         const auto key = cheatKey(name);
         if (!key)
@@ -90,6 +91,10 @@ std::vector<RetroArchCheat> parseRetroArchCheats(std::string_view text)
         else if (field == "enable")
             cheat.enabled = value == "true";
     }
+    if (!strayLines.empty() && (!stray || cheats.empty()))
+        throw parse_error(strayLines.front().message, strayLines.front().line);
+    if (stray)
+        *stray = std::move(strayLines);
     std::vector<RetroArchCheat> ordered;
     ordered.reserve(cheats.size());
     for (auto& [index, cheat] : cheats)
@@ -97,10 +102,10 @@ std::vector<RetroArchCheat> parseRetroArchCheats(std::string_view text)
     return ordered;
 }
 
-std::vector<RetroArchCheat> readRetroArchCheats(const boost::filesystem::path& path)
+std::vector<RetroArchCheat> readRetroArchCheats(const boost::filesystem::path& path, std::vector<StrayLine>* stray)
 {
-    return parseFileContent(path, [](const FileContent& content) {
-        return parseRetroArchCheats({content.bytes.get(), content.size});
+    return parseFileContent(path, [stray](const FileContent& content) {
+        return parseRetroArchCheats({content.bytes.get(), content.size}, stray);
     });
 }
 

@@ -112,7 +112,8 @@ ImportSkip reasonFor(std::string_view piece, const Notation& notation)
     return ImportSkip::NotThisConsole;
 }
 
-// The non-empty "+" pieces of a code, trimmed and upper-cased.
+// The non-empty "+" pieces of a code, trimmed and upper-cased, without the "$" some
+// files write before a GameShark code.
 std::vector<std::string> piecesOf(std::string_view code)
 {
     std::vector<std::string> pieces;
@@ -120,6 +121,8 @@ std::vector<std::string> piecesOf(std::string_view code)
         const std::size_t plus = code.find('+');
         std::string piece =
             boost::algorithm::to_upper_copy(std::string(trimmedLine(code.substr(0, plus))), std::locale::classic());
+        if (!piece.empty() && piece.front() == '$')
+            piece.erase(0, 1);
         if (!piece.empty())
             pieces.push_back(std::move(piece));
         if (plus == std::string_view::npos)
@@ -130,19 +133,48 @@ std::vector<std::string> piecesOf(std::string_view code)
 
 using Lines = std::variant<std::vector<std::string>, ImportSkip>;
 
-// One code line per piece.
+std::optional<std::string> lineOf(const std::string& piece, const Notation& notation)
+{
+    if (notation.decodesGameGenie)
+        if (auto decoded = decodeGenesisGameGenie(piece))
+            return decoded;
+    if (notation.isForeignGameGenie && notation.isForeignGameGenie(piece))
+        return std::nullopt;
+    if (const auto digits = digitsOf(piece))
+        return splitDigits(*digits, notation.splits);
+    return std::nullopt;
+}
+
+// An address and its value written as two pieces ("FF002C+1800"): one line where the
+// address piece has exactly the digits an address of the console has.
+std::optional<std::string> addressAndValue(const std::string& address, const std::string& value,
+                                           const Notation& notation)
+{
+    const auto addressDigits = digitsOf(address);
+    const auto valueDigits = digitsOf(value);
+    if (!addressDigits || !valueDigits)
+        return std::nullopt;
+    for (const DigitSplit& split : notation.splits)
+        if (split.addressDigits == addressDigits->size() && split.digits == addressDigits->size() + valueDigits->size())
+            return *addressDigits + ':' + *valueDigits;
+    return std::nullopt;
+}
+
+// One code line per piece, or per address piece and the value piece after it. A Game
+// Genie code whose halves "+" joins is a Game Genie code.
 Lines linesOfPieces(const std::vector<std::string>& pieces, const Notation& notation)
 {
     std::vector<std::string> lines;
-    for (const std::string& piece : pieces) {
-        std::optional<std::string> line;
-        if (notation.decodesGameGenie)
-            line = decodeGenesisGameGenie(piece);
-        if (!line && !(notation.isForeignGameGenie && notation.isForeignGameGenie(piece)))
-            if (const auto digits = digitsOf(piece))
-                line = splitDigits(*digits, notation.splits);
+    for (std::size_t at = 0; at < pieces.size(); ++at) {
+        std::optional<std::string> line = lineOf(pieces[at], notation);
+        if (!line && at + 1 < pieces.size()) {
+            if (notation.isForeignGameGenie && notation.isForeignGameGenie(pieces[at] + '-' + pieces[at + 1]))
+                return ImportSkip::GameGenie;
+            if ((line = addressAndValue(pieces[at], pieces[at + 1], notation)))
+                ++at;
+        }
         if (!line)
-            return reasonFor(piece, notation);
+            return reasonFor(pieces[at], notation);
         lines.push_back(std::move(*line));
     }
     return lines;

@@ -47,6 +47,11 @@ std::string skippedCheatLine(const SkippedCheat& cheat)
     return cheat.file + ": skipped: " + importSkipText(cheat.reason) + " [" + cheat.name + "]";
 }
 
+std::string strayLineWarning(const StrayLineOf& line)
+{
+    return line.file + ':' + std::to_string(line.stray.line) + ": warning: " + line.stray.message;
+}
+
 RetroArchImport::RetroArchImport(Hardware hardware, const DatCrcIndex& dat, std::string author)
     : hardware_(hardware), dat_(dat), author_(std::move(author)), root_(std::make_shared<Node>(NodeType::Root))
 {
@@ -55,8 +60,11 @@ RetroArchImport::RetroArchImport(Hardware hardware, const DatCrcIndex& dat, std:
 // RetroArch keeps a system's cheat files in a folder named as the system's DAT names it.
 void RetroArchImport::addFile(const fs::path& file)
 {
-    add(file.string(), toUtf8(pathToUtf16(file.stem())), readRetroArchCheats(file),
-        toUtf8(pathToUtf16(file.parent_path().filename())));
+    std::vector<StrayLine> stray;
+    const std::vector<RetroArchCheat> cheats = readRetroArchCheats(file, &stray);
+    for (StrayLine& line : stray)
+        strayLines_.push_back({file.string(), std::move(line)});
+    add(file.string(), toUtf8(pathToUtf16(file.stem())), cheats, toUtf8(pathToUtf16(file.parent_path().filename())));
 }
 
 void RetroArchImport::add(const std::string& file, const std::string& title, const std::vector<RetroArchCheat>& cheats,
@@ -76,6 +84,10 @@ void RetroArchImport::add(const std::string& file, const std::string& title, con
             continue;
         }
         const Node::Ptr version = versionFor(crc, title);
+        if (!codes_[version.get()].insert(std::get<ConvertedCode>(converted).code).second) {
+            skip(file, name, ImportSkip::SameCode);
+            continue;
+        }
         if (version->children().size() >= static_cast<std::size_t>(MaxCheatsPerVersion)) {
             skip(file, name, ImportSkip::VersionFull);
             continue;
@@ -95,16 +107,20 @@ void RetroArchImport::fitInto(const Node& target)
         const Node::Ptr existing = findVersionWithCrc(target, version->crc);
         if (!existing)
             return;
+        std::unordered_set<std::string> codes;
+        for (const Node::Ptr& cheat : existing->children())
+            codes.insert(cheat->code.str());
         std::size_t room = static_cast<std::size_t>(MaxCheatsPerVersion) - existing->children().size();
         for (std::size_t at = 0; at < version->children().size();) {
             const Node::Ptr& cheat = version->children()[at];
             const bool isNew = !existing->findCheat(cheat->title, cheat->hacker);
-            if (!isNew || room > 0) {
+            const bool repeats = isNew && codes.count(cheat->code.str()) > 0;
+            if (!repeats && (!isNew || room > 0)) {
                 room -= isNew ? 1 : 0;
                 ++at;
                 continue;
             }
-            skip(sourceFiles_[cheat.get()], cheat->title, ImportSkip::VersionFull);
+            skip(sourceFiles_[cheat.get()], cheat->title, repeats ? ImportSkip::SameCode : ImportSkip::VersionFull);
             version->removeChild(at);
         }
     });

@@ -10,6 +10,7 @@
 
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 #include <array>
 #include <string>
 #include <vector>
@@ -26,29 +27,41 @@ struct SkippedCheat {
 // "FILE: skipped: REASON [name]", one line of a report.
 std::string skippedCheatLine(const SkippedCheat& cheat);
 
+// A line of a .cht file left out, and the file.
+struct StrayLineOf {
+    std::string file; // as it was given
+    StrayLine stray;
+};
+
+// "FILE:LINE: warning: MESSAGE".
+std::string strayLineWarning(const StrayLineOf& line);
+
 // Turns RetroArch cheat files of one console into a code file tree, ready to be merged.
 // Each file is a game named after the file; its version is the ROM CRC that the DAT
 // files give for that name (of the system whose folder holds the file, first), and files
-// of one CRC share one version. A name that matches no ROM, or several, gives no version. Cheats whose code
+// of one CRC share one version. A name that matches no ROM, or several, gives no version;
+// a code a version already holds is not taken twice. Cheats whose code
 // this console cannot take, and cheats past the limit of a version, are left out and
 // listed with their reason.
 class RetroArchImport {
 public:
     RetroArchImport(Hardware hardware, const DatCrcIndex& dat, std::string author);
 
-    // Reads one .cht file and adds its cheats; lets the reader's errors pass.
+    // Reads one .cht file and adds its cheats; lets the reader's errors pass. Stray lines
+    // of a file that has cheats are left out with a warning.
     void addFile(const boost::filesystem::path& file);
     // Adds the cheats of a file whose game is `title` of `system` (as the DATs name it;
     // empty when not known); `file` names it in the list of skipped cheats.
     void add(const std::string& file, const std::string& title, const std::vector<RetroArchCheat>& cheats,
              const std::string& system = {});
-    // Leaves out the new cheats that would take versions of `target` past the limit, so
-    // that merging the result into `target` cannot fail on it. The last step: nothing is
-    // added after it.
+    // Leaves out the new cheats whose code a version of `target` already holds, and those
+    // that would take it past the limit, so that merging the result into `target` cannot
+    // fail on it. The last step: nothing is added after it.
     void fitInto(const Node& target);
 
     const Node::Ptr& root() const { return root_; }
     const std::vector<SkippedCheat>& skipped() const { return skipped_; }
+    const std::vector<StrayLineOf>& strayLines() const { return strayLines_; }
     // How many cheats were skipped for each reason (indexed by ImportSkip).
     std::array<std::size_t, ImportSkipCount> skippedByReason() const;
 
@@ -62,7 +75,9 @@ private:
     Node::Ptr root_;
     std::map<std::string, Node::Ptr> versions_;
     std::unordered_map<const Node*, std::string> sourceFiles_;
+    std::unordered_map<const Node*, std::unordered_set<std::string>> codes_; // of each version
     std::vector<SkippedCheat> skipped_;
+    std::vector<StrayLineOf> strayLines_;
 };
 
 // The .cht files a user named: files as they are, folders by every "*.cht" below them in

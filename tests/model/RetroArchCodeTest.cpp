@@ -75,6 +75,9 @@ TEST(RetroArchCodeTest, RewritesOnlyTheNotation)
         {GBA, "117279A985478753", "117279A9:85478753 PAR"},
         {GBA, "D0000020+0004++83000E48+1ED2", "D0000020:0004,83000E48:1ED2 CB"},
         {GB, "0108e3cb", "0108E3CB GameShark"},
+        {GB, "$01FFA0C1", "01FFA0C1 GameShark"}, // some files write a "$" before the code
+        {MD, "FF002C+1800", "FF002C:1800 Raw"}, // "+" between an address and its value
+        {SFC, "7E0DBE+05", "7E0DBE:05 Raw"},
         {FC, "007F:06", "007F:06 Raw"},
         {FC, "007F06", "007F:06 Raw"},
         {FC, "00BF0B01", "00BF0B01 PAR"},
@@ -90,6 +93,7 @@ TEST(RetroArchCodeTest, SkipsWhatItCannotTakeWithItsReason)
         {FC, "AALIOY+007F:06", "この機種のゲームジーニーコード"},
         {FC, "AEAEAE", "この機種のゲームジーニーコード"}, // only Game Genie letters: never read as hex
         {SFC, "C2DC-8405", "この機種のゲームジーニーコード"},
+        {SFC, "8FA6+3DA8", "この機種のゲームジーニーコード"}, // its halves joined by "+"
         {GB, "3EF-9FB-191", "この機種のゲームジーニーコード"},
         {MK3, "18A-837-6EA", "この機種のゲームジーニーコード"},
         {MK3, "012+9AD+F72", "この機種のゲームジーニーコード"},
@@ -102,7 +106,7 @@ TEST(RetroArchCodeTest, SkipsWhatItCannotTakeWithItsReason)
         {SFC, "820802", "この機種のコードではありません"},
         {GBA, "0000F407", "この機種のコードではありません"},
         {GBA, "0000F407+000A+0001", "この機種のコードではありません"},
-        {GB, "$0D844F04", "この機種のコードではありません"},
+        {GB, "$0D844F04+1", "この機種のコードではありません"},
         {PCE, "1f0000f:0c", "この機種のコードではありません"},
         {FC, "N/A", "この機種のコードではありません"},
     });

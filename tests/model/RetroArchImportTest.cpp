@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <iostream>
 #include <map>
 #include <set>
@@ -155,8 +156,11 @@ TEST(RetroArchImportTest, VersionsTakeAtMostTheCheatLimit)
 {
     const DatCrcIndex dat(std::vector<model::DatGame>{{"G", "11111111"}});
     std::vector<RetroArchCheat> many;
-    for (long i = 0; i < 122; ++i)
-        many.push_back({i, "c" + std::to_string(i), "7E0000:01", false});
+    for (long i = 0; i < 122; ++i) {
+        char code[16];
+        std::snprintf(code, sizeof code, "7E%04lX:01", static_cast<unsigned long>(i));
+        many.push_back({i, "c" + std::to_string(i), code, false});
+    }
 
     RetroArchImport alone(SFC, dat, "");
     alone.add("g.cht", "G", many);
@@ -172,8 +176,8 @@ TEST(RetroArchImportTest, VersionsTakeAtMostTheCheatLimit)
     RetroArchImport into(SFC, dat, "");
     into.add("g.cht", "G", {many[0], many[1], many[2], many[3], many[4]});
     into.fitInto(*target);
-    EXPECT_EQ(outlineOf(*into.root()), "G\n  11111111\n    c0 [] = 7E0000:01\n    c1 [] = 7E0000:01\n"
-                                       "    c2 [] = 7E0000:01\n");
+    EXPECT_EQ(outlineOf(*into.root()), "G\n  11111111\n    c0 [] = 7E0000:01\n    c1 [] = 7E0001:01\n"
+                                       "    c2 [] = 7E0002:01\n");
     EXPECT_EQ(skippedList(into), "g.cht: skipped: バージョンのチートが上限に達しています [c3]\ng.cht: skipped: "
                                  "バージョンのチートが上限に達しています [c4]\n");
 
@@ -183,6 +187,27 @@ TEST(RetroArchImportTest, VersionsTakeAtMostTheCheatLimit)
     full->children()[0]->children()[0]->crc = "11111111";
     nothingFits.fitInto(*full);
     EXPECT_TRUE(nothingFits.root()->children().empty());
+}
+
+// A code a version already holds is not taken again, from another file of the same
+// ROM or from the target, and does not count against the limit.
+TEST(RetroArchImportTest, NoCodeTwiceInAVersion)
+{
+    const DatCrcIndex dat(std::vector<model::DatGame>{{"Race (USA)", "11111111"}});
+    RetroArchImport import(SFC, dat, "");
+    import.add("race.cht", "Race (USA)", cheats({{"Speed", "7E0000:01"}, { "Lives", "7E0001:09" }}));
+    import.add("race-ar.cht", "Race (USA) (Action Replay)", cheats({{"Fast", "7e000001"}, { "Jump", "7E0002:01" }}));
+    const auto target = treeFromOutline("Race (USA)\n  11111111\n    Old [] = 7E0001:09\n    Lives [] = 7E0001:09\n");
+    import.fitInto(*target);
+    EXPECT_EQ(outlineOf(*import.root()), "Race (USA)\n  11111111\n    Speed [] = 7E0000:01\n"
+                                         "    Lives [] = 7E0001:09\n    Jump [] = 7E0002:01\n");
+    EXPECT_EQ(skippedList(import), "race-ar.cht: skipped: 同じコードがすでにあります [Fast]\n");
+    const auto repeated = treeFromOutline("Race (USA)\n  11111111\n    Other [] = 7E0002:01\n");
+    RetroArchImport again(SFC, dat, "");
+    again.add("race.cht", "Race (USA)", cheats({{"Jump", "7E0002:01"}}));
+    again.fitInto(*repeated);
+    EXPECT_TRUE(again.root()->children().empty());
+    EXPECT_EQ(skippedList(again), "race.cht: skipped: 同じコードがすでにあります [Jump]\n");
 }
 
 TEST(RetroArchImportTest, FoldersGiveTheirChtFilesInPathOrder)

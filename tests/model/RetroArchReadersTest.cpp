@@ -3,8 +3,10 @@
 #include "NoIntroDat.h"
 #include "ParseErrors.h"
 #include "RetroArchCheats.h"
+#include "RetroArchImport.h"
 #include "TestFiles.h"
 #include "Thrown.h"
+#include "TreeWalk.h"
 #include "Utf.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +68,32 @@ TEST(RetroArchReadersTest, MalformedCheatFilesNameTheLine)
     const auto error = thrown<model::parse_error>([&] { model::readRetroArchCheats(dir / "bad.cht"); });
     ASSERT_TRUE(error);
     EXPECT_EQ(error->file, model::pathToUtf16(dir / "bad.cht"));
+}
+
+// A stray line in a file of cheats (a description broken by a raw line feed) is left out
+// with its line; the rest of the file stands. The import says so as a warning.
+TEST(RetroArchReadersTest, AStrayLineDropsThatLineOnly)
+{
+    const std::string text = "cheats = 2\ncheat0_desc = \"Speed\ncontinued\"\ncheat0_code = \"7E0000:01\"\n"
+                             "cheat1_desc = \"Lives\"\ncheat1_code = \"7E0001:02\"\n";
+    std::vector<model::StrayLine> stray;
+    const auto cheats = model::parseRetroArchCheats(text, &stray);
+    ASSERT_EQ(cheats.size(), 2u);
+    EXPECT_EQ(cheats[0].description, "Speed");
+    EXPECT_EQ(cheats[1].code, "7E0001:02");
+    ASSERT_EQ(stray.size(), 1u);
+    EXPECT_EQ(stray[0].line, 3);
+    EXPECT_EQ(stray[0].message, "expected '='");
+
+    testing_support::TempDir dir;
+    testing_support::writeBytes(dir / "Race (USA).cht", text);
+    const model::DatCrcIndex dat(std::vector<model::DatGame>{{"Race (USA)", "11111111"}});
+    model::RetroArchImport import(1, dat, "");
+    import.addFile(dir / "Race (USA).cht");
+    ASSERT_EQ(import.strayLines().size(), 1u);
+    EXPECT_EQ(model::strayLineWarning(import.strayLines()[0]),
+              (dir / "Race (USA).cht").string() + ":3: warning: expected '='");
+    EXPECT_EQ(model::countTree(*import.root()).cheats, 2u);
 }
 
 TEST(RetroArchReadersTest, DatFilesGiveEachGamesRomCrc)

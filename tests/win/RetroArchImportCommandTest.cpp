@@ -49,12 +49,14 @@ TEST_F(RetroArchImportTest, ImportsIntoTheCurrentDocumentWithTheSkippedCheatsInT
         QStringLiteral("インポートの確認|'%1'の内容を「ファミコン/Nintendo Entertainment System」にインポートします。")
             .arg(path("cht")));
     EXPECT_EQ(prompter->messages.at(1), QStringLiteral("インポート|2個の項目を追加、0個の項目を更新しました。\n"
-                                                       "2個のチートをインポートし、2個をスキップしました。\n"
+                                                       "2個のチートをインポートし、3個をスキップしました。\n"
+                                                       "コードがありません: 1個\n"
                                                        "この機種のゲームジーニーコード: 1個\n"
                                                        "DATにCRCがありません: 1個"));
-    // Files go by their names in the narrow details box.
+    // Files go by their names in the narrow details box; a stray line drops that line.
     EXPECT_EQ(prompter->details.at(1),
-              QStringLiteral("Broken.cht:2: error: expected '='\n"
+              QStringLiteral("Broken.cht:2: warning: expected '='\n"
+                             "Broken.cht: コードがありません [Open]\n"
                              "Other (USA).cht: DATにCRCがありません [Lost]\n"
                              "Race (Japan) (Game Genie).cht: この機種のゲームジーニーコード [Fly]\n"
                              "/Race/CRC:1A2B3C4D (J)/Speed [] Added.\n"
