@@ -122,7 +122,7 @@ void DatCrcIndex::add(const std::vector<DatGame>& games)
 DatMatch DatCrcIndex::matchExactly(const System& system, const std::string& name)
 {
     const auto found = system.exact.find(name);
-    return found == system.exact.end() ? DatMatch{} : DatMatch{DatMatch::Kind::One, found->second};
+    return found == system.exact.end() ? DatMatch{} : DatMatch{DatMatch::Kind::One, found->second, name};
 }
 
 DatMatch DatCrcIndex::matchByKey(const System& system, const std::string& key)
@@ -131,8 +131,8 @@ DatMatch DatCrcIndex::matchByKey(const System& system, const std::string& key)
     if (key.empty() || found == system.byKey.end())
         return {};
     if (found->second.shared)
-        return {DatMatch::Kind::Several, {}};
-    return {DatMatch::Kind::One, found->second.crc};
+        return {DatMatch::Kind::Several, {}, {}};
+    return {DatMatch::Kind::One, found->second.crc, found->second.name};
 }
 
 // One system's match after another: several systems that each give one ROM, of
@@ -144,7 +144,7 @@ template <typename Match> DatMatch DatCrcIndex::matchEverywhere(Match match) con
         const DatMatch here = match(system);
         if (here.kind == DatMatch::Kind::Several
             || (here.kind == DatMatch::Kind::One && found.kind == DatMatch::Kind::One && here.crc != found.crc))
-            return {DatMatch::Kind::Several, {}};
+            return {DatMatch::Kind::Several, {}, {}};
         if (here.kind == DatMatch::Kind::One)
             found = here;
     }

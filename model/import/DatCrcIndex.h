@@ -16,6 +16,7 @@ struct DatMatch {
     enum class Kind { One, None, Several };
     Kind kind = Kind::None;
     std::string crc; // eight hexadecimal digits, upper case, for One
+    std::string name; // the DAT's name of that ROM, for One
 };
 
 // Finds the ROM CRC of a game named like a RetroArch cheat file in No-Intro DAT games,

@@ -83,7 +83,7 @@ void RetroArchImport::add(const std::string& file, const std::string& title, con
             skip(file, name, match.kind == DatMatch::Kind::Several ? ImportSkip::SeveralRoms : ImportSkip::NoCrc);
             continue;
         }
-        const Node::Ptr version = versionFor(crc, title);
+        const Node::Ptr version = versionFor(crc, match.name);
         if (!codes_[version.get()].insert(std::get<ConvertedCode>(converted).code).second) {
             skip(file, name, ImportSkip::SameCode);
             continue;

@@ -60,14 +60,14 @@ TEST(ImportChtCommandTest, CreatesTheTargetAndReportsWhatItSkipped)
                               + cht
                               + "Unknown (USA).cht: skipped: DATにCRCがありません [Lost]\n"
                                 "/Fly (Japan) Added.\n"
-                                "/Race (USA) (Action Replay) Added.\n"
+                                "/Race (USA) Added.\n"
                                 "1 skipped: この機種のゲームジーニーコード\n"
                                 "1 skipped: DATにCRCがありません\n"
                                 "2 games, 2 versions, 3 cheats imported, 2 skipped\n");
     EXPECT_EQ(readBytes(target), testing_support::codeFileOf("Fly (Japan)\n"
                                                              "  22222222\n"
                                                              "    Wings [Ann] = 7E0002:01,7E0003:02\n"
-                                                             "Race (USA) (Action Replay)\n"
+                                                             "Race (USA)\n"
                                                              "  1A2B3C4D\n"
                                                              "    Speed [Ann] = 7E0000:FF\n"
                                                              "    Lives [Ann] = 7E0001:09\n"));

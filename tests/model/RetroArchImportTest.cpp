@@ -189,6 +189,15 @@ TEST(RetroArchImportTest, VersionsTakeAtMostTheCheatLimit)
     EXPECT_TRUE(nothingFits.root()->children().empty());
 }
 
+// A game is titled as the DAT names its ROM, without the file's device tags.
+TEST(RetroArchImportTest, GamesAreTitledByTheDat)
+{
+    const DatCrcIndex dat(std::vector<model::DatGame>{{"Race (USA) (En)", "11111111"}});
+    RetroArchImport import(SFC, dat, "");
+    import.add("race-gs.cht", "Race (USA) (GameShark)", cheats({{ "Speed", "7E0000:01" }}));
+    EXPECT_EQ(outlineOf(*import.root()), "Race (USA) (En)\n  11111111\n    Speed [] = 7E0000:01\n");
+}
+
 // A code a version already holds is not taken again, from another file of the same
 // ROM or from the target, and does not count against the limit.
 TEST(RetroArchImportTest, NoCodeTwiceInAVersion)
