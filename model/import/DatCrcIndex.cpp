@@ -2,7 +2,9 @@
 
 #include <boost/algorithm/string/case_conv.hpp>
 
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <cctype>
 #include <locale>
 
@@ -110,6 +112,11 @@ void DatCrcIndex::add(const std::vector<DatGame>& games)
         System& system = systems_[game.system];
         const std::string crc = boost::algorithm::to_upper_copy(game.crc, std::locale::classic());
         system.exact.emplace(game.name, crc);
+        if (auto regioned = regionedName(game.name)) {
+            std::vector<Regional>& same = system.byRegion[regioned->key];
+            if (std::none_of(same.begin(), same.end(), [&](const Regional& known) { return known.name == game.name; }))
+                same.push_back({std::move(regioned->regions), game.name, crc});
+        }
         std::string key = datMatchKey(game.name);
         if (key.empty())
             continue;
@@ -135,6 +142,24 @@ DatMatch DatCrcIndex::matchByKey(const System& system, const std::string& key)
     return {DatMatch::Kind::One, found->second.crc, found->second.name};
 }
 
+DatMatch DatCrcIndex::matchByRegion(const System& system, const std::optional<RegionedName>& name)
+{
+    if (!name)
+        return {};
+    const auto same = system.byRegion.find(name->key);
+    if (same == system.byRegion.end())
+        return {};
+    DatMatch found;
+    for (const Regional& rom : same->second) {
+        if (!std::includes(rom.regions.begin(), rom.regions.end(), name->regions.begin(), name->regions.end()))
+            continue;
+        if (found.kind == DatMatch::Kind::One)
+            return {DatMatch::Kind::Several, {}, {}};
+        found = {DatMatch::Kind::One, rom.crc, rom.name};
+    }
+    return found;
+}
+
 // One system's match after another: several systems that each give one ROM, of
 // different CRCs, match several.
 template <typename Match> DatMatch DatCrcIndex::matchEverywhere(Match match) const
@@ -151,20 +176,26 @@ template <typename Match> DatMatch DatCrcIndex::matchEverywhere(Match match) con
     return found;
 }
 
+// Every rule in the name's own system, then every rule in all of them.
 DatMatch DatCrcIndex::match(std::string_view name, std::string_view systemName) const
 {
     const std::string exact(name);
     const std::string key = datMatchKey(name);
-    if (const auto own = systems_.find(std::string(systemName)); !systemName.empty() && own != systems_.end()) {
-        if (const DatMatch found = matchExactly(own->second, exact); found.kind != DatMatch::Kind::None)
+    const std::optional<RegionedName> regioned = regionedName(name);
+    const auto own = systemName.empty() ? systems_.end() : systems_.find(std::string(systemName));
+    const std::function<DatMatch(const System&)> rules[] = {
+        [&](const System& system) { return matchExactly(system, exact); },
+        [&](const System& system) { return matchByKey(system, key); },
+        [&](const System& system) { return matchByRegion(system, regioned); },
+    };
+    if (own != systems_.end())
+        for (const auto& rule : rules)
+            if (const DatMatch found = rule(own->second); found.kind != DatMatch::Kind::None)
+                return found;
+    for (const auto& rule : rules)
+        if (const DatMatch found = matchEverywhere(rule); found.kind != DatMatch::Kind::None)
             return found;
-        if (const DatMatch found = matchByKey(own->second, key); found.kind != DatMatch::Kind::None)
-            return found;
-    }
-    if (const DatMatch found = matchEverywhere([&](const System& system) { return matchExactly(system, exact); });
-        found.kind != DatMatch::Kind::None)
-        return found;
-    return matchEverywhere([&](const System& system) { return matchByKey(system, key); });
+    return {};
 }
 
 } // namespace model

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "NoIntroDat.h"
+#include "RegionedName.h"
 
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -23,7 +26,10 @@ struct DatMatch {
 // system by system (each DAT is one system). In a system, a name that equals a DAT name
 // takes that game's CRC (the first entry of that name: one DAT may list a game's ROM
 // twice); otherwise both names are compared by their match key (see datMatchKey), and a
-// key that several differently named games of different CRCs share matches several ROMs.
+// key that several differently named games of different CRCs share matches several ROMs;
+// otherwise by region: the ROMs of the same title and tags (see RegionedName) whose
+// region tag lists every region of the name ("Bonanza Bros. (Europe)" is
+// "Bonanza Bros. (Europe, Brazil) (En)"). The first rule that finds anything decides.
 // A name is looked up in its own system first, when it has one the DATs know; then in
 // all of them, where one name found in several systems with different CRCs matches
 // several ROMs. The order in which DATs are added changes nothing.
@@ -42,12 +48,19 @@ private:
         std::string crc;
         bool shared = false;
     };
+    struct Regional {
+        std::set<std::string> regions;
+        std::string name;
+        std::string crc;
+    };
     struct System {
         std::unordered_map<std::string, std::string> exact;
         std::unordered_map<std::string, Keyed> byKey;
+        std::unordered_map<std::string, std::vector<Regional>> byRegion;
     };
     static DatMatch matchExactly(const System& system, const std::string& name);
     static DatMatch matchByKey(const System& system, const std::string& key);
+    static DatMatch matchByRegion(const System& system, const std::optional<RegionedName>& name);
     template <typename Match> DatMatch matchEverywhere(Match match) const;
 
     std::map<std::string, System> systems_;

@@ -38,8 +38,8 @@ std::string strayLineWarning(const StrayLineOf& line);
 
 // Turns RetroArch cheat files of one console into a code file tree, ready to be merged.
 // Each file names a game; its version is the ROM CRC that the DAT files give for that
-// name, in a game titled as the DAT names that ROM (without the file's device tags) (of the system whose folder holds the file, first), and files
-// of one CRC share one version. A name that matches no ROM, or several, gives no version;
+// name, in a game titled as the DAT names that ROM (without the file's device tags) (of the system whose folder holds
+// the file, first), and files of one CRC share one version. A name that matches no ROM, or several, gives no version;
 // a code a version already holds is not taken twice. Cheats whose code
 // this console cannot take, and cheats past the limit of a version, are left out and
 // listed with their reason.

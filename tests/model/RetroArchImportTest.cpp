@@ -72,7 +72,14 @@ TEST(DatCrcIndexTest, MatchesExactlyThenByKey)
                              {"Delta & Co (USA) (Rev 1)", "55555555"},
                              {"Delta & Co (USA)", "66666666"},
                              {"Twice (Japan, USA) (En)", "77777777"}, // a headered and a headerless ROM
-                             {"Twice (Japan, USA) (En)", "88888888"}});
+                             {"Twice (Japan, USA) (En)", "88888888"},
+                             {"Bonanza Bros. (Europe, Brazil) (En)", "AAAA0001"},
+                             {"Bonanza Bros. (Japan)", "AAAA0002"},
+                             {"Legends (USA, Europe) (SGB Enhanced)", "AAAA0003"},
+                             {"Duo (USA)", "AAAA0004"},
+                             {"Duo (USA, Europe)", "AAAA0005"},
+                             {"Revised (USA, Europe) (Rev 1)", "AAAA0006"},
+                             {"Pika (Germany) (CGB+SGB Enhanced)", "AAAA0007"}});
     struct Case {
         const char* name;
         const char* match;
@@ -92,6 +99,16 @@ TEST(DatCrcIndexTest, MatchesExactlyThenByKey)
         {"Alpha", ""}, // the region is, too
         {"Twice (Japan, USA)", "77777777"}, // one game listed twice: its first entry
         {"Twice (Japan, USA) (En)", "77777777"},
+        // By region: the one ROM of the title and tags whose regions hold all of the name's.
+        {"Bonanza Bros. (Europe)", "AAAA0001"},
+        {"Bonanza Bros. (Europe) (GameShark)", "AAAA0001"},
+        {"Bonanza Bros. (World)", ""},
+        {"Legends (USA, Europe)", "AAAA0003"},
+        {"Duo (Europe)", "AAAA0005"},
+        {"Duo (USA)", "AAAA0004"}, // the exact name first
+        {"Revised (Europe) (Rev 1)", "AAAA0006"},
+        {"Revised (Europe)", ""}, // not the same revision
+        {"Pika (Germany) (GBC,SGB Enhanced)", "AAAA0007"},
         {"(Game Genie)", ""},
         {"", ""},
     };
