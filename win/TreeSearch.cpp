@@ -11,9 +11,11 @@ std::string asciiLower(const std::string& text)
     return boost::algorithm::to_lower_copy(text, std::locale::classic());
 }
 
+// The label, and a cheat's code too (as stored: its lines joined by ",").
 bool labelContains(const model::Node& node, const std::string& query)
 {
-    return asciiLower(node.displayText()).find(query) != std::string::npos;
+    return asciiLower(node.displayText()).find(query) != std::string::npos
+           || (node.type == model::NodeType::Cheat && asciiLower(node.code.str()).find(query) != std::string::npos);
 }
 
 void collectMatches(const model::Node& node, const std::string& query, std::vector<std::weak_ptr<model::Node>>& matches)

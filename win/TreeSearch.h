@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-// Find and find next over a tree: every item whose label contains the text, in tree order,
-// collapsed items included; letters A to Z match either case, other letters as they are.
+// Find and find next over a tree: every item whose label (or, for a cheat, code) contains
+// the text, in tree order, collapsed items included; letters A to Z match either case,
+// other letters as they are.
 class TreeSearch {
 public:
     // The node to show for `text` in the tree under `root`: the first match of a text not

@@ -30,6 +30,16 @@ TEST(TreeSearchTest, StepsThroughTheMatchesAndWraps)
     EXPECT_EQ(search.text(), "");
 }
 
+// A cheat's code is searched too: a fragment of it that is in no label finds the cheat.
+TEST(TreeSearchTest, FindsCodesToo)
+{
+    const model::Node::Ptr root =
+        testing_support::treeFromOutline("Race\n  7E0DBE01\n    Speed [x] = 7E0dbe:05\n    Lives [x] = 7E0001:09\n");
+    TreeSearch search;
+    EXPECT_EQ(labelOf(search.next("0DBE:0", *root)), "Speed [x]");
+    EXPECT_EQ(labelOf(search.next("0dbe", *root)), "CRC:7E0DBE01");
+}
+
 // When the tree changed so that the next match is gone or matches no more, the search
 // starts again from the top; a new text always does.
 TEST(TreeSearchTest, ATreeThatChangedIsSearchedAgain)
