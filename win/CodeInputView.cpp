@@ -185,14 +185,14 @@ void CCodeInputView::setMessage(const QString& message)
     messageArea_->setPlainText(message);
 }
 
-void CCodeInputView::focusFirstField()
+bool CCodeInputView::focusFirstField()
 {
     for (QWidget* field :
          {static_cast<QWidget*>(authorEdit_), static_cast<QWidget*>(nameEdit_), static_cast<QWidget*>(codeEdit_)}) {
         if (field->isEnabled()) {
             field->setFocus(Qt::OtherFocusReason);
-            return;
+            return true;
         }
     }
-    setFocus(Qt::OtherFocusReason);
+    return false;
 }

@@ -39,8 +39,8 @@ public:
     ValidationResult Apply();
     bool IsModified() const { return modified_; }
     const model::Node::Ptr& node() const { return node_; }
-    // The first field that takes input, or the pane itself when none does.
-    void focusFirstField();
+    // The first field that takes input; false when none does (no cheat is shown).
+    bool focusFirstField();
 
     QLineEdit* authorEdit() const { return authorEdit_; }
     QLineEdit* nameEdit() const { return nameEdit_; }

@@ -21,6 +21,9 @@ enum CommandId : int {
     CmdDuplicate = 32805,
     CmdEdit = 32815,
     CmdDelete = 4098,
+    CmdMoveUp = 4354,
+    CmdMoveDown = 4355,
+    CmdSortGames = 4356,
     CmdFind = 57636,
     CmdFindNext = 57640,
     CmdConsoleFirst = 32792, // 32792 + console index, up to 32798

@@ -44,6 +44,9 @@ const std::vector<CommandInfo>& commandTable()
         {CmdDuplicate, N_("複製(&C)\tCtrl+D"), QKeySequence(QStringLiteral("Ctrl+D")), N_("選択項目を複製\n複製")},
         {CmdEdit, N_("編集(&E)\tF2"), QKeySequence(QStringLiteral("F2")), N_("項目を編集\n編集")},
         {CmdDelete, N_("削除(&D)\tDel"), {}, N_("選択している項目を削除\n削除"), "delete"},
+        {CmdMoveUp, N_("上へ移動(&P)\tAlt+Shift+Up"), {}, N_("選択している項目を一つ上へ移動\n上へ移動")},
+        {CmdMoveDown, N_("下へ移動(&M)\tAlt+Shift+Down"), {}, N_("選択している項目を一つ下へ移動\n下へ移動")},
+        {CmdSortGames, N_("ゲームを名前順に並べ替え(&T)"), {}, N_("このゲーム機のゲームを名前順に並べ替え")},
         {CmdFind, N_("検索(&F)\tCtrl+F"), {}, N_("指定した文字列の検索\n検索")},
         {CmdFindNext, N_("次を検索(&N)\tF3"), QKeySequence(QStringLiteral("F3")),
          N_("直前に行った動作を繰り返す\n繰り返し")},
@@ -70,8 +73,9 @@ const std::vector<int> FileMenu = {CmdOpen,
                                    CmdAddDatabase,
                                    0,
                                    CmdExit};
-const std::vector<int> EditMenu = {CmdUndo,      CmdRedo, 0,         CmdAddGame, CmdAddCrc, CmdAddCode, 0,
-                                   CmdDuplicate, CmdEdit, CmdDelete, 0,          CmdFind,   CmdFindNext};
+const std::vector<int> EditMenu = {CmdUndo,     CmdRedo,      0,       CmdAddGame, CmdAddCrc,  CmdAddCode,
+                                   0,           CmdDuplicate, CmdEdit, CmdDelete,  0,          CmdMoveUp,
+                                   CmdMoveDown, CmdSortGames, 0,       CmdFind,    CmdFindNext};
 const std::vector<int> ViewMenu = {CmdExpandAll, CmdCollapseAll, 0, CmdToggleToolBar, CmdToggleStatusBar};
 const std::vector<int> HelpMenu = {CmdAbout};
 const std::vector<int> ToolBarButtons = {CmdOpen,   CmdSave,    0, CmdImportCodeFile, 0, CmdAddGame,
@@ -85,6 +89,9 @@ const std::vector<std::pair<int, const char*>> TreeContextMenu = {
     {0, nullptr},
     {CmdEdit, N_("編集(&E)")},
     {CmdDelete, N_("削除(&D)")},
+    {0, nullptr},
+    {CmdMoveUp, N_("上へ移動(&P)")},
+    {CmdMoveDown, N_("下へ移動(&M)")},
     {0, nullptr},
     {CmdExpandAll, N_("すべて展開(&X)")},
     {CmdCollapseAll, N_("すべて折りたたむ(&O)")},

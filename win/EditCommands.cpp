@@ -8,7 +8,13 @@
 #include "Prompter.h"
 #include "QtText.h"
 #include "Texts.h"
+#include "Translation.h"
 #include "TreeWalk.h"
+
+#include <QCollator>
+#include <QLocale>
+
+#include <algorithm>
 
 namespace {
 
@@ -52,6 +58,47 @@ CommandOutcome EditCommands::execute(Document& document, std::unique_ptr<model::
 CommandOutcome EditCommands::move(Document& document, const model::Node::Ptr& parent, int from, int to)
 {
     return execute(document, std::make_unique<model::MoveAction>(parent, from, to));
+}
+
+CommandOutcome EditCommands::moveBy(Document& document, const model::Node::Ptr& node, int places)
+{
+    const model::Node::Ptr parent = node ? node->parent().lock() : nullptr;
+    if (!parent)
+        return CommandOutcome::Unchanged;
+    const int from = parent->indexOf(node);
+    const int to = from + places;
+    if (to < 0 || to >= static_cast<int>(parent->children().size()))
+        return CommandOutcome::Unchanged;
+    // A move counts its target before the node is taken out.
+    return move(document, parent, from, places > 0 ? to + 1 : to);
+}
+
+CommandOutcome EditCommands::sortGames(Document& document)
+{
+    QCollator collator(
+        QLocale(model::loadedLanguage() == model::Language::English ? QLocale::English : QLocale::Japanese));
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const model::NodeChildren& games = document.root->children();
+    std::vector<model::Node::Ptr> order(games.begin(), games.end());
+    std::stable_sort(order.begin(), order.end(), [&](const model::Node::Ptr& a, const model::Node::Ptr& b) {
+        return collator.compare(toQString(a->title.str()), toQString(b->title.str())) < 0;
+    });
+    // Each game in turn is moved from where the moves before left it to its place.
+    std::vector<model::Node::Ptr> now(games.begin(), games.end());
+    auto moves = std::make_unique<model::ActionGroup>();
+    for (std::size_t place = 0; place < order.size(); ++place) {
+        const auto at = std::find(now.begin() + static_cast<std::ptrdiff_t>(place), now.end(), order[place]);
+        const int from = static_cast<int>(at - now.begin());
+        if (from == static_cast<int>(place))
+            continue;
+        now.erase(at);
+        now.insert(now.begin() + static_cast<std::ptrdiff_t>(place), order[place]);
+        moves->add(std::make_unique<model::MoveAction>(document.root, from, static_cast<int>(place)));
+    }
+    if (moves->actions.empty())
+        return CommandOutcome::Unchanged;
+    return execute(document, std::move(moves));
 }
 
 CommandOutcome EditCommands::editCheat(Document& document, const model::Node::Ptr& shown,

@@ -44,6 +44,11 @@ public:
     CommandOutcome undoOrRedo(Document& document, bool undo);
     // A dragged item dropped on a sibling: the child of `parent` at `from` goes to `to`.
     CommandOutcome move(Document& document, const model::Node::Ptr& parent, int from, int to);
+    // The node one place up (-1) or down (1) among its siblings, as a drop would move it.
+    CommandOutcome moveBy(Document& document, const model::Node::Ptr& node, int places);
+    // The games by title in the interface's language (numbers by their value, letter case
+    // aside); titles that compare equal keep their order. One step of undo.
+    CommandOutcome sortGames(Document& document);
     // What the cheat pane applied: `shown` takes the fields of `edited`.
     CommandOutcome editCheat(Document& document, const model::Node::Ptr& shown, const model::Node::Ptr& edited);
 

@@ -130,6 +130,7 @@ void FrameActions::updateCommandStates(const Workspace& workspace, model::Hardwa
         actions_[id]->setEnabled(currentLoaded);
     actions_[CmdImportCheatsFolder]->setEnabled(workspace.openMode() == OpenMode::FolderOpen);
     actions_[CmdAddDatabase]->setEnabled(workspace.openMode() != OpenMode::NothingOpen);
+    actions_[CmdSortGames]->setEnabled(currentLoaded && workspace.document(current).root->children().size() > 1);
     actions_[CmdUndo]->setEnabled(history.canUndo());
     actions_[CmdRedo]->setEnabled(history.canRedo());
     for (int console = 0; console < model::HardwareCount; ++console)
@@ -144,9 +145,16 @@ void FrameActions::updateItemCommands(const model::Node* node)
     const bool game = type == NodeType::Game;
     const bool version = type == NodeType::Version;
     const bool cheat = type == NodeType::Cheat;
+    const model::Node::Ptr parent = node ? node->parent().lock() : nullptr;
+    const int place = parent ? parent->indexOf(node) : -1;
     const std::pair<int, bool> states[] = {
-        {CmdAddCode, version || cheat},           {CmdAddCrc, game || version}, {CmdDelete, game || version || cheat},
-        {CmdDuplicate, game || version || cheat}, {CmdEdit, game || version},
+        {CmdAddCode, version || cheat},
+        {CmdAddCrc, game || version},
+        {CmdDelete, game || version || cheat},
+        {CmdDuplicate, game || version || cheat},
+        {CmdEdit, game || version},
+        {CmdMoveUp, place > 0},
+        {CmdMoveDown, place >= 0 && place + 1 < static_cast<int>(parent->children().size())},
     };
     for (const auto& [id, enabled] : states) {
         actions_[id]->setEnabled(enabled);

@@ -156,6 +156,7 @@ void CMainFrame::createCentralWidgets()
     paneArea->setWidget(inputView_);
     paneArea->setWidgetResizable(true);
     paneArea->setFrameShape(QFrame::NoFrame);
+    paneArea->setFocusPolicy(Qt::NoFocus); // no Tab stop of its own: its fields have them
     paneArea->setMinimumWidth(MinimumPaneWidth);
     splitter_->addWidget(treeView_);
     splitter_->addWidget(paneArea);
@@ -220,6 +221,9 @@ void CMainFrame::runCommand(int id)
     case CmdDuplicate: applyEdit(editCommands_.duplicate(currentDocument(), tree_->targetNode())); break;
     case CmdEdit: applyEdit(editCommands_.edit(currentDocument(), tree_->targetNode())); break;
     case CmdDelete: deleteNode(); break;
+    case CmdMoveUp: applyEdit(editCommands_.moveBy(currentDocument(), tree_->targetNode(), -1)); break;
+    case CmdMoveDown: applyEdit(editCommands_.moveBy(currentDocument(), tree_->targetNode(), 1)); break;
+    case CmdSortGames: applyEdit(editCommands_.sortGames(currentDocument())); break;
     case CmdFind: searchBox_->setFocus(Qt::ShortcutFocusReason); break;
     case CmdFindNext: tree_->findNext(searchBox_->text()); break;
     case CmdExpandAll: tree_->expandAll(true); break;
@@ -429,9 +433,7 @@ bool CMainFrame::handleKey(QObject* watched, QKeyEvent* event)
     if (!widget || widget->window() != this)
         return false;
     if (event->key() == Qt::Key_F6) {
-        if (treeView_->hasFocus())
-            inputView_->focusFirstField();
-        else
+        if (!treeView_->hasFocus() || !inputView_->focusFirstField())
             treeView_->setFocus(Qt::OtherFocusReason);
         return true;
     }
@@ -441,8 +443,13 @@ bool CMainFrame::handleKey(QObject* watched, QKeyEvent* event)
     }
     if (widget != treeView_)
         return false;
+    const Qt::KeyboardModifiers moveKeys = Qt::AltModifier | Qt::ShiftModifier;
     if (event->key() == Qt::Key_Tab)
-        inputView_->focusFirstField();
+        return inputView_->focusFirstField();
+    if ((event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) && event->modifiers() == moveKeys)
+        runCommand(event->key() == Qt::Key_Up ? CmdMoveUp : CmdMoveDown);
+    else if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)
+        tree_->showContextMenu(*actions_->contextMenu(), treeView_->visualRect(treeView_->currentIndex()).center());
     else if (event->matches(QKeySequence::Copy))
         editCommands_.copy(tree_->selectedNode());
     else if (event->matches(QKeySequence::Paste))

@@ -108,6 +108,11 @@ void unloadCatalogue()
     catalogue = Catalogue{};
 }
 
+Language loadedLanguage()
+{
+    return catalogue.translations.empty() ? Language::Japanese : Language::English;
+}
+
 fs::path catalogueOf(Language language, const fs::path& program)
 {
     const char* const name = language == Language::English ? "en" : "ja";

@@ -38,6 +38,9 @@ boost::filesystem::path catalogueOf(Language language, const boost::filesystem::
 // running program; what was chosen.
 Language useUserLanguage();
 
+// The language of the texts now: English while a catalogue is loaded, else Japanese.
+Language loadedLanguage();
+
 // The text in the loaded language: its translation, or the text itself where there is
 // none (or no catalogue is loaded).
 const char* translated(const char* japanese);

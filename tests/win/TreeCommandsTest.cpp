@@ -225,3 +225,51 @@ TEST_F(EditorTest, FindNextAfterTheTreeChangedSearchesAgain)
     EXPECT_EQ(frame->treeView()->currentIndex().data().toString(), QStringLiteral("Beta abc"));
     EXPECT_EQ(prompter->beeps, 0);
 }
+
+// With the keyboard only: Alt+Shift+Down and Up move the selected cheat among its
+// siblings (saved so), Shift+F10 opens the context menu on it, and undo takes a move back.
+TEST_F(EditorTest, ItemsMoveByKeyboardAndTheContextMenuOpensByKey)
+{
+    ASSERT_NO_FATAL_FAILURE(openRaceFileShown());
+    frame->treeView()->viewport()->repaint();
+    ASSERT_TRUE(select({"Race", "CRC:1A2B3C4D (J)", "Speed [Ann]"}));
+    frame->treeView()->setFocus();
+    EXPECT_FALSE(frame->action(CmdMoveUp)->isEnabled());
+    EXPECT_TRUE(frame->action(CmdMoveDown)->isEnabled());
+    QTest::keyClick(frame->treeView(), Qt::Key_Down, Qt::AltModifier | Qt::ShiftModifier);
+    EXPECT_EQ(outline(), "Race\n  1A2B3C4D (J)\n    Lives [Bob] = 12345678 #PAR\n    Speed [Ann] = 1234:56\n"
+                         "Puzzle\n  22222222\n");
+    EXPECT_EQ(frame->treeModel()->nodeOf(frame->treeView()->currentIndex()),
+              nodeAt({"Race", "CRC:1A2B3C4D (J)", "Speed [Ann]"}));
+    EXPECT_FALSE(frame->action(CmdMoveDown)->isEnabled());
+    QTest::keyClick(frame->treeView(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(readBytes(folder / "codes-fc.xml"),
+              testing_support::codeFileOf("Race\n  1A2B3C4D (J)\n    Lives [Bob] = 12345678 #PAR\n"
+                                          "    Speed [Ann] = 1234:56\nPuzzle\n  22222222\n"));
+    QTest::keyClick(frame->treeView(), Qt::Key_Up, Qt::AltModifier | Qt::ShiftModifier);
+    QTest::keyClick(frame->treeView(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(outline(), "Race\n  1A2B3C4D (J)\n    Lives [Bob] = 12345678 #PAR\n    Speed [Ann] = 1234:56\n"
+                         "Puzzle\n  22222222\n");
+
+    bool menuShown = false;
+    QTimer::singleShot(0, frame.get(), [&] {
+        menuShown = frame->treeContextMenu()->isVisible();
+        frame->treeContextMenu()->close();
+    });
+    QTest::keyClick(frame->treeView(), Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_TRUE(menuShown);
+}
+
+// Sorting orders a console's games by title, numbers by value and letter case aside,
+// as one step of undo.
+TEST_F(EditorTest, SortingGamesOrdersTitlesAndUndoRestores)
+{
+    const std::string before = "game 10\nGame 9\nalpha\nBeta\nGame 9\n";
+    writeCodeFile("codes-fc.xml", before);
+    openFolder();
+    frame->runCommand(CmdSortGames);
+    EXPECT_EQ(outline(), "alpha\nBeta\nGame 9\nGame 9\ngame 10\n");
+    EXPECT_TRUE(frame->workspace().isModified(0));
+    frame->runCommand(CmdUndo);
+    EXPECT_EQ(outline(), before);
+}
