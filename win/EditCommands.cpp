@@ -237,7 +237,7 @@ CommandOutcome EditCommands::duplicateNode(Document& document, const model::Node
 
 void EditCommands::copy(const model::Node::Ptr& node)
 {
-    if (node && (node->type == model::NodeType::Game || node->type == model::NodeType::Cheat))
+    if (node && node->type != model::NodeType::Root)
         copied_ = node;
 }
 
@@ -252,11 +252,10 @@ CommandOutcome EditCommands::paste(Document& document, const model::Node::Ptr& s
     using model::NodeType;
     model::Node::Ptr pasted;
     CommandOutcome outcome = CommandOutcome::Unchanged;
-    if (copied->type == NodeType::Game && selected->type == NodeType::Game)
-        outcome = duplicateNode(document, document.root, positionOf(selected) + 1, copied, &pasted);
-    else if (copied->type == NodeType::Cheat && selected->type == NodeType::Version)
+    if ((copied->type == NodeType::Cheat && selected->type == NodeType::Version)
+        || (copied->type == NodeType::Version && selected->type == NodeType::Game))
         outcome = duplicateNode(document, selected, -1, copied, &pasted);
-    else if (copied->type == NodeType::Cheat && selected->type == NodeType::Cheat)
+    else if (copied->type == selected->type)
         outcome = duplicateNode(document, selected->parent().lock(), positionOf(selected) + 1, copied, &pasted);
     if (outcome == CommandOutcome::Changed)
         reportInvalidCodes(*pasted, console);

@@ -33,10 +33,11 @@ public:
     CommandOutcome remove(Document& document, const model::Node::Ptr& target);
     // A copy of the target after it.
     CommandOutcome duplicate(Document& document, const model::Node::Ptr& target);
-    // The tree clipboard: games and cheats only; it holds the node, not a copy of it.
+    // The tree clipboard: games, versions and cheats; it holds the node, not a copy of it.
     void copy(const model::Node::Ptr& node);
-    // The copied node after the selected one of its kind, or into the selected version;
-    // a beep when there is nothing to paste there. The pasted codes are checked as codes
+    // The copied node after the selected one of its kind, or into the selected game (a
+    // version) or version (a cheat); a beep when there is nothing to paste there. A
+    // version pasted asks for its CRC as a duplicated one does. The pasted codes are checked as codes
     // of `console`: those that are not valid there are kept, and named in a message whose
     // first line pasteReport() gives until the next paste.
     CommandOutcome paste(Document& document, const model::Node::Ptr& selected, model::Hardware console);

@@ -334,6 +334,31 @@ TEST_F(EditorTest, PasteOfEachKind)
     EXPECT_EQ(prompter->beeps, 2);
 }
 
+// A version is copied like a game or a cheat and pasted into a game (at its end) or after
+// a version, asking for its CRC as a duplicate does; a CRC already there is refused.
+TEST_F(EditorTest, VersionsAreCopiedAndPastedWithANewCrc)
+{
+    writeCodeFile("codes-fc.xml", "A\n  1\n    x [a] = 007F:06\nB\n  2\n");
+    openFolder();
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    frame->treeView()->viewport()->repaint();
+    frame->treeView()->setFocus();
+    auto key = [this](Qt::Key letter) { QTest::keyClick(frame->treeView(), letter, Qt::ControlModifier); };
+    ASSERT_TRUE(select({"A", "CRC:1"}));
+    key(Qt::Key_C);
+    ASSERT_TRUE(select({"B"}));
+    prompter->dialogs = {typeAndAccept({{QStringLiteral("crc"), QStringLiteral("3")}})};
+    key(Qt::Key_V);
+    ASSERT_TRUE(select({"B", "CRC:2"}));
+    prompter->dialogs = {typeAndAccept({{QStringLiteral("crc"), QStringLiteral("2")}})};
+    key(Qt::Key_V); // CRC 2 is taken
+    EXPECT_EQ(prompter->messages, QStringList{QStringLiteral("|同じCRCがすでに存在しています。")});
+    EXPECT_EQ(outline(), "A\n  1\n    x [a] = 007F:06\nB\n  2\n  3\n    x [a] = 007F:06\n");
+    frame->runCommand(CmdUndo);
+    EXPECT_EQ(outline(), "A\n  1\n    x [a] = 007F:06\nB\n  2\n");
+}
+
 // An FC game pasted into SFC: kept, with how many of its codes are wrong there said in a
 // message and in the status bar, and in red in the pane when such a cheat is shown.
 TEST_F(EditorTest, APasteAcrossConsolesSaysWhatIsNotValidThere)
