@@ -28,6 +28,9 @@ TreeController::TreeController(Workspace& workspace, CCodeTreeView& view, CodeTr
 void TreeController::show(model::Hardware console)
 {
     pendingInput_.settle();
+    const bool switching = console != console_;
+    if (switching)
+        places_[console_] = place();
     console_ = console;
     {
         const QScopedValueRollback<bool> quiet(suppressSelectionEvents_, true);
@@ -37,6 +40,13 @@ void TreeController::show(model::Hardware console)
     selectedItem_ = QPersistentModelIndex();
     if (!pendingInput_.exists())
         pane_.SetNode(nullptr, console);
+    if (!switching)
+        return;
+    const auto left = places_.find(console);
+    if (left != places_.end())
+        restorePlace(left->second);
+    else
+        view_.scrollToTop();
 }
 
 void TreeController::showKeepingPlace(model::Hardware console)

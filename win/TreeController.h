@@ -10,6 +10,8 @@
 #include <QPersistentModelIndex>
 #include <QTimer>
 
+#include <map>
+
 class CCodeInputView;
 class CCodeTreeView;
 class CodeTreeModel;
@@ -33,8 +35,11 @@ public:
                    PendingInput& pendingInput, Prompter& prompter);
 
     // Shows the console's document afresh. Input the pane holds is asked about first;
-    // kept input (Cancel) stays in the pane.
+    // kept input (Cancel) stays in the pane. Another console's tree is shown where the
+    // user left it, or from its top the first time.
     void show(model::Hardware console);
+    // What is open changed: no console has a place to come back to.
+    void forgetPlaces() { places_.clear(); }
     // The same, with the open items and the selection following their paths into the new
     // tree where they still exist.
     void showKeepingPlace(model::Hardware console);
@@ -90,4 +95,5 @@ private:
     bool contextOnEmptySpace_ = false;
     TreeSearch treeSearch_;
     QTimer duplicateTimer_;
+    std::map<model::Hardware, TreePlace> places_; // of the consoles not shown
 };

@@ -14,6 +14,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QContextMenuEvent>
 #include <QTimer>
@@ -272,4 +273,30 @@ TEST_F(EditorTest, SortingGamesOrdersTitlesAndUndoRestores)
     EXPECT_TRUE(frame->workspace().isModified(0));
     frame->runCommand(CmdUndo);
     EXPECT_EQ(outline(), before);
+}
+
+// A console switch shows the other console's tree where the user left it, or from its
+// top the first time.
+TEST_F(EditorTest, AConsoleSwitchComesBackToWhereTheUserWas)
+{
+    writeCodeFile("codes-fc.xml", RaceFile);
+    std::string many;
+    for (int game = 0; game < 200; ++game)
+        many += "Game " + std::to_string(game) + "\n";
+    writeCodeFile("codes-sfc.xml", many);
+    openFolder();
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    ASSERT_TRUE(select({"Puzzle"}));
+    frame->runCommand(CmdConsoleFirst + 1);
+    EXPECT_EQ(frame->treeView()->verticalScrollBar()->value(), 0);
+    EXPECT_FALSE(frame->tree().selectedNode());
+    ASSERT_TRUE(select({"Game 150"}));
+    const int scrolled = frame->treeView()->verticalScrollBar()->value();
+    EXPECT_GT(scrolled, 0);
+    frame->runCommand(CmdConsoleFirst);
+    EXPECT_EQ(frame->tree().selectedNode(), nodeAt({"Puzzle"}));
+    frame->runCommand(CmdConsoleFirst + 1);
+    EXPECT_EQ(frame->tree().selectedNode(), nodeAt({"Game 150"}));
+    EXPECT_EQ(frame->treeView()->verticalScrollBar()->value(), scrolled);
 }
