@@ -157,6 +157,7 @@ void FileCommands::saveAs()
     const WaitCursor wait;
     try {
         model::writeCodeFile(toPath(file), *workspace_.document(current_).root);
+        emit status(texts::savedAs(file));
     } catch (const std::runtime_error& error) {
         prompter_.showError(error);
     }

@@ -66,6 +66,8 @@ signals:
     void consoleShown(model::Hardware console);
     // What is open or saved changed: the console menu's marks and the commands follow.
     void filesChanged();
+    // A word for the status bar.
+    void status(const QString& text);
 
 private:
     void offerRecovery();

@@ -161,19 +161,27 @@ CommandOutcome ImportCommands::importCheatsFolder(const QString& chosen)
     return CommandOutcome::Changed;
 }
 
+// The counts are told after a database that could be read, with the word that the undo
+// history is gone.
 CommandOutcome ImportCommands::addDatabaseCrcs(model::Hardware console, const QString& file)
 {
     const WaitCursor wait;
+    bool read = true;
     try {
         workspace_.gameDatabase().load(toPath(file));
     } catch (const std::exception&) {
         showReadError(prompter_, file);
+        read = false;
     }
     Document& target = workspace_.document(console);
-    if (workspace_.gameDatabase().addVersionsTo(target.root, console) == 0)
-        return CommandOutcome::Unchanged;
-    target.history.clear();
-    return CommandOutcome::Changed;
+    const std::size_t games = target.root->children().size();
+    const int versions = workspace_.gameDatabase().addVersionsTo(target.root, console);
+    if (versions > 0)
+        target.history.clear();
+    if (read)
+        prompter_.message(QMessageBox::Information, texts::importCaption(),
+                          texts::databaseCounts(versions, static_cast<int>(target.root->children().size() - games)));
+    return versions > 0 ? CommandOutcome::Changed : CommandOutcome::Unchanged;
 }
 
 // The CRCs of the DAT files; nothing, after telling the user, when one cannot be read.

@@ -177,6 +177,9 @@ void CMainFrame::createCommandClasses()
     connect(fileCommands_.get(), &FileCommands::consoleLoaded, tree_.get(), &TreeController::reportDuplicates);
     connect(fileCommands_.get(), &FileCommands::documentReplaced, this, [this] { tree_->show(current()); });
     connect(fileCommands_.get(), &FileCommands::opened, this, &CMainFrame::setWindowTitleFor);
+    connect(fileCommands_.get(), &FileCommands::opened, tree_.get(), &TreeController::forgetPlaces);
+    connect(fileCommands_.get(), &FileCommands::status, statusBar(),
+            [this](const QString& text) { statusBar()->showMessage(text); });
     connect(fileCommands_.get(), &FileCommands::consoleShown, actions_, &FrameActions::showConsole);
     connect(fileCommands_.get(), &FileCommands::filesChanged, this, [this] {
         treeView_->viewport()->update(); // the marks of what an import changed go with a save

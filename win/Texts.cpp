@@ -128,6 +128,21 @@ QString readOnlyFolder(const QString& file, const QString& folder)
         .arg(file, folder);
 }
 
+QString databaseCounts(int versions, int games)
+{
+    if (versions == 0)
+        return ui("データベースに、まだないCRCはありませんでした。");
+    return ui("データベースから%1個のバージョン（うち新しいゲーム%2個）を追加しました。\n"
+              "この追加は元に戻せないため、元に戻す履歴は空になりました。")
+        .arg(versions)
+        .arg(games);
+}
+
+QString savedAs(const QString& file)
+{
+    return ui("%1 に保存しました。").arg(file);
+}
+
 QString invalidPastedCodes(int count, const QString& console)
 {
     return ui("貼り付けたコードのうち %1 個は %2 のコードとして正しくありません。").arg(count).arg(console);

@@ -188,6 +188,10 @@ QString readOnlyMarker();
 // A save refused by the file's own mode, or by its folder's.
 QString readOnlyFile(const QString& file);
 QString readOnlyFolder(const QString& file, const QString& folder);
+// What the game database added; the undo history is emptied when it added anything.
+QString databaseCounts(int versions, int games);
+// Save As wrote the document there.
+QString savedAs(const QString& file);
 // A paste brought codes that are not valid for the console.
 QString invalidPastedCodes(int count, const QString& console);
 QString recoveryQuestion(const QString& file, const QString& copyTime, bool changedOnDisk);

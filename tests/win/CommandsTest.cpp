@@ -291,6 +291,9 @@ TEST_F(EditorTest, SaveAsProposesTheOpenFolderAndAddsTheExtension)
         frame->runCommand(CmdSaveAs);
         EXPECT_EQ(readBytes(folder / c.written), codeFileOf("G\n")) << c.typed;
         EXPECT_FALSE(fs::exists(folder / c.typed) && c.typed != c.written) << c.typed;
+        EXPECT_EQ(frame->statusBar()->currentMessage(),
+                  pathText(folder / c.written) + QStringLiteral(" に保存しました。"))
+            << c.typed;
     }
     EXPECT_EQ(prompter->proposedFolders, QStringList(3, pathText(folder.path())));
     EXPECT_EQ(prompter->proposedNames, QStringList(3, QStringLiteral("codes-gb.xml")));

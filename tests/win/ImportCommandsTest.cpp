@@ -92,6 +92,9 @@ TEST_F(EditorTest, DatabaseAddsVersionsAndClearsTheHistory)
     EXPECT_EQ(testing_support::outlineOf(*nodeAt({"Race"})),
               "Race\n  1A2B3C4D (J)\n    Speed [Ann] = 1234:56\n    Lives [Bob] = 12345678 #PAR\n  ABCDEF01\n");
     EXPECT_FALSE(frame->action(CmdUndo)->isEnabled());
+    EXPECT_EQ(prompter->messages.last(),
+              QStringLiteral("インポート|データベースから1個のバージョン（うち新しいゲーム0個）を"
+                             "追加しました。\nこの追加は元に戻せないため、元に戻す履歴は空になりました。"));
     frame->runCommand(CmdAddDatabase);
     EXPECT_EQ(prompter->messages.last(),
               QStringLiteral("|XMLフォーマットが正しくありません。\nexpected ' or \"\nファイル: %1\n場所: 2行目")
