@@ -52,10 +52,11 @@ const std::vector<Command>& commands()
          {},
          runLint},
         {"merge",
-         "merge TARGET SOURCE... [-o OUT] [--log] [--force]",
-         "merge code files into TARGET (written in place unless -o); nothing is written when a source fails",
+         "merge TARGET SOURCE... [-o OUT] [--log] [--force] [--any-console]",
+         "merge code files into TARGET (written in place unless -o); nothing is written when a source fails or "
+         "its name names another console",
          {"-o"},
-         {"--log", "--force"},
+         {"--log", "--force", "--any-console"},
          {},
          runMerge},
         {"merge-folder",
@@ -120,6 +121,7 @@ const std::map<std::string, const char*>& optionTexts()
         {"--author", "--author NAME   the author given to imported cheats"},
         {"--dat", "--dat DAT...    No-Intro DAT files (clrmamepro text) that give the games' CRCs"},
         {"--wait", "--wait SECONDS  how long to wait for a file another program is using (default 30)"},
+        {"--any-console", "--any-console   merge a source whose name names another console"},
     };
     return texts;
 }

@@ -3,7 +3,11 @@
 #include "EditedCodeFile.h"
 
 #include "CheatsFolder.h"
+#include "Hardware.h"
 #include "Merger.h"
+#include "Translation.h"
+
+#include <boost/format.hpp>
 
 #include <limits>
 #include <memory>
@@ -14,6 +18,31 @@
 namespace cli {
 
 namespace {
+
+const char* const OtherConsoleMessage =
+    model::N_("このファイルは %s のコードファイルで、%s は %s のものです。別のゲーム機のコードをまとめるには "
+              "--any-console を付けてください。");
+
+// A source whose name names another console than the target's is refused, unless the
+// user says otherwise: its codes would be wrong there.
+bool refusesOtherConsole(const CommandLine& line, Streams& io)
+{
+    const std::string& target = line.positional()[0];
+    const std::optional<model::Hardware> targetConsole = model::hardwareFromFileName(target);
+    if (!targetConsole || line.flag("--any-console"))
+        return false;
+    for (std::size_t i = 1; i < line.positional().size(); ++i) {
+        const std::optional<model::Hardware> console = model::hardwareFromFileName(line.positional()[i]);
+        if (console && *console != *targetConsole) {
+            reportError(io.err, line.positional()[i],
+                        (boost::format(model::translated(OtherConsoleMessage)) % model::HardwareFileKeys[*console]
+                         % target % model::HardwareFileKeys[*targetConsole])
+                            .str());
+            return true;
+        }
+    }
+    return false;
+}
 
 void printMergeSummary(const CommandLine& line, Streams& io, const model::MergeLog& log, int added, int updated)
 {
@@ -53,6 +82,8 @@ std::optional<model::ConsoleTrees> readSourceFolder(const boost::filesystem::pat
 int runMerge(const CommandLine& line, Streams& io)
 {
     requirePositional(line, 2, std::numeric_limits<std::size_t>::max());
+    if (refusesOtherConsole(line, io))
+        return Problems;
     // Everything is read before anything is merged, so a bad source changes nothing.
     const EditedCodeFile targetFile(line.positional()[0], io.err);
     const model::Node::Ptr& target = targetFile.root();

@@ -80,8 +80,18 @@ CommandOutcome ImportCommands::chooseAndImportRetroArchCheats(model::Hardware co
     return dats.isEmpty() ? CommandOutcome::Unchanged : importRetroArchCheats(console, sources, dats);
 }
 
+// A file named for another console holds codes that would be wrong here: the user says
+// first whether they come anyway (not by default).
 CommandOutcome ImportCommands::importCodeFile(model::Hardware console, const QString& file)
 {
+    const std::optional<model::Hardware> named = model::hardwareFromFileName(toPath(file));
+    if (named && *named != console
+        && prompter_.message(QMessageBox::Warning, texts::importConfirmCaption(),
+                             texts::otherConsolesFile(file, ui(model::HardwareDisplayNames[*named]),
+                                                      ui(model::HardwareDisplayNames[console])),
+                             QMessageBox::Yes | QMessageBox::No, QString(), QMessageBox::No)
+               != QMessageBox::Yes)
+        return CommandOutcome::Unchanged;
     const WaitCursor wait;
     Document imported;
     if (!workspace_.loadDocument(imported, toPath(file)))

@@ -128,6 +128,13 @@ QString readOnlyFolder(const QString& file, const QString& folder)
         .arg(file, folder);
 }
 
+QString otherConsolesFile(const QString& file, const QString& itsConsole, const QString& console)
+{
+    return ui("%1 は「%2」のコードファイルです。そのコードは「%3」では正しくない場合があります。\n"
+              "それでもインポートしますか？")
+        .arg(file, itsConsole, console);
+}
+
 QString databaseCounts(int versions, int games)
 {
     if (versions == 0)

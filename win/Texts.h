@@ -188,6 +188,8 @@ QString readOnlyMarker();
 // A save refused by the file's own mode, or by its folder's.
 QString readOnlyFile(const QString& file);
 QString readOnlyFolder(const QString& file, const QString& folder);
+// A code file to import is named for another console.
+QString otherConsolesFile(const QString& file, const QString& itsConsole, const QString& console);
 // What the game database added; the undo history is emptied when it added anything.
 QString databaseCounts(int versions, int games);
 // Save As wrote the document there.

@@ -37,6 +37,29 @@ void writeCheatsFolder(const fs::path& folder, const std::map<int, std::string>&
 
 } // namespace
 
+// A source named for another console would bring codes that are wrong in the target: it
+// is refused, and nothing is written, unless --any-console says otherwise.
+TEST(MergeCommandTest, ASourceOfAnotherConsoleIsRefused)
+{
+    TempDir dir;
+    const std::string target = (dir / "codes-fc.xml").string();
+    const std::string source = (dir / "codes-gba.xml").string();
+    writeBytes(target, codeFileOf("Race\n  1\n"));
+    writeBytes(source, codeFileOf("Fly\n  2\n"));
+    const std::string before = readBytes(target);
+
+    const CliResult refused = runCli({"merge", target, source});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err,
+              source + ": error: このファイルは gba のコードファイルで、" + target
+                  + " は fc のものです。別のゲーム機のコードをまとめるには --any-console を付けてください。\n");
+    EXPECT_EQ(readBytes(target), before);
+
+    const CliResult taken = runCli({"merge", target, source, "--any-console"});
+    EXPECT_EQ(taken.status, 0) << taken.err;
+    EXPECT_EQ(readBytes(target), codeFileOf("Race\n  1\nFly\n  2\n"));
+}
+
 TEST(MergeCommandTest, MergesSourcesInOrderAndWritesTheTarget)
 {
     TempDir dir;

@@ -76,6 +76,28 @@ TEST_F(EditorTest, ImportThatWouldPassTheCheatLimitChangesNothing)
     EXPECT_FALSE(frame->workspace().isModified(0));
 }
 
+// A code file named for another console is asked about first; by default it stays out.
+TEST_F(EditorTest, ImportingAnotherConsolesFileAsksFirst)
+{
+    writeCodeFile("codes-fc.xml", "Race\n  1\n");
+    writeCodeFile("codes-gba.xml", "Fly\n  2\n");
+    openFolder();
+    prompter->paths = {pathText(folder / "codes-gba.xml")};
+    prompter->answers = {QMessageBox::NoButton};
+    frame->runCommand(CmdImportCodeFile);
+    EXPECT_EQ(prompter->messages,
+              QStringList{QStringLiteral(
+                              "インポートの確認|%1 は「ゲームボーイアドバンス」のコードファイルです。"
+                              "そのコードは「ファミコン/Nintendo Entertainment System」では正しくない場合があります。\n"
+                              "それでもインポートしますか？")
+                              .arg(pathText(folder / "codes-gba.xml"))});
+    EXPECT_EQ(outline(), "Race\n  1\n");
+    prompter->paths = {pathText(folder / "codes-gba.xml")};
+    prompter->answers = {QMessageBox::Yes, QMessageBox::Ok, QMessageBox::Ok};
+    frame->runCommand(CmdImportCodeFile);
+    EXPECT_EQ(outline(), "Race\n  1\nFly\n  2\n");
+}
+
 TEST_F(EditorTest, DatabaseAddsVersionsAndClearsTheHistory)
 {
     writeCodeFile("codes-fc.xml", RaceFile);
