@@ -103,9 +103,12 @@ int runImportCht(const CommandLine& line, Streams& io)
             model::writeMergeLog(io.out, merger.log());
     }
     printSkipCounts(io.out, import);
+    if (import.alreadyThere() > 0)
+        io.out << countText(import.alreadyThere(), "cheat") << " already there\n";
     io.out << countText(counts.games, "game") << ", " << countText(counts.versions, "version") << ", "
            << countText(counts.cheats, "cheat") << " imported, " << import.skipped().size() << " skipped\n";
-    return allRead && counts.cheats > 0 ? Success : Problems;
+    // Nothing new is not a failure; nothing importable is.
+    return allRead && (counts.cheats > 0 || import.alreadyThere() > 0) ? Success : Problems;
 }
 
 } // namespace cli

@@ -113,7 +113,13 @@ void RetroArchImport::fitInto(const Node& target)
         std::size_t room = static_cast<std::size_t>(MaxCheatsPerVersion) - existing->children().size();
         for (std::size_t at = 0; at < version->children().size();) {
             const Node::Ptr& cheat = version->children()[at];
-            const bool isNew = !existing->findCheat(cheat->title, cheat->hacker);
+            const Node::Ptr same = existing->findCheat(cheat->title, cheat->hacker);
+            if (same && same->code == cheat->code && same->format == cheat->format) {
+                ++alreadyThere_;
+                version->removeChild(at);
+                continue;
+            }
+            const bool isNew = !same;
             const bool repeats = isNew && codes.count(cheat->code.str()) > 0;
             if (!repeats && (!isNew || room > 0)) {
                 room -= isNew ? 1 : 0;

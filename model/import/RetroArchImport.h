@@ -54,14 +54,17 @@ public:
     // empty when not known); `file` names it in the list of skipped cheats.
     void add(const std::string& file, const std::string& title, const std::vector<RetroArchCheat>& cheats,
              const std::string& system = {});
-    // Leaves out the new cheats whose code a version of `target` already holds, and those
+    // Leaves out the cheats `target` already holds as they are (counted as already
+    // there), the new cheats whose code a version of `target` already holds, and those
     // that would take it past the limit, so that merging the result into `target` cannot
-    // fail on it. The last step: nothing is added after it.
+    // fail on it and changes what is left. The last step: nothing is added after it.
     void fitInto(const Node& target);
 
     const Node::Ptr& root() const { return root_; }
     const std::vector<SkippedCheat>& skipped() const { return skipped_; }
     const std::vector<StrayLineOf>& strayLines() const { return strayLines_; }
+    // How many cheats the target held as they are.
+    std::size_t alreadyThere() const { return alreadyThere_; }
     // How many cheats were skipped for each reason (indexed by ImportSkip).
     std::array<std::size_t, ImportSkipCount> skippedByReason() const;
 
@@ -78,6 +81,7 @@ private:
     std::unordered_map<const Node*, std::unordered_set<std::string>> codes_; // of each version
     std::vector<SkippedCheat> skipped_;
     std::vector<StrayLineOf> strayLines_;
+    std::size_t alreadyThere_ = 0;
 };
 
 // The .cht files a user named: files as they are, folders by every "*.cht" below them in

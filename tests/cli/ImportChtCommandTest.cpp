@@ -9,6 +9,10 @@
 #include <boost/filesystem/operations.hpp>
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include <chrono>
+
 #include <sys/stat.h>
 
 namespace fs = boost::filesystem;
@@ -90,6 +94,29 @@ TEST(ImportChtCommandTest, MergesIntoAnExistingTarget)
     EXPECT_EQ(readBytes(fixture.path("out.xml")),
               testing_support::codeFileOf("Race\n  1A2B3C4D\n    Speed [] = 7E0000:FF\n"
                                           "    Lives [] = 7E0001:09\n"));
+}
+
+// The same files again: every cheat is already there, nothing is imported or written (the
+// file keeps its modification time), and that is no failure.
+TEST(ImportChtCommandTest, ImportingTheSameAgainChangesNothing)
+{
+    const ImportFixture fixture;
+    const std::string target = fixture.path("codes-sfc.xml");
+    ASSERT_EQ(runCli({"import-cht", target, fixture.path("cht"), "--dat", fixture.path("snes.dat")}).status, 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(target.c_str(), &before), 0);
+    const std::string bytes = readBytes(target);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const CliResult again = runCli({"import-cht", target, fixture.path("cht"), "--dat", fixture.path("snes.dat")});
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.out,
+              TwoSkippedOfTheFixture + "3 cheats already there\n0 games, 0 versions, 0 cheats imported, 2 skipped\n");
+    struct stat after {};
+    ASSERT_EQ(::stat(target.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    EXPECT_EQ(readBytes(target), bytes);
 }
 
 TEST(ImportChtCommandTest, UnreadableFilesAreLeftOutAndMakeTheRunFail)

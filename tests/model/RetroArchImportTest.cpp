@@ -225,8 +225,9 @@ TEST(RetroArchImportTest, NoCodeTwiceInAVersion)
     import.add("race-ar.cht", "Race (USA) (Action Replay)", cheats({{"Fast", "7e000001"}, { "Jump", "7E0002:01" }}));
     const auto target = treeFromOutline("Race (USA)\n  11111111\n    Old [] = 7E0001:09\n    Lives [] = 7E0001:09\n");
     import.fitInto(*target);
-    EXPECT_EQ(outlineOf(*import.root()), "Race (USA)\n  11111111\n    Speed [] = 7E0000:01\n"
-                                         "    Lives [] = 7E0001:09\n    Jump [] = 7E0002:01\n");
+    // "Lives" is in the target as it is: already there.
+    EXPECT_EQ(outlineOf(*import.root()), "Race (USA)\n  11111111\n    Speed [] = 7E0000:01\n    Jump [] = 7E0002:01\n");
+    EXPECT_EQ(import.alreadyThere(), 1u);
     EXPECT_EQ(skippedList(import), "race-ar.cht: skipped: 同じコードがすでにあります [Fast]\n");
     const auto repeated = treeFromOutline("Race (USA)\n  11111111\n    Other [] = 7E0002:01\n");
     RetroArchImport again(SFC, dat, "");
