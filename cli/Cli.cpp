@@ -81,6 +81,14 @@ const std::vector<Command>& commands()
          {"--log", "--force"},
          {"--dat"},
          runImportCht},
+        {"export-cht",
+         "export-cht FILE OUTDIR [--force]",
+         "write the cheats of FILE as RetroArch cheat files into OUTDIR, one per version, named after the game "
+         "(with \" [CRC]\" where a name would not tell them apart); existing files only with --force",
+         {},
+         {"--force"},
+         {},
+         runExportCht},
         {"dups", "dups FILE", "list every duplicate game, version and cheat by its path", {}, {}, {}, runDups},
     };
     return table;

@@ -41,6 +41,7 @@ int runMergeFolder(const CommandLine& line, Streams& io);
 int runAddDb(const CommandLine& line, Streams& io);
 int runDups(const CommandLine& line, Streams& io);
 int runImportCht(const CommandLine& line, Streams& io);
+int runExportCht(const CommandLine& line, Streams& io);
 
 const std::vector<Command>& commands();
 

@@ -11,6 +11,7 @@ enum CommandId : int {
     CmdImportCodeFile = 32800,
     CmdImportCheatsFolder = 32836,
     CmdImportRetroArch = 32837,
+    CmdExportRetroArch = 32838,
     CmdAddDatabase = 32834,
     CmdExit = 57665,
     CmdUndo = 57643,

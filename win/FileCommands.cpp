@@ -1,5 +1,6 @@
 #include "FileCommands.h"
 
+#include "AtomicFileWriter.h"
 #include "BackgroundWork.h"
 #include "CheatsFolder.h"
 #include "CodeFileWriter.h"
@@ -8,13 +9,18 @@
 #include "PendingInput.h"
 #include "Prompter.h"
 #include "QtText.h"
+#include "RetroArchExport.h"
 #include "Texts.h"
 #include "UiText.h"
 #include "WaitCursor.h"
 #include "Workspace.h"
 
+#include <boost/filesystem/operations.hpp>
+
 #include <QDateTime>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace fs = boost::filesystem;
 
@@ -161,6 +167,36 @@ void FileCommands::saveAs()
     } catch (const std::runtime_error& error) {
         prompter_.showError(error);
     }
+}
+
+void FileCommands::exportRetroArchCheats()
+{
+    const QString folder = dialogs_.chooseFolder(QStringLiteral("exportCht"), texts::chooseExportFolder());
+    if (folder.isEmpty())
+        return;
+    const std::vector<model::ChtFile> files = model::chtFilesOf(*workspace_.document(current_).root);
+    const auto there = std::count_if(files.begin(), files.end(), [&](const model::ChtFile& file) {
+        boost::system::error_code error;
+        return fs::exists(fs::symlink_status(toPath(folder) / file.name, error));
+    });
+    if (there > 0
+        && prompter_.message(QMessageBox::Question, texts::confirmCaption(),
+                             texts::chtFilesExist(static_cast<int>(there)), QMessageBox::Yes | QMessageBox::No,
+                             QString(), QMessageBox::No)
+               != QMessageBox::Yes)
+        return;
+    const WaitCursor wait;
+    try {
+        for (const model::ChtFile& file : files) {
+            model::AtomicFileWriter writer(toPath(folder) / file.name);
+            writer.write(file.text);
+            writer.commit();
+        }
+    } catch (const std::runtime_error& error) {
+        prompter_.showError(error);
+        return;
+    }
+    emit status(texts::chtFilesWritten(static_cast<int>(files.size()), folder));
 }
 
 void FileCommands::switchConsole(model::Hardware console)

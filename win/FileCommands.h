@@ -48,6 +48,9 @@ public:
     bool closeAll();
     bool save();
     void saveAs();
+    // The current console's cheats as RetroArch cheat files in a chosen folder; files that
+    // are there already are replaced only when the user says so.
+    void exportRetroArchCheats();
     void switchConsole(model::Hardware console);
     // Reloads the consoles whose files another program changed: silently where the user
     // changed nothing, after asking where they did.

@@ -126,7 +126,7 @@ void FrameActions::updateCommandStates(const Workspace& workspace, model::Hardwa
     const bool currentLoaded = workspace.isLoaded(current);
     const model::ActionHistory& history = workspace.document(current).history;
     actions_[CmdSave]->setEnabled(anyModified || (inputPending && currentLoaded));
-    for (const int id : {CmdSaveAs, CmdImportCodeFile, CmdImportRetroArch, CmdAddGame})
+    for (const int id : {CmdSaveAs, CmdImportCodeFile, CmdImportRetroArch, CmdExportRetroArch, CmdAddGame})
         actions_[id]->setEnabled(currentLoaded);
     actions_[CmdImportCheatsFolder]->setEnabled(workspace.openMode() == OpenMode::FolderOpen);
     actions_[CmdAddDatabase]->setEnabled(workspace.openMode() != OpenMode::NothingOpen);

@@ -211,6 +211,7 @@ void CMainFrame::runCommand(int id)
     case CmdOpenCodeFile: fileCommands_->openFileCommand(); break;
     case CmdSave: fileCommands_->save(); break;
     case CmdSaveAs: fileCommands_->saveAs(); break;
+    case CmdExportRetroArch: fileCommands_->exportRetroArchCheats(); break;
     case CmdImportCodeFile:
     case CmdImportCheatsFolder:
     case CmdImportRetroArch:

@@ -135,6 +135,21 @@ QString otherConsolesFile(const QString& file, const QString& itsConsole, const 
         .arg(file, itsConsole, console);
 }
 
+QString chooseExportFolder()
+{
+    return ui("RetroArchのチートファイルを書き出すフォルダを選択");
+}
+
+QString chtFilesExist(int count)
+{
+    return ui("%1個のファイルがすでにあります。上書きしますか？").arg(count);
+}
+
+QString chtFilesWritten(int count, const QString& folder)
+{
+    return ui("%1個のRetroArchチートファイルを %2 に書き出しました。").arg(count).arg(folder);
+}
+
 QString databaseCounts(int versions, int games)
 {
     if (versions == 0)

@@ -190,6 +190,9 @@ QString readOnlyFile(const QString& file);
 QString readOnlyFolder(const QString& file, const QString& folder);
 // A code file to import is named for another console.
 QString otherConsolesFile(const QString& file, const QString& itsConsole, const QString& console);
+QString chooseExportFolder();
+QString chtFilesExist(int count);
+QString chtFilesWritten(int count, const QString& folder);
 // What the game database added; the undo history is emptied when it added anything.
 QString databaseCounts(int versions, int games);
 // Save As wrote the document there.

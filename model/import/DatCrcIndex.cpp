@@ -112,6 +112,7 @@ void DatCrcIndex::add(const std::vector<DatGame>& games)
         System& system = systems_[game.system];
         const std::string crc = boost::algorithm::to_upper_copy(game.crc, std::locale::classic());
         system.exact.emplace(game.name, crc);
+        nameOfCrc_.emplace(crc, game.name);
         if (auto regioned = regionedName(game.name)) {
             std::vector<Regional>& same = system.byRegion[regioned->key];
             if (std::none_of(same.begin(), same.end(), [&](const Regional& known) { return known.name == game.name; }))
@@ -124,6 +125,12 @@ void DatCrcIndex::add(const std::vector<DatGame>& games)
         if (!inserted && entry->second.crc != crc && entry->second.name != game.name)
             entry->second.shared = true;
     }
+}
+
+DatMatch DatCrcIndex::matchCrc(const std::string& crc) const
+{
+    const auto found = nameOfCrc_.find(crc);
+    return found == nameOfCrc_.end() ? DatMatch{} : DatMatch{DatMatch::Kind::One, crc, found->second};
 }
 
 DatMatch DatCrcIndex::matchExactly(const System& system, const std::string& name)

@@ -40,6 +40,8 @@ public:
 
     void add(const std::vector<DatGame>& games);
     DatMatch match(std::string_view name, std::string_view system = {}) const;
+    // The ROM of that CRC (upper case), named as the first DAT that has it names it.
+    DatMatch matchCrc(const std::string& crc) const;
     bool empty() const { return systems_.empty(); }
 
 private:
@@ -64,6 +66,7 @@ private:
     template <typename Match> DatMatch matchEverywhere(Match match) const;
 
     std::map<std::string, System> systems_;
+    std::unordered_map<std::string, std::string> nameOfCrc_;
 };
 
 // A name as the index compares it when it does not match exactly: trailing tags that name

@@ -4,6 +4,7 @@
 #include "Exceptions.h"
 #include "FileContent.h"
 #include "RetroArchCode.h"
+#include "RetroArchExport.h"
 #include "TreeWalk.h"
 #include "Utf.h"
 
@@ -70,7 +71,11 @@ void RetroArchImport::addFile(const fs::path& file)
 void RetroArchImport::add(const std::string& file, const std::string& title, const std::vector<RetroArchCheat>& cheats,
                           const std::string& system)
 {
-    const DatMatch match = dat_.match(title, system);
+    // A name with " [CRC]" (as the export writes it) is that ROM when the DATs know it.
+    const auto [suffixCrc, bareTitle] = crcSuffixOf(title);
+    DatMatch match = suffixCrc.empty() ? DatMatch{} : dat_.matchCrc(suffixCrc);
+    if (match.kind == DatMatch::Kind::None)
+        match = dat_.match(bareTitle, system);
     const std::string& crc = match.crc;
     for (const RetroArchCheat& cheat : cheats) {
         const std::string name = cheatName(cheat.description);

@@ -81,4 +81,29 @@ TEST_F(FileCommandsTest, ClosingEmptiesTheTitle)
     EXPECT_TRUE(opened.front().front().toString().isEmpty());
 }
 
+// The current console's cheats as RetroArch files in a chosen folder; a file that is
+// there already is replaced only when the user says so (not by default).
+TEST_F(FileCommandsTest, ExportWritesRetroArchFilesAndAsksBeforeReplacing)
+{
+    model::writeCodeFile(folder / "codes-fc.xml",
+                         *testing_support::treeFromOutline("Race\n  1\n    Speed [] = 007F:06\n"));
+    ASSERT_TRUE(commands.openFolder(folder.path()));
+    testing_support::TempDir out;
+    testing_support::writeBytes(out / "Race.cht", "mine");
+    QSignalSpy status(&commands, &FileCommands::status);
+    prompter.paths = {pathText(out.path())};
+    prompter.answers = {QMessageBox::NoButton};
+    commands.exportRetroArchCheats();
+    EXPECT_EQ(prompter.messages.last(), QStringLiteral("確認|1個のファイルがすでにあります。上書きしますか？"));
+    EXPECT_EQ(testing_support::readBytes(out / "Race.cht"), "mine");
+    prompter.paths = {pathText(out.path())};
+    prompter.answers = {QMessageBox::Yes};
+    commands.exportRetroArchCheats();
+    EXPECT_EQ(testing_support::readBytes(out / "Race.cht"),
+              "cheats = 1\n\ncheat0_desc = \"Speed\"\ncheat0_code = \"007F:06\"\ncheat0_enable = false\n");
+    ASSERT_EQ(status.count(), 1);
+    EXPECT_EQ(status.front().front().toString(),
+              QStringLiteral("1個のRetroArchチートファイルを %1 に書き出しました。").arg(pathText(out.path())));
+}
+
 } // namespace
