@@ -9,6 +9,7 @@
 #include "PendingInput.h"
 #include "Prompter.h"
 #include "QtText.h"
+#include "RememberedState.h"
 #include "RetroArchExport.h"
 #include "Texts.h"
 #include "UiText.h"
@@ -33,11 +34,18 @@ QString toLocalTime(std::int64_t nanoseconds)
 
 } // namespace
 
+// What is opened goes to the top of the recent list.
 FileCommands::FileCommands(Workspace& workspace, Prompter& prompter, PendingInput& pendingInput, FileDialogs& dialogs,
-                           QWidget& dialogParent)
+                           RememberedState& remembered, QWidget& dialogParent)
     : workspace_(workspace), prompter_(prompter), pendingInput_(pendingInput), dialogs_(dialogs),
-      dialogParent_(dialogParent)
+      remembered_(remembered), dialogParent_(dialogParent)
 {
+    connect(this, &FileCommands::opened, this, [this](const QString& path) {
+        if (path.isEmpty())
+            return;
+        remembered_.rememberOpened(path);
+        emit recentChanged(remembered_.recentPaths());
+    });
 }
 
 void FileCommands::openFolderCommand()
@@ -127,6 +135,17 @@ void FileCommands::openFromCommandLine(const QString& path)
         openDropped(path);
     else
         prompter_.message(QMessageBox::Warning, QString(), texts::cannotOpenDropped(info.fileName()));
+}
+
+void FileCommands::openRecent(const QString& path)
+{
+    if (QFileInfo::exists(path)) {
+        openDropped(path);
+        return;
+    }
+    prompter_.message(QMessageBox::Warning, QString(), texts::recentGone(path));
+    remembered_.forgetRecent(path);
+    emit recentChanged(remembered_.recentPaths());
 }
 
 bool FileCommands::closeAll()

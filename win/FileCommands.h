@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <boost/filesystem/path.hpp>
 
@@ -11,6 +12,7 @@ class FileDialogs;
 class PendingInput;
 class Prompter;
 class QWidget;
+class RememberedState;
 class Workspace;
 struct RecoveryRecord;
 
@@ -23,7 +25,7 @@ class FileCommands : public QObject {
 
 public:
     FileCommands(Workspace& workspace, Prompter& prompter, PendingInput& pendingInput, FileDialogs& dialogs,
-                 QWidget& dialogParent);
+                 RememberedState& remembered, QWidget& dialogParent);
 
     // The console shown; before anything is open, the one the last run showed.
     model::Hardware current() const { return current_; }
@@ -43,6 +45,9 @@ public:
     // A path given on the command line: opens like a drop; anything else is refused with
     // the same warning as a bad drop.
     void openFromCommandLine(const QString& path);
+    // One of the folders or files opened last; one that is gone is taken off the list,
+    // with a word.
+    void openRecent(const QString& path);
     // The pane's input, then every unsaved change is asked about; false when the user
     // stays.
     bool closeAll();
@@ -71,6 +76,8 @@ signals:
     void filesChanged();
     // A word for the status bar.
     void status(const QString& text);
+    // What was opened last, newest first.
+    void recentChanged(const QStringList& paths);
 
 private:
     void offerRecovery();
@@ -82,6 +89,7 @@ private:
     Prompter& prompter_;
     PendingInput& pendingInput_;
     FileDialogs& dialogs_;
+    RememberedState& remembered_;
     QWidget& dialogParent_;
     model::Hardware current_ = 0;
 };

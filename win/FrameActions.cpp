@@ -68,7 +68,9 @@ void FrameActions::createMenus(QMainWindow& window)
         }
         return menu;
     };
-    addMenu(ui("ファイル(&F)"), FileMenu);
+    QMenu* fileMenu = addMenu(ui("ファイル(&F)"), FileMenu);
+    recentMenu_ = new QMenu(ui("最近使ったフォルダ(&U)"), fileMenu);
+    fileMenu->insertMenu(actions_.at(CmdSave), recentMenu_);
     addMenu(ui("編集(&E)"), EditMenu);
     consoleMenu_ = window.menuBar()->addMenu(ui("コードタイプ(&S)"));
     for (int console = 0; console < model::HardwareCount; ++console)
@@ -87,6 +89,18 @@ void FrameActions::createMenus(QMainWindow& window)
         connect(action, &QAction::triggered, this, [this, id = id] { emit triggered(id); });
         contextActions_[id] = action;
     }
+}
+
+void FrameActions::updateRecentMenu(const QStringList& paths)
+{
+    recentMenu_->clear();
+    for (int index = 0; index < paths.size(); ++index) {
+        const QString path = paths[index];
+        QAction* action = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(index + 1).arg(path));
+        connect(action, &QAction::triggered, this, [this, path] { emit recentChosen(path); });
+    }
+    if (paths.isEmpty())
+        recentMenu_->addAction(ui("（なし）"))->setEnabled(false);
 }
 
 void FrameActions::createToolBar(QMainWindow& window)

@@ -45,9 +45,13 @@ public:
     void showConsole(model::Hardware console);
     // Shows or hides a bar; the command's check mark follows.
     void toggleBar(QWidget* bar, int id);
+    // ファイル › 最近使ったフォルダ: the paths, newest first, numbered as their keys.
+    void updateRecentMenu(const QStringList& paths);
+    QMenu* recentMenu() const { return recentMenu_; }
 
 signals:
     void triggered(int id);
+    void recentChosen(const QString& path);
 
 private:
     void createActions(QMainWindow& window);
@@ -57,6 +61,7 @@ private:
     std::map<int, QAction*> actions_;
     std::map<int, QAction*> contextActions_;
     QMenu* consoleMenu_ = nullptr;
+    QMenu* recentMenu_ = nullptr;
     QMenu* contextMenu_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     QToolButton* consoleButton_ = nullptr;

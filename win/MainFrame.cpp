@@ -10,6 +10,7 @@
 #include "Dialogs.h"
 #include "FileCommands.h"
 #include "FrameActions.h"
+#include "PaneKeys.h"
 #include "PendingInput.h"
 #include "Prompter.h"
 #include "QtText.h"
@@ -172,12 +173,16 @@ void CMainFrame::createCommandClasses()
 {
     tree_ =
         std::make_unique<TreeController>(workspace_, *treeView_, *treeModel_, *inputView_, *pendingInput_, *prompter_);
-    fileCommands_ = std::make_unique<FileCommands>(workspace_, *prompter_, *pendingInput_, dialogs_, *this);
+    fileCommands_ =
+        std::make_unique<FileCommands>(workspace_, *prompter_, *pendingInput_, dialogs_, remembered_, *this);
     connect(tree_.get(), &TreeController::targetChanged, this, &CMainFrame::updateCommandStates);
     connect(fileCommands_.get(), &FileCommands::consoleLoaded, tree_.get(), &TreeController::reportDuplicates);
     connect(fileCommands_.get(), &FileCommands::documentReplaced, this, [this] { tree_->show(current()); });
     connect(fileCommands_.get(), &FileCommands::opened, this, &CMainFrame::setWindowTitleFor);
     connect(fileCommands_.get(), &FileCommands::opened, tree_.get(), &TreeController::forgetPlaces);
+    connect(fileCommands_.get(), &FileCommands::recentChanged, actions_, &FrameActions::updateRecentMenu);
+    connect(actions_, &FrameActions::recentChosen, fileCommands_.get(), &FileCommands::openRecent);
+    actions_->updateRecentMenu(remembered_.recentPaths());
     connect(fileCommands_.get(), &FileCommands::status, statusBar(),
             [this](const QString& text) { statusBar()->showMessage(text); });
     connect(fileCommands_.get(), &FileCommands::consoleShown, actions_, &FrameActions::showConsole);
@@ -417,18 +422,6 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
-}
-
-// Alt with a key, but not AltGr (Ctrl+Alt on some keyboards), which types characters.
-bool CMainFrame::isAltCombination(const QKeyEvent& event)
-{
-    return (event.modifiers() & Qt::AltModifier) && !(event.modifiers() & Qt::ControlModifier)
-           && event.key() != Qt::Key_Alt;
-}
-
-bool CMainFrame::reachesFrameFromPane(const QKeyEvent& event)
-{
-    return isAltCombination(event) || event.matches(QKeySequence::Save);
 }
 
 bool CMainFrame::handleKey(QObject* watched, QKeyEvent* event)

@@ -80,8 +80,6 @@ private:
     bool mayClose();
     void setWindowTitleFor(const QString& path, bool readOnly);
     bool handleKey(QObject* watched, QKeyEvent* event);
-    static bool isAltCombination(const QKeyEvent& event);
-    static bool reachesFrameFromPane(const QKeyEvent& event);
     void applyEdit(CommandOutcome outcome);
     void applyImport(CommandOutcome outcome);
     void deleteNode();

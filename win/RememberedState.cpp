@@ -11,6 +11,7 @@ const QString GeometryKey = QStringLiteral("window/geometry");
 const QString StateKey = QStringLiteral("window/state");
 const QString SplitterKey = QStringLiteral("window/splitter");
 const QString ConsoleKey = QStringLiteral("window/console");
+const QString RecentKey = QStringLiteral("recent/paths");
 
 QString folderKey(const QString& dialog)
 {
@@ -28,6 +29,26 @@ void RememberedState::rememberChoice(const QString& dialog, const QString& chose
 {
     const QFileInfo info(chosen);
     QSettings().setValue(folderKey(dialog), info.isDir() ? info.absoluteFilePath() : info.absolutePath());
+}
+
+QStringList RememberedState::recentPaths() const
+{
+    return QSettings().value(RecentKey).toStringList().mid(0, RecentCount);
+}
+
+void RememberedState::rememberOpened(const QString& path)
+{
+    QStringList paths = recentPaths();
+    paths.removeAll(path);
+    paths.prepend(path);
+    QSettings().setValue(RecentKey, paths.mid(0, RecentCount));
+}
+
+void RememberedState::forgetRecent(const QString& path)
+{
+    QStringList paths = recentPaths();
+    paths.removeAll(path);
+    QSettings().setValue(RecentKey, paths);
 }
 
 void RememberedState::saveWindow(const QMainWindow& window, const QSplitter& splitter, model::Hardware console)

@@ -135,6 +135,11 @@ QString otherConsolesFile(const QString& file, const QString& itsConsole, const 
         .arg(file, itsConsole, console);
 }
 
+QString recentGone(const QString& path)
+{
+    return ui("%1 はもうありません。最近使ったフォルダの一覧から外しました。").arg(path);
+}
+
 QString chooseExportFolder()
 {
     return ui("RetroArchのチートファイルを書き出すフォルダを選択");

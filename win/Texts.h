@@ -190,6 +190,8 @@ QString readOnlyFile(const QString& file);
 QString readOnlyFolder(const QString& file, const QString& folder);
 // A code file to import is named for another console.
 QString otherConsolesFile(const QString& file, const QString& itsConsole, const QString& console);
+// A recent folder or file that is no longer there.
+QString recentGone(const QString& path);
 QString chooseExportFolder();
 QString chtFilesExist(int count);
 QString chtFilesWritten(int count, const QString& folder);

@@ -32,7 +32,7 @@ struct FileCommandsTest : ::testing::Test {
     RememberedState remembered;
     FileDialogs dialogs{prompter, remembered};
     QWidget dialogParent;
-    FileCommands commands{workspace, prompter, pendingInput, dialogs, dialogParent};
+    FileCommands commands{workspace, prompter, pendingInput, dialogs, remembered, dialogParent};
     QSignalSpy loaded{&commands, &FileCommands::consoleLoaded};
     QSignalSpy replaced{&commands, &FileCommands::documentReplaced};
     QSignalSpy opened{&commands, &FileCommands::opened};

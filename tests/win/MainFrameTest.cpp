@@ -548,3 +548,36 @@ TEST_F(EditorTest, SearchBoxAndToolBarButtonsHaveAccessibleNames)
                            QStringLiteral("ゲームを追加"), QStringLiteral("CRCを追加"), QStringLiteral("コードを追加"),
                            QStringLiteral("削除")}));
 }
+
+// What was opened comes back under ファイル › 最近使ったフォルダ after a restart, newest
+// first; one that is gone is taken off the list with a word when chosen.
+TEST_F(EditorTest, RecentFoldersSurviveARestart)
+{
+    writeCodeFile("codes-fc.xml", RaceFile);
+    testing_support::TempDir other;
+    model::writeCodeFile(other / "codes-fc.xml", *testing_support::treeFromOutline("Other\n"));
+    ASSERT_TRUE(frame->fileCommands().openFolder(other.path()));
+    openFolder();
+    frame.reset();
+    auto scripted = std::make_unique<ScriptedPrompter>();
+    prompter = scripted.get();
+    frame = std::make_unique<CMainFrame>(std::move(scripted));
+
+    QMenu* recent = nullptr;
+    for (QMenu* menu : frame->menuBar()->findChildren<QMenu*>())
+        if (menu->title() == QStringLiteral("最近使ったフォルダ(&U)"))
+            recent = menu;
+    ASSERT_TRUE(recent);
+    ASSERT_GE(recent->actions().size(), 2);
+    EXPECT_EQ(recent->actions()[0]->text(), QStringLiteral("&1 ") + pathText(folder.path()));
+    EXPECT_EQ(recent->actions()[1]->text(), QStringLiteral("&2 ") + pathText(other.path()));
+    recent->actions()[1]->trigger();
+    EXPECT_EQ(outline(), "Other\n");
+
+    const QString gone = pathText(other.path());
+    boost::filesystem::remove_all(other.path());
+    recent->actions()[0]->trigger(); // the newest is "other" now
+    EXPECT_EQ(prompter->messages.last(),
+              QStringLiteral("|%1 はもうありません。最近使ったフォルダの一覧から外しました。").arg(gone));
+    EXPECT_EQ(recent->actions()[0]->text(), QStringLiteral("&1 ") + pathText(folder.path()));
+}
