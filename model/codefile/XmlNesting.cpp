@@ -1,12 +1,13 @@
 #include "XmlNesting.h"
 
+#include "Translation.h"
 #include "XmlLexer.h"
 
 #include <string_view>
 
 namespace model {
 
-const char* const TooDeepMessage = "elements nested too deeply";
+const char* const TooDeepMessage = N_("要素の入れ子が深すぎます");
 
 namespace {
 

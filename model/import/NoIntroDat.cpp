@@ -1,14 +1,15 @@
 #include "NoIntroDat.h"
 
 #include "Exceptions.h"
+#include "Translation.h"
 #include "FileContent.h"
 #include "Utf.h"
 #include "XmlLexer.h"
 
 namespace model {
 
-const char* const UnbalancedMessage = "unbalanced parentheses";
-const char* const UnterminatedStringMessage = "unterminated string";
+const char* const UnbalancedMessage = N_("括弧の対応が取れていません");
+const char* const UnterminatedStringMessage = N_("文字列が閉じていません");
 
 namespace {
 
@@ -28,7 +29,7 @@ public:
         if (quoted) {
             const std::size_t close = text_.find('"', at_ + 1);
             if (close == std::string_view::npos)
-                throw parse_error(UnterminatedStringMessage, line_);
+                throw parse_error(translated(UnterminatedStringMessage), line_);
             token.assign(text_.substr(at_ + 1, close - at_ - 1));
             for (const char c : token)
                 line_ += c == '\n' ? 1 : 0;
@@ -71,7 +72,7 @@ std::vector<DatGame> parseNoIntroDat(std::string_view text)
                 game = DatGame{{}, {}, system};
         } else if (!quoted && token == ")") {
             if (blocks.empty())
-                throw parse_error(UnbalancedMessage, tokens.line());
+                throw parse_error(translated(UnbalancedMessage), tokens.line());
             if (blocks.size() == 1 && blocks.back() == "game" && !game.crc.empty())
                 games.push_back(game);
             blocks.pop_back();
@@ -85,7 +86,7 @@ std::vector<DatGame> parseNoIntroDat(std::string_view text)
         previous = quoted ? std::string() : token;
     }
     if (!blocks.empty())
-        throw parse_error(UnbalancedMessage, tokens.line());
+        throw parse_error(translated(UnbalancedMessage), tokens.line());
     return games;
 }
 

@@ -2,6 +2,7 @@
 
 #include "CodeText.h"
 #include "Exceptions.h"
+#include "Translation.h"
 #include "FileContent.h"
 #include "Utf.h"
 
@@ -13,8 +14,8 @@ namespace model {
 
 namespace {
 
-const char* const ExpectedEqualsMessage = "expected '='";
-const char* const ExpectedKeyMessage = "expected a key";
+const char* const ExpectedEqualsMessage = N_("「=」がありません");
+const char* const ExpectedKeyMessage = N_("キーがありません");
 
 constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
 
@@ -74,7 +75,8 @@ std::vector<RetroArchCheat> parseRetroArchCheats(std::string_view text, std::vec
         const std::size_t equals = content.find('=');
         const std::string_view name = trimmedLine(content.substr(0, equals));
         if (equals == std::string_view::npos || name.empty()) {
-            strayLines.push_back({line, equals == std::string_view::npos ? ExpectedEqualsMessage : ExpectedKeyMessage});
+            strayLines.push_back(
+                {line, translated(equals == std::string_view::npos ? ExpectedEqualsMessage : ExpectedKeyMessage)});
             continue;
         }
         const std::string value = valueOf(content.substr(equals + 1));

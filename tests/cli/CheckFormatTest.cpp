@@ -60,7 +60,7 @@ TEST(CheckCommandTest, CountsEachReadableFileAndReportsTheOthers)
     EXPECT_EQ(result.status, 1);
     // One cheat pair and the CRC shared by two games.
     EXPECT_EQ(result.out, good + ": 2 games, 3 versions, 2 cheats, 2 duplicates\n");
-    EXPECT_EQ(result.err, broken + ":3: error: expected ' or \"\n" + wrongVersion
+    EXPECT_EQ(result.err, broken + ":3: error: 引用符（' または \"）がありません\n" + wrongVersion
                               + ": error: バージョンが一致しません。 [database]\n" + empty
                               + ": error: database要素がありません。\n" + badFormat
                               + ": error: Codebreakerは非対応のフォーマット形式です。 [/G/CRC:1]\n" + missing

@@ -126,7 +126,7 @@ TEST(ImportChtCommandTest, UnreadableFilesAreLeftOutAndMakeTheRunFail)
     const std::string target = fixture.path("codes-sfc.xml");
     const CliResult result = runCli({"import-cht", target, fixture.path("cht"), "--dat", fixture.path("snes.dat")});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, fixture.path("cht/Broken.cht") + ":2: error: expected '='\n");
+    EXPECT_EQ(result.err, fixture.path("cht/Broken.cht") + ":2: error: 「=」がありません\n");
     EXPECT_EQ(result.out, TwoSkippedOfTheFixture + "2 games, 2 versions, 3 cheats imported, 2 skipped\n");
     EXPECT_TRUE(fs::exists(target));
 }

@@ -186,7 +186,7 @@ TEST(AddDbCommandTest, ErrorsWriteNothing)
 
     CliResult result = runCli({"add-db", target, (dir / "broken.xml").string()});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, (dir / "broken.xml").string() + ":2: error: expected ' or \"\n");
+    EXPECT_EQ(result.err, (dir / "broken.xml").string() + ":2: error: 引用符（' または \"）がありません\n");
     result = runCli({"add-db", target, (dir / "nodb.xml").string()});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, (dir / "nodb.xml").string() + ": error: database要素がありません。 [database]\n");

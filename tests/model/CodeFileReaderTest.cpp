@@ -101,14 +101,14 @@ TEST(CodeFileReaderTest, SyntaxErrorsCarryTheirLine)
 {
     testing_support::expectParseErrors(
         {
-            {"<database fmtver=\"1.0\">\n<game title=\"A\">\n<version CRC=1/>\n</game></database>", "expected ' or \"",
+            {"<database fmtver=\"1.0\">\n<game title=\"A\">\n<version CRC=1/>\n</game></database>", "引用符（' または \"）がありません",
              3},
-            {"<database fmtver=\"1.0\">\n\n\n<game title=\"A\">", "unexpected end of data", 4},
-            {"<database fmtver=\"1.0\">\n<game title=\"&#xZZ;\"/></database>", "expected ;", 2},
-            {"<database fmtver=\"1.0\">\n\n<game title=\"&#x110000;\"/></database>", "invalid numeric character entity",
+            {"<database fmtver=\"1.0\">\n\n\n<game title=\"A\">", "データが途中で終わっています", 4},
+            {"<database fmtver=\"1.0\">\n<game title=\"&#xZZ;\"/></database>", "「;」がありません", 2},
+            {"<database fmtver=\"1.0\">\n\n<game title=\"&#x110000;\"/></database>", "数値文字参照が正しくありません",
              3},
-            {"junk", "expected <", 1},
-            {"<database fmtver=\"1.0\">\n<game title=\"A\" title/>\n</database>", "expected =", 2},
+            {"junk", "「<」がありません", 1},
+            {"<database fmtver=\"1.0\">\n<game title=\"A\" title/>\n</database>", "「=」がありません", 2},
         },
         [](const std::string& text) { parseText(text); });
 }
@@ -224,7 +224,7 @@ TEST(CodeFileReaderTest, CommonShapeReadsLikeTheXmlParser)
     // "<?>" opens a processing instruction that it does not close.
     if (const auto error =
             testing_support::thrown<model::parse_error>([&] { parseText("<?><database fmtver=\"1.0\"/>\n"); })) {
-        EXPECT_STREQ(error->what(), "unexpected end of data");
+        EXPECT_STREQ(error->what(), "データが途中で終わっています");
     } else {
         ADD_FAILURE() << "read an unclosed processing instruction";
     }

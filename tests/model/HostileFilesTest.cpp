@@ -35,7 +35,7 @@ std::string nested(std::size_t levels)
 TEST(HostileFilesTest, DeepNestingIsAnErrorNotACrash)
 {
     if (const auto error = testing_support::thrown<model::parse_error>([&] { parseText(nested(1000000)); })) {
-        EXPECT_STREQ(error->what(), "elements nested too deeply");
+        EXPECT_STREQ(error->what(), "要素の入れ子が深すぎます");
         EXPECT_EQ(error->line, 4);
     } else {
         ADD_FAILURE() << "a million levels read";
@@ -66,7 +66,7 @@ TEST(HostileFilesTest, MarkupThatTheScanMustSplitLikeTheParser)
     for (const std::string& shape : seenByTheParser) {
         if (const auto error = testing_support::thrown<model::parse_error>(
                 [&] { parseText("<database fmtver=\"1.0\">\n" + shape + "\n" + million); })) {
-            EXPECT_STREQ(error->what(), "elements nested too deeply") << shape;
+            EXPECT_STREQ(error->what(), "要素の入れ子が深すぎます") << shape;
             EXPECT_EQ(error->line, 3) << shape;
         } else {
             ADD_FAILURE() << shape;
@@ -128,7 +128,7 @@ TEST(HostileFilesTest, CharacterReferencesOutsideUnicode)
         if (const auto error = testing_support::thrown<model::parse_error>([&] {
                 parseText(std::string("<database fmtver=\"1.0\"><game title=\"") + reference + "\"/></database>");
             })) {
-            EXPECT_STREQ(error->what(), "invalid numeric character entity") << reference;
+            EXPECT_STREQ(error->what(), "数値文字参照が正しくありません") << reference;
         } else {
             ADD_FAILURE() << reference;
         }

@@ -58,9 +58,9 @@ TEST(RetroArchReadersTest, MalformedCheatFilesNameTheLine)
 {
     testing_support::expectParseErrors(
         {
-            {"cheats = 1\n\ncheat0_desc \"no equals\"\n", "expected '='", 3},
-            {"cheats = 1\n = \"no key\"\n", "expected a key", 2},
-            {std::string("\x01\x02\xFF binary", 10), "expected '='", 1},
+            {"cheats = 1\n\ncheat0_desc \"no equals\"\n", "「=」がありません", 3},
+            {"cheats = 1\n = \"no key\"\n", "キーがありません", 2},
+            {std::string("\x01\x02\xFF binary", 10), "「=」がありません", 1},
         },
         [](const std::string& text) { model::parseRetroArchCheats(text); });
     testing_support::TempDir dir;
@@ -83,7 +83,7 @@ TEST(RetroArchReadersTest, AStrayLineDropsThatLineOnly)
     EXPECT_EQ(cheats[1].code, "7E0001:02");
     ASSERT_EQ(stray.size(), 1u);
     EXPECT_EQ(stray[0].line, 3);
-    EXPECT_EQ(stray[0].message, "expected '='");
+    EXPECT_EQ(stray[0].message, "「=」がありません");
 
     testing_support::TempDir dir;
     testing_support::writeBytes(dir / "Race (USA).cht", text);
@@ -92,7 +92,7 @@ TEST(RetroArchReadersTest, AStrayLineDropsThatLineOnly)
     import.addFile(dir / "Race (USA).cht");
     ASSERT_EQ(import.strayLines().size(), 1u);
     EXPECT_EQ(model::strayLineWarning(import.strayLines()[0]),
-              (dir / "Race (USA).cht").string() + ":3: warning: expected '='");
+              (dir / "Race (USA).cht").string() + ":3: warning: 「=」がありません");
     EXPECT_EQ(model::countTree(*import.root()).cheats, 2u);
 }
 
@@ -116,9 +116,9 @@ TEST(RetroArchReadersTest, DatFilesGiveEachGamesRomCrc)
 
     testing_support::expectParseErrors(
         {
-            {"game (\n\tname \"x\"\n", "unbalanced parentheses", 3},
-            {"game ( name \"x\" ) )", "unbalanced parentheses", 1},
-            {"game (\n\tname \"open\n)\n", "unterminated string", 2},
+            {"game (\n\tname \"x\"\n", "括弧の対応が取れていません", 3},
+            {"game ( name \"x\" ) )", "括弧の対応が取れていません", 1},
+            {"game (\n\tname \"open\n)\n", "文字列が閉じていません", 2},
         },
         [](const std::string& text) { model::parseNoIntroDat(text); });
 }

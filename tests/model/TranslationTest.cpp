@@ -3,6 +3,7 @@
 #include "ImportSkip.h"
 #include "SystemReason.h"
 #include "TestFiles.h"
+#include "ParserMessages.h"
 #include "Translation.h"
 
 #include <gtest/gtest.h>
@@ -58,11 +59,14 @@ TEST(TranslationTest, TheLanguageComesFromTheFirstVariableSet)
 TEST(TranslationTest, TheEnglishCatalogueTranslatesModelTextsAndReasons)
 {
     EXPECT_STREQ(translated(model::CannotOpenMessage), "ファイルを開けません。");
+    EXPECT_STREQ(model::parserMessage("unexpected end of data"), "データが途中で終わっています");
     {
         const English english;
         ASSERT_TRUE(english.loaded);
         EXPECT_STREQ(translated(model::CannotOpenMessage), "Cannot open the file.");
         EXPECT_STREQ(model::importSkipText(model::ImportSkip::NoCrc), "no CRC in the DAT");
+        EXPECT_STREQ(model::parserMessage("unexpected end of data"), "unexpected end of data");
+        EXPECT_STREQ(model::parserMessage("a text nobody knows"), "a text nobody knows");
         EXPECT_EQ(model::systemReason(ENOENT), "No such file or folder");
         EXPECT_EQ(model::withReason("Cannot open the file.", model::systemReason(EACCES)),
                   "Cannot open the file. (Permission denied)");

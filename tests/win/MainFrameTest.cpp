@@ -281,7 +281,7 @@ TEST_F(EditorTest, LoadErrorsAreShownAndOddFilesStillOpen)
     EXPECT_EQ(
         prompter->messages,
         QStringList({QStringLiteral("フォーマットエラー|正しくないノードが存在しています。\n場所: /G/cheat"),
-                     QStringLiteral("|XMLフォーマットが正しくありません。\nexpected ' or \"\nファイル: %1\n場所: 2行目")
+                     QStringLiteral("|XMLフォーマットが正しくありません。\n引用符（' または \"）がありません\nファイル: %1\n場所: 2行目")
                          .arg(pathText(folder / "syntax-fc.xml")),
                      QStringLiteral("フォーマットエラー|コードの登録最大数を越えています。")}));
     EXPECT_EQ(frame->workspace().openMode(), OpenMode::NothingOpen);

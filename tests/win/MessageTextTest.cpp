@@ -14,7 +14,7 @@ TEST_F(EditorTest, PlaceholdersInPathsAndParserTextsStayAsTheyAre)
     frame->fileCommands().openFolder(odd);
     ASSERT_EQ(prompter->messages.size(), 1);
     EXPECT_EQ(prompter->messages.at(0),
-              QStringLiteral("|XMLフォーマットが正しくありません。\nexpected >\nファイル: %1\n場所: 3行目")
+              QStringLiteral("|XMLフォーマットが正しくありません。\n「>」がありません\nファイル: %1\n場所: 3行目")
                   .arg(pathText(odd / "codes-fc.xml")));
     EXPECT_TRUE(prompter->messages.at(0).contains(QStringLiteral("p%1x")));
 

@@ -55,7 +55,7 @@ TEST_F(RetroArchImportTest, ImportsIntoTheCurrentDocumentWithTheSkippedCheatsInT
                                                        "DATにCRCがありません: 1個"));
     // Files go by their names in the narrow details box; a stray line drops that line.
     EXPECT_EQ(prompter->details.at(1),
-              QStringLiteral("Broken.cht:2: warning: expected '='\n"
+              QStringLiteral("Broken.cht:2: warning: 「=」がありません\n"
                              "Broken.cht: コードがありません [Open]\n"
                              "Other (USA).cht: DATにCRCがありません [Lost]\n"
                              "Race (Japan) (Game Genie).cht: この機種のゲームジーニーコード [Fly]\n"
