@@ -50,16 +50,29 @@ FileCommands::FileCommands(Workspace& workspace, Prompter& prompter, PendingInpu
 
 void FileCommands::openFolderCommand()
 {
-    const QString folder = dialogs_.chooseFolder(QStringLiteral("open"), texts::chooseCheatsFolder());
+    const QString folder =
+        dialogs_.chooseFolder(QStringLiteral("open"), texts::chooseCheatsFolder(), folderOfWhatIsOpen());
     if (!folder.isEmpty() && closeAll())
         openFolder(toPath(folder));
 }
 
 void FileCommands::openFileCommand()
 {
-    const QString file = dialogs_.chooseOpenFile(QStringLiteral("openCodeFile"), texts::openCodeFileFilter());
+    const QString file =
+        dialogs_.chooseOpenFile(QStringLiteral("openCodeFile"), texts::openCodeFileFilter(), folderOfWhatIsOpen());
     if (!file.isEmpty() && closeAll())
         openFile(toPath(file));
+}
+
+// The folder of what is open, for the dialogs to start in; empty when nothing is.
+QString FileCommands::folderOfWhatIsOpen() const
+{
+    switch (workspace_.openMode()) {
+    case OpenMode::FolderOpen: return pathText(workspace_.folderPath());
+    case OpenMode::FileOpen: return pathText(workspace_.documentPath(current_).parent_path());
+    case OpenMode::NothingOpen: break;
+    }
+    return QString();
 }
 
 bool FileCommands::openFolder(const fs::path& path)

@@ -80,6 +80,7 @@ signals:
     void recentChanged(const QStringList& paths);
 
 private:
+    QString folderOfWhatIsOpen() const;
     void offerRecovery();
     bool restoreConsole(model::Hardware console, const RecoveryRecord& record);
     bool ensureConsoleFile(model::Hardware console);

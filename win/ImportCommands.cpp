@@ -17,6 +17,8 @@
 #include "WaitCursor.h"
 #include "Workspace.h"
 
+#include <QFileInfo>
+
 namespace fs = boost::filesystem;
 
 namespace {
@@ -75,8 +77,13 @@ CommandOutcome ImportCommands::chooseAndImportRetroArchCheats(model::Hardware co
                                                         {texts::chooseChtFiles(), texts::chtFilter(), {}, {}, true});
     if (sources.isEmpty())
         return CommandOutcome::Unchanged;
+    // The DAT dialog starts beside the DATs chosen last for this console, else beside the
+    // cheat files.
+    const QFileInfo firstSource(sources.first());
+    const QString chtFolder = firstSource.isDir() ? firstSource.absoluteFilePath() : firstSource.absolutePath();
     const QStringList dats = dialogs.chooseOpenFiles(
-        QStringLiteral("datFiles"), {texts::chooseDatFiles(), texts::datFilter(), {}, datFiles(console), false});
+        QStringLiteral("datFiles"), {texts::chooseDatFiles(), texts::datFilter(), {}, datFiles(console), false},
+        datFiles(console).isEmpty() ? chtFolder : QFileInfo(datFiles(console).first()).absolutePath());
     return dats.isEmpty() ? CommandOutcome::Unchanged : importRetroArchCheats(console, sources, dats);
 }
 

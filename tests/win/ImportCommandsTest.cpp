@@ -119,7 +119,8 @@ TEST_F(EditorTest, DatabaseAddsVersionsAndClearsTheHistory)
                              "追加しました。\nこの追加は元に戻せないため、元に戻す履歴は空になりました。"));
     frame->runCommand(CmdAddDatabase);
     EXPECT_EQ(prompter->messages.last(),
-              QStringLiteral("|XMLフォーマットが正しくありません。\n引用符（' または \"）がありません\nファイル: %1\n場所: 2行目")
+              QStringLiteral(
+                  "|XMLフォーマットが正しくありません。\n引用符（' または \"）がありません\nファイル: %1\n場所: 2行目")
                   .arg(pathText(folder / "broken.xml")));
     EXPECT_EQ(frame->workspace().gameDatabase().records.size(), 3u);
 }

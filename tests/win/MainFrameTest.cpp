@@ -280,10 +280,12 @@ TEST_F(EditorTest, LoadErrorsAreShownAndOddFilesStillOpen)
     }
     EXPECT_EQ(
         prompter->messages,
-        QStringList({QStringLiteral("フォーマットエラー|正しくないノードが存在しています。\n場所: /G/cheat"),
-                     QStringLiteral("|XMLフォーマットが正しくありません。\n引用符（' または \"）がありません\nファイル: %1\n場所: 2行目")
-                         .arg(pathText(folder / "syntax-fc.xml")),
-                     QStringLiteral("フォーマットエラー|コードの登録最大数を越えています。")}));
+        QStringList(
+            {QStringLiteral("フォーマットエラー|正しくないノードが存在しています。\n場所: /G/cheat"),
+             QStringLiteral(
+                 "|XMLフォーマットが正しくありません。\n引用符（' または \"）がありません\nファイル: %1\n場所: 2行目")
+                 .arg(pathText(folder / "syntax-fc.xml")),
+             QStringLiteral("フォーマットエラー|コードの登録最大数を越えています。")}));
     EXPECT_EQ(frame->workspace().openMode(), OpenMode::NothingOpen);
 
     prompter->dialogs.push_back(typeAndAccept({}));
@@ -395,6 +397,9 @@ TEST_F(EditorTest, LayoutConsoleAndDialogFoldersAreRemembered)
     ASSERT_TRUE(splitter);
     splitter->setSizes({500, 400});
     const QList<int> sizes = splitter->sizes();
+    prompter->paths = {QString()};
+    frame->runCommand(CmdOpen); // with a folder open, its dialog starts there
+    EXPECT_EQ(prompter->startFolders.last(), pathText(folder.path()));
     prompter->paths = {pathText(folder / "codes-gba.xml")};
     prompter->dialogs = {cancel()};
     frame->runCommand(CmdOpenCodeFile);

@@ -6,6 +6,7 @@
 #include "QtText.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -67,6 +68,8 @@ TEST_F(RetroArchImportTest, ImportsIntoTheCurrentDocumentWithTheSkippedCheatsInT
     EXPECT_EQ(prompter->dialogTitles,
               (QStringList{QStringLiteral("RetroArchのチートファイル(.cht)またはフォルダを選択"),
                            QStringLiteral("No-Intro DATファイルを選択")}));
+    // The DAT dialog starts beside the cheat files; later beside the DATs chosen last.
+    EXPECT_EQ(prompter->startFolders.last(), path("cht"));
     EXPECT_FALSE(frame->action(CmdUndo)->isEnabled());
     EXPECT_TRUE(frame->action(CmdConsoleFirst)->text().endsWith(QStringLiteral(" *")));
 
@@ -74,6 +77,7 @@ TEST_F(RetroArchImportTest, ImportsIntoTheCurrentDocumentWithTheSkippedCheatsInT
     prompter->paths = {path("cht/Other (USA).cht"), QString()};
     frame->runCommand(CmdImportRetroArch);
     EXPECT_EQ(prompter->preselections.last(), QStringList{path("nes.dat")});
+    EXPECT_EQ(prompter->startFolders.last(), QFileInfo(path("nes.dat")).absolutePath());
     EXPECT_EQ(prompter->messages.size(), 2);
 }
 
