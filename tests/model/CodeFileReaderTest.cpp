@@ -101,8 +101,8 @@ TEST(CodeFileReaderTest, SyntaxErrorsCarryTheirLine)
 {
     testing_support::expectParseErrors(
         {
-            {"<database fmtver=\"1.0\">\n<game title=\"A\">\n<version CRC=1/>\n</game></database>", "引用符（' または \"）がありません",
-             3},
+            {"<database fmtver=\"1.0\">\n<game title=\"A\">\n<version CRC=1/>\n</game></database>",
+             "引用符（' または \"）がありません", 3},
             {"<database fmtver=\"1.0\">\n\n\n<game title=\"A\">", "データが途中で終わっています", 4},
             {"<database fmtver=\"1.0\">\n<game title=\"&#xZZ;\"/></database>", "「;」がありません", 2},
             {"<database fmtver=\"1.0\">\n\n<game title=\"&#x110000;\"/></database>", "数値文字参照が正しくありません",
