@@ -56,11 +56,6 @@ void lintCheat(const model::Node& cheat, model::Hardware console, const std::str
 void lintFile(const std::string& file, const std::optional<std::string>& consoleOption, Streams& io, Findings& findings)
 {
     const std::optional<model::Hardware> console = consoleOf(file, consoleOption);
-    if (!console) {
-        reportError(io.err, file, "the console is not recognised from the file name; name it with --console");
-        ++findings.errors;
-        return;
-    }
     const model::Node::Ptr root = readCodeFileReporting(file, io.err);
     if (!root) {
         ++findings.errors;
@@ -78,6 +73,10 @@ int runLint(const CommandLine& line, Streams& io)
     const std::optional<std::string> consoleOption = line.value("--console");
     if (consoleOption)
         consoleFromKey(*consoleOption);
+    // A console that cannot be told is a usage error, as in every command, before any file.
+    for (const std::string& file : line.positional())
+        if (!consoleOf(file, consoleOption))
+            throw usage_error("the console is not recognised from the name of " + file + "; name it with --console");
     Findings findings;
     for (const std::string& file : line.positional())
         lintFile(file, consoleOption, io, findings);

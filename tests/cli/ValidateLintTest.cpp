@@ -117,10 +117,12 @@ TEST(LintCommandTest, ConsoleFromOptionOrFileName)
                               + ": warning: stored format \"PAR\", code reads as \"GameShark\" [/G/CRC:1/n []]\n"
                                 "0 errors, 1 warning (one per cheat or file)\n");
 
-    result = runCli({"lint", unnamed});
-    EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.err.find(unnamed + ": error: the console is not recognised"), std::string::npos);
-    EXPECT_EQ(result.out, "1 error, 0 warnings (one per cheat or file)\n");
+    // A console that cannot be told is a usage error, as in import-cht and add-db.
+    result = runCli({"lint", fc, unnamed});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "quillet-cli: the console is not recognised from the name of " + unnamed
+                              + "; name it with --console\nusage: quillet-cli lint FILE... [--console KEY]\n");
+    EXPECT_EQ(result.out, "");
 
     EXPECT_EQ(runCli({"lint", fc, "--console", "snes"}).status, 2);
 }
