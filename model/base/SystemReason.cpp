@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace model {
 
@@ -43,6 +44,16 @@ std::string systemReason(int error)
     if (const char* ours = reasonText(error))
         return translated(ours);
     return std::strerror(error);
+}
+
+std::string systemReasonAbout(int error, const std::string& path)
+{
+    const std::string::size_type slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos || slash == 0 ? std::string() : path.substr(0, slash);
+    struct stat info {};
+    if (error == ENOENT && !folder.empty() && ::stat(folder.c_str(), &info) != 0 && errno == ENOENT)
+        return (boost::format(translated(N_("フォルダ %1% がありません"))) % folder).str();
+    return systemReason(error);
 }
 
 std::string withReason(const std::string& message, const std::string& reason)

@@ -20,6 +20,10 @@ inline int notAFileReason(const struct stat& info)
 // missing file, no permission, a full disk …), the C library's for the rest; empty for 0.
 std::string systemReason(int error);
 
+// Why a call on `path` failed: as systemReason, except that a path whose folder is
+// missing names that folder, which is what the user has to make or correct.
+std::string systemReasonAbout(int error, const std::string& path);
+
 // The message with the reason after it, "MESSAGE（REASON）" in the user's language; the
 // message alone without a reason.
 std::string withReason(const std::string& message, const std::string& reason);

@@ -176,7 +176,7 @@ void AtomicFileWriter::failCreatingTemporary()
 void AtomicFileWriter::fail(const char* message, const fs::path& about, int error)
 {
     discardTemporary();
-    throw stream_error(translated(message), pathToUtf16(about), systemReason(error));
+    throw stream_error(translated(message), pathToUtf16(about), systemReasonAbout(error, about.string()));
 }
 
 void AtomicFileWriter::discardTemporary()

@@ -83,7 +83,7 @@ FileDescriptor openFileToRead(const boost::filesystem::path& path, struct stat& 
     // Non-blocking open so that a named pipe cannot stall us; only regular files are read.
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (file.get() < 0 || ::fstat(file.get(), &info) != 0)
-        throw stream_error(translated(CannotOpenMessage), pathToUtf16(path), systemReason(errno));
+        throw stream_error(translated(CannotOpenMessage), pathToUtf16(path), systemReasonAbout(errno, path.string()));
     if (!S_ISREG(info.st_mode))
         throw stream_error(translated(CannotOpenMessage), pathToUtf16(path), systemReason(notAFileReason(info)));
     if (static_cast<std::uint64_t>(info.st_size) >= UINT32_MAX)

@@ -97,14 +97,16 @@ TEST(AtomicFileWriterTest, MissingFolderOrFolderTargetIsRefused)
 {
     TempDir dir;
     fs::create_directory(dir / "codes-gb.xml");
-    const std::pair<fs::path, const char*> cases[] = {
-        {dir / "missing" / "codes-fc.xml", "ファイルを開けません。（ファイルまたはフォルダがありません）"},
+    // A missing folder is named: that is what the user has to make.
+    const std::pair<fs::path, std::string> cases[] = {
+        {dir / "missing" / "codes-fc.xml",
+         "ファイルを開けません。（フォルダ " + (dir / "missing").string() + " がありません）"},
         {dir / "codes-gb.xml", "ファイルを開けません。（フォルダです）"},
     };
     for (const auto& [target, message] : cases) {
         if (const auto error =
                 testing_support::thrown<model::stream_error>([&] { model::writeEmptyCodeFile(target); })) {
-            EXPECT_STREQ(error->what(), message);
+            EXPECT_EQ(error->what(), message);
             EXPECT_EQ(error->file, model::pathToUtf16(target));
         } else {
             ADD_FAILURE() << target;
