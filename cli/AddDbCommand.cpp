@@ -2,6 +2,7 @@
 #include "ConsoleOption.h"
 #include "Diagnostics.h"
 #include "EditedCodeFile.h"
+#include "Wording.h"
 
 #include "GameDatabase.h"
 
@@ -14,9 +15,7 @@ int runAddDb(const CommandLine& line, Streams& io)
     requirePositional(line, 2, 2);
     const std::string& targetFile = line.positional()[0];
     const std::string& databaseFile = line.positional()[1];
-    const std::optional<model::Hardware> console = consoleOf(targetFile, line.value("--console"));
-    if (!console)
-        throw usage_error("the console is not recognised from the name of " + targetFile + "; name it with --console");
+    const model::Hardware console = consoleOf(targetFile, line.value("--console"));
 
     const EditedCodeFile target(targetFile, io.err);
     if (!target.root())
@@ -28,11 +27,11 @@ int runAddDb(const CommandLine& line, Streams& io)
         reportCurrentException(io.err, databaseFile);
         return Problems;
     }
-    const int added = database.addVersionsTo(target.root(), *console);
+    const int added = database.addVersionsTo(target.root(), console);
     const std::optional<std::string> out = line.value("-o");
     if ((added > 0 || out) && !writeCodeFilesReporting({target.writeTo(out, line.flag("--force"))}, io.err))
         return Problems;
-    io.out << added << " added\n";
+    io.out << say({model::N_("追加したバージョン %1%"), "%1% added"}, added) << "\n";
     return Success;
 }
 

@@ -1,6 +1,6 @@
 #include "Command.h"
-#include "CountText.h"
 #include "Diagnostics.h"
+#include "Wording.h"
 
 #include "CodeFileCounts.h"
 #include "CodeFileReader.h"
@@ -30,8 +30,9 @@ int runCheck(const CommandLine& line, Streams& io)
             status = Problems;
             continue;
         }
-        io.out << file << ": " << countText(counts->games, "game") << ", " << countText(counts->versions, "version")
-               << ", " << countText(counts->cheats, "cheat") << ", " << countText(counts->duplicates, "duplicate")
+        io.out << file << ": "
+               << listText({countText(counts->games, nouns::Game), countText(counts->versions, nouns::Version),
+                            countText(counts->cheats, nouns::Cheat), countText(counts->duplicates, nouns::Duplicate)})
                << "\n";
     }
     return status;

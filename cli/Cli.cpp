@@ -1,14 +1,14 @@
 #include "Command.h"
 
 #include "Diagnostics.h"
+#include "TextWrap.h"
+#include "Wording.h"
 
 #include "Exceptions.h"
 #include "FileLock.h"
 #include "InPlaceBackup.h"
 #include "QuilletVersion.h"
 #include "Utf.h"
-
-#include <boost/format.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -22,74 +22,86 @@ namespace cli {
 
 const std::vector<Command>& commands()
 {
+    using model::N_;
     static const std::vector<Command> table = {
         {"check",
          "check FILE...",
-         "read code files, count games, versions, cheats and duplicates",
+         N_("コードファイルを読み、ゲーム、バージョン、チートと重複の数を数える"),
          {},
          {},
          {},
          runCheck},
         {"format",
          "format FILE [-o OUT] [--force]",
-         "write a code file back in the standard layout (in place unless -o)",
+         N_("コードファイルを標準のレイアウトで書き直す（-o がなければその場で）"),
          {"-o"},
          {"--force"},
          {},
          runFormat},
         {"validate",
          "validate CONSOLE [FILE|-]",
-         "check code lines (from FILE or standard input) for a console (fc sfc pce md gba gb mk3); prints the format",
+         N_("コードの行（FILE か標準入力から）をゲーム機（fc sfc pce md gba gb mk3）のコードとして確かめ、"
+            "フォーマットを表示する"),
          {},
          {},
          {},
          runValidate},
         {"lint",
          "lint FILE... [--console KEY]",
-         "check every cheat's code in code files; report invalid codes and wrong format labels",
+         N_("コードファイルのすべてのチートのコードを確かめ、間違ったコードと間違ったフォーマット名を、チートの始まる"
+            "行とともに標準出力に書く"),
          {"--console"},
          {},
          {},
          runLint},
         {"merge",
          "merge TARGET SOURCE... [-o OUT] [--log] [--force] [--any-console]",
-         "merge code files into TARGET (written in place unless -o); nothing is written when a source fails or "
-         "its name names another console",
+         N_("コードファイルを TARGET にまとめる（-o がなければその場で）。読めないソースがあるとき、ソースの名前が別の"
+            "ゲーム機を指すとき、何も変わらないときは何も書き込まない"),
          {"-o"},
          {"--log", "--force", "--any-console"},
          {},
          runMerge},
         {"merge-folder",
          "merge-folder TARGET_DIR SOURCE_DIR [--log] [--force]",
-         "merge the seven code files of a cheats folder into another (either may be the folder above \"cheats\")",
+         N_("cheats フォルダの 7 つのコードファイルを別のフォルダのものにまとめる（どちらも「cheats」の上のフォルダでも"
+            "よい。両方のフォルダに 7 つすべてが要る）"),
          {},
          {"--log", "--force"},
          {},
          runMergeFolder},
         {"add-db",
          "add-db TARGET DATABASE [--console KEY] [-o OUT] [--force]",
-         "add the versions of a game database that TARGET lacks (console from TARGET's name unless given)",
+         N_("ゲームデータベースにあって TARGET にないバージョンを加える（ゲーム機は --console がなければ TARGET "
+            "の名前から）"),
          {"--console", "-o"},
          {"--force"},
          {},
          runAddDb},
         {"import-cht",
          "import-cht TARGET CHT... --dat DAT... [--console KEY] [--author NAME] [-o OUT] [--log] [--force]",
-         "import RetroArch cheat files (or folders of them) into TARGET, which may not exist yet; DAT files give the "
-         "CRCs. Cheats this console cannot take are skipped with a reason; unreadable files are reported and left out",
+         N_("RetroArch のチートファイル（またはそのフォルダ）を TARGET に取り込む。TARGET はまだなくてもよい。CRC は "
+            "DAT "
+            "ファイルから。このゲーム機が受け付けないチートは理由とともにスキップし、読めないファイルは報告して除く"),
          {"--console", "--author", "-o"},
          {"--log", "--force"},
          {"--dat"},
          runImportCht},
         {"export-cht",
          "export-cht FILE OUTDIR [--force]",
-         "write the cheats of FILE as RetroArch cheat files into OUTDIR, one per version, named after the game "
-         "(with \" [CRC]\" where a name would not tell them apart); existing files only with --force",
+         N_("FILE のチートを RetroArch のチートファイルとして OUTDIR にバージョンごとに書き出す。名前はゲームの名前（"
+            "名前で区別できないときは「 [CRC]」付き）。すでにあるファイルは --force のときだけ上書きする"),
          {},
          {"--force"},
          {},
          runExportCht},
-        {"dups", "dups FILE", "list every duplicate game, version and cheat by its path", {}, {}, {}, runDups},
+        {"dups",
+         "dups FILE",
+         N_("重複しているゲーム、バージョン、チートをすべて、その行とパスで一覧にする"),
+         {},
+         {},
+         {},
+         runDups},
     };
     return table;
 }
@@ -98,51 +110,97 @@ void requirePositional(const CommandLine& line, std::size_t least, std::size_t m
 {
     const std::size_t count = line.positional().size();
     if (count < least)
-        throw usage_error("missing argument");
+        throw usageError(model::N_("引数が足りません"));
     if (count > most)
-        throw usage_error("too many arguments");
+        throw usageError(model::N_("引数が多すぎます"));
 }
 
 namespace {
 
-void printHelp(std::ostream& out)
+// The options every command takes, after its own.
+constexpr const char* CommonOptions = " [--wait SECONDS] [--porcelain]";
+
+std::string synopsisOf(const Command& command)
 {
-    out << "usage: quillet-cli COMMAND [ARGUMENTS]\n\n"
-           "Edits and checks Zephyrbox cheat code files without a window.\n\n"
-           "commands:\n";
-    for (const Command& command : commands())
-        out << "  " << command.synopsis << "\n      " << command.summary << "\n";
-    out << "\nA file that changed on disk since it was read is not overwritten unless --force is given;\n"
-           "runs on the same file take turns: every command takes --wait SECONDS, how long it waits for\n"
-           "a file that another program is using (default 30; 0 does not wait).\n";
-    out << "\nexit status: 0 success, 1 the input was rejected or a check found problems, 2 usage error\n";
+    return std::string("quillet-cli ") + command.synopsis + CommonOptions;
 }
 
-// What each option does, for a command's --help.
-const std::map<std::string, const char*>& optionTexts()
+// "usage: quillet-cli …", wrapped below the command's name.
+void printUsage(std::ostream& out, const Command& command)
 {
+    out << wrapText(formatted(model::translated(model::N_("使い方: %1%")), synopsisOf(command)), 0, 4) << "\n";
+}
+
+void printParagraph(std::ostream& out, const char* japanese)
+{
+    out << wrapText(model::translated(japanese), 0, 0) << "\n";
+}
+
+void printHelp(std::ostream& out)
+{
+    using model::N_;
+    printParagraph(out, N_("使い方: quillet-cli コマンド [引数]"));
+    out << "\n";
+    printParagraph(out, N_("Zephyrbox のチートコードファイルをウィンドウなしで編集し、確かめます。"));
+    out << "\n";
+    printParagraph(out, N_("コマンド:"));
+    for (const Command& command : commands())
+        out << "  " << wrapText(command.synopsis + std::string(CommonOptions), 2, 4) << "\n      "
+            << wrapText(model::translated(command.summary), 6, 6) << "\n";
+    out << "\n";
+    printParagraph(out,
+                   N_("読み込んだ後でディスク上で変わったファイルは、--force がなければ上書きしません。同じファイルへの"
+                      "実行は順番を待ちます。--wait 秒数: 他のプログラムが使っているファイルを待つ時間（既定は 30、0 "
+                      "なら待たない）。--porcelain: 数と要約をスクリプト向けの決まった英語で書く。"));
+    out << "\n";
+    printParagraph(out, N_("終了ステータス: 0 成功、1 入力を受け付けなかったか確認で問題が見つかった、2 使い方の誤り"));
+}
+
+// What an option does, for a command's --help: the command's own text for it, if it has
+// one, else the option's.
+const char* optionText(const Command& command, const std::string& option)
+{
+    using model::N_;
     static const std::map<std::string, const char*> texts = {
-        {"-o", "-o OUT          write the result to OUT instead of back to the file"},
-        {"--force", "--force         overwrite a file that changed on disk since it was read"},
-        {"--log", "--log           print the merge log (and, for import-cht, every skipped cheat)"},
-        {"--console", "--console KEY   the console: fc, sfc, pce, md, gba, gb or mk3 (else from the file name)"},
-        {"--author", "--author NAME   the author given to imported cheats"},
-        {"--dat", "--dat DAT...    No-Intro DAT files (clrmamepro text) that give the games' CRCs"},
-        {"--wait", "--wait SECONDS  how long to wait for a file another program is using (default 30)"},
-        {"--any-console", "--any-console   merge a source whose name names another console"},
+        {"-o", N_("結果をファイルに書き戻さず、OUT に書く")},
+        {"--force", N_("読み込んだ後でディスク上で変わったファイルも上書きする")},
+        {"--log", N_("まとめたものを 1 つずつ書く")},
+        {"import-cht --log", N_("取り込んだものとスキップしたチートを 1 つずつ書く")},
+        {"--console", N_("ゲーム機: fc、sfc、pce、md、gba、gb、mk3（なければファイル名から）")},
+        {"--author", N_("取り込むチートの作者")},
+        {"--dat", N_("ゲームの CRC を示す No-Intro の DAT ファイル（clrmamepro のテキスト）")},
+        {"--wait", N_("他のプログラムが使っているファイルを待つ秒数（既定は 30）")},
+        {"--any-console", N_("名前が別のゲーム機を指すソースもまとめる")},
+        {"--porcelain", N_("数と要約をスクリプト向けの決まった英語で書く")},
     };
-    return texts;
+    const auto own = texts.find(command.name + (" " + option));
+    return model::translated(own != texts.end() ? own->second : texts.at(option));
+}
+
+// The option as it is written: "-o OUT", "--dat DAT...".
+std::string optionForm(const std::string& option)
+{
+    static const std::map<std::string, const char*> values = {
+        {"-o", " OUT"}, {"--console", " KEY"}, {"--author", " NAME"}, {"--wait", " SECONDS"}, {"--dat", " DAT..."}};
+    const auto value = values.find(option);
+    return option + (value != values.end() ? value->second : "");
 }
 
 void printCommandHelp(std::ostream& out, const Command& command)
 {
-    out << "usage: quillet-cli " << command.synopsis << "\n\n" << command.summary << "\n\noptions:\n";
+    printUsage(out, command);
+    out << "\n" << wrapText(model::translated(command.summary), 0, 0) << "\n\n";
+    printParagraph(out, model::N_("オプション:"));
     std::set<std::string> options = command.valueOptions;
     options.insert(command.flagOptions.begin(), command.flagOptions.end());
     options.insert(command.listOptions.begin(), command.listOptions.end());
-    options.insert("--wait");
-    for (const std::string& option : options)
-        out << "  " << optionTexts().at(option) << "\n";
+    options.insert({"--wait", "--porcelain"});
+    constexpr std::size_t TextColumn = 18;
+    for (const std::string& option : options) {
+        const std::string form = "  " + optionForm(option);
+        out << form << std::string(TextColumn - std::min(form.size(), TextColumn - 1), ' ')
+            << wrapText(optionText(command, option), TextColumn, TextColumn) << "\n";
+    }
 }
 
 bool asksForHelp(const std::vector<std::string>& arguments)
@@ -163,7 +221,7 @@ model::LockWait lockWaitOf(const CommandLine& line, std::ostream& err)
         char* end = nullptr;
         const double seconds = std::strtod(value->c_str(), &end);
         if (value->empty() || *end != '\0' || !(seconds >= 0 && seconds <= LongestWaitSeconds))
-            throw usage_error("--wait takes a number of seconds");
+            throw usageError(model::N_("--wait には秒数を指定してください"));
         wait.limit = std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
     }
     wait.onWaiting = [&err](const boost::filesystem::path& file) {
@@ -176,13 +234,16 @@ CommandLine commandLineOf(const Command& command, const std::vector<std::string>
 {
     std::set<std::string> valueOptions = command.valueOptions;
     valueOptions.insert("--wait");
-    return CommandLine(arguments, valueOptions, command.flagOptions, command.listOptions);
+    std::set<std::string> flagOptions = command.flagOptions;
+    flagOptions.insert("--porcelain");
+    return CommandLine(arguments, valueOptions, flagOptions, command.listOptions);
 }
 
 } // namespace
 
 int runCli(const std::vector<std::string>& arguments, Streams& io)
 {
+    setPorcelain(false);
     if (arguments.empty()) {
         printHelp(io.err);
         return Usage;
@@ -199,18 +260,20 @@ int runCli(const std::vector<std::string>& arguments, Streams& io)
                                       [&](const Command& candidate) { return arguments[0] == candidate.name; });
     try {
         if (command == commands().end())
-            throw usage_error("unknown command " + arguments[0] + " (see quillet-cli --help)");
+            throw usageError(model::N_("%1% というコマンドはありません（quillet-cli --help を見てください）"),
+                             arguments[0]);
         if (asksForHelp(arguments)) {
             printCommandHelp(io.out, *command);
             return Success;
         }
         const CommandLine line = commandLineOf(*command, {arguments.begin() + 1, arguments.end()});
+        setPorcelain(line.flag("--porcelain"));
         model::setLockWait(lockWaitOf(line, io.err));
-        model::setBackupLeftAloneNotice([&io](const boost::filesystem::path& file,
-                                              const boost::filesystem::path& backup) {
-            reportWarning(io.err, file.string(),
-                          (boost::format(model::translated(model::BackupLeftAloneMessage)) % backup.string()).str());
-        });
+        model::setBackupLeftAloneNotice(
+            [&io](const boost::filesystem::path& file, const boost::filesystem::path& backup) {
+                reportWarning(io.err, file.string(),
+                              formatted(model::translated(model::BackupLeftAloneMessage), backup.string()));
+            });
         return command->run(line, io);
     } catch (const model::stream_error& error) {
         // A lock that stayed busy, or a file that could not be locked.
@@ -219,7 +282,7 @@ int runCli(const std::vector<std::string>& arguments, Streams& io)
     } catch (const usage_error& error) {
         io.err << "quillet-cli: " << error.what() << "\n";
         if (command != commands().end())
-            io.err << "usage: quillet-cli " << command->synopsis << "\n";
+            printUsage(io.err, *command);
         return Usage;
     }
 }

@@ -22,19 +22,19 @@ CommandLine::CommandLine(const std::vector<std::string>& arguments, const std::s
         } else if (listOptions.count(argument)) {
             list = &argument;
             if (i + 1 == arguments.size() || arguments[i + 1].empty() || arguments[i + 1][0] == '-')
-                throw usage_error(argument + " needs a value");
+                throw usageError(model::N_("%1% には値が必要です"), argument);
         } else if (argument == "--") {
             optionsEnded = true;
         } else if (valueOptions.count(argument)) {
             if (i + 1 == arguments.size())
-                throw usage_error(argument + " needs a value");
+                throw usageError(model::N_("%1% には値が必要です"), argument);
             if (value(argument))
-                throw usage_error(argument + " given twice");
+                throw usageError(model::N_("%1% が 2 回指定されています"), argument);
             values_.emplace_back(argument, arguments[++i]);
         } else if (flagOptions.count(argument)) {
             flags_.insert(argument);
         } else {
-            throw usage_error("unknown option " + argument);
+            throw usageError(model::N_("%1% というオプションはありません"), argument);
         }
     }
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Formatted.h"
+#include "Translation.h"
+
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -13,6 +16,13 @@ class usage_error : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// A usage error in the user's language: `japanese` is marked for the catalogue and
+// takes the values as %1%, %2%.
+template <typename... Values> usage_error usageError(const char* japanese, const Values&... values)
+{
+    return usage_error(formatted(model::translated(japanese), values...));
+}
 
 // The arguments of one command: options that take a value ("-o OUT"), flags ("--log"),
 // options that take every argument up to the next option ("--dat A B", also given more

@@ -11,14 +11,16 @@ model::Hardware consoleFromKey(const std::string& key)
     std::string keys;
     for (const char* known : model::HardwareFileKeys)
         keys += keys.empty() ? known : std::string(", ") + known;
-    throw usage_error("unknown console " + key + " (one of " + keys + ")");
+    throw usageError(model::N_("%1% というゲーム機はありません（%2% のいずれかです）"), key, keys);
 }
 
-std::optional<model::Hardware> consoleOf(const std::string& file, const std::optional<std::string>& consoleOption)
+model::Hardware consoleOf(const std::string& file, const std::optional<std::string>& consoleOption)
 {
     if (consoleOption)
         return consoleFromKey(*consoleOption);
-    return model::hardwareFromFileName(file);
+    if (const std::optional<model::Hardware> console = model::hardwareFromFileName(file))
+        return *console;
+    throw usageError(model::N_("%1% の名前からゲーム機がわかりません。--console で指定してください"), file);
 }
 
 } // namespace cli

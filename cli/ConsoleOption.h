@@ -11,7 +11,8 @@ namespace cli {
 // keys for anything else.
 model::Hardware consoleFromKey(const std::string& key);
 
-// The console of a file: `--console` when given, else recognised from the file name.
-std::optional<model::Hardware> consoleOf(const std::string& file, const std::optional<std::string>& consoleOption);
+// The console of a file: `--console` when given, else recognised from the file name; a
+// usage error when neither tells it.
+model::Hardware consoleOf(const std::string& file, const std::optional<std::string>& consoleOption);
 
 } // namespace cli

@@ -1,8 +1,8 @@
 #include "Command.h"
 #include "Diagnostics.h"
+#include "NodeLines.h"
+#include "Wording.h"
 
-#include "ElementLines.h"
-#include "FileContent.h"
 #include "TreeWalk.h"
 
 #include <algorithm>
@@ -13,34 +13,22 @@ namespace cli {
 
 namespace {
 
-// The line of each duplicate in the file, read again: a game, version or cheat is the
-// file's n-th such element when it is the tree's n-th node. No line (0) when the file no
-// longer matches the tree.
+// The line of each duplicate in the file; 0 for all when the lines cannot be told.
 std::unordered_map<const model::Node*, int> linesOf(const std::string& file, model::Node& root,
                                                     const model::DuplicateGroups& groups)
 {
     std::unordered_map<const model::Node*, int> lines;
     for (const model::Node* node : groups.nodes)
         lines.emplace(node, 0);
-    std::vector<int> elementLines;
-    try {
-        const model::FileContent content = model::readFileContent(file);
-        elementLines = model::elementLines(content.bytes.get(), content.size);
-    } catch (const std::exception&) {
+    const std::vector<int> nodeLines = nodeLinesOf(file, root);
+    if (nodeLines.empty())
         return lines;
-    }
-    std::size_t element = 0;
-    bool matches = true;
+    std::size_t index = 0;
     model::forEachNodeBelow(root, [&](const model::Node& node) {
-        const auto found = lines.find(&node);
-        matches = matches && element < elementLines.size();
-        if (matches && found != lines.end())
-            found->second = elementLines[element];
-        ++element;
+        if (const auto found = lines.find(&node); found != lines.end())
+            found->second = nodeLines[index];
+        ++index;
     });
-    if (!matches || element != elementLines.size())
-        for (auto& entry : lines)
-            entry.second = 0;
     return lines;
 }
 
@@ -70,7 +58,7 @@ void listGroups(std::ostream& out, const std::string& file, const model::Duplica
     std::stable_sort(ordered.begin(), ordered.end(),
                      [&](const Group& a, const Group& b) { return firstLine(a) < firstLine(b); });
     for (const Group& group : ordered) {
-        out << group.end - group.begin << " duplicates:\n";
+        out << say({model::N_("%1% 件:"), "%1% entries:"}, group.end - group.begin) << "\n";
         for (std::size_t member = group.begin; member < group.end; ++member)
             printMember(out, file, lines.at(groups.nodes[member]), *groups.nodes[member]);
     }

@@ -1,6 +1,6 @@
 #include "Command.h"
-#include "CountText.h"
 #include "Diagnostics.h"
+#include "Wording.h"
 
 #include "AtomicFileWriter.h"
 #include "RetroArchExport.h"
@@ -57,7 +57,7 @@ int runExportCht(const CommandLine& line, Streams& io)
         reportCurrentException(io.err, current.string());
         return Problems;
     }
-    io.out << countText(files.size(), "file") << " written\n";
+    io.out << say({model::N_("%1% を書き出しました"), "%1% written"}, countText(files.size(), nouns::File)) << "\n";
     return Success;
 }
 

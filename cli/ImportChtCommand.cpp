@@ -1,8 +1,8 @@
 #include "Command.h"
-#include "CountText.h"
 #include "ConsoleOption.h"
 #include "Diagnostics.h"
 #include "EditedCodeFile.h"
+#include "Wording.h"
 
 #include "Exceptions.h"
 #include "Merger.h"
@@ -42,13 +42,20 @@ void printSkipped(std::ostream& out, const std::vector<model::SkippedCheat>& ski
         out << model::skippedCheatLine(cheat) << "\n";
 }
 
+// A reason in the user's words, or its fixed key under --porcelain.
+const char* reasonText(model::ImportSkip reason)
+{
+    return porcelain() ? model::importSkipKey(reason) : model::importSkipText(reason);
+}
+
 // "N skipped: REASON", a line for each reason that occurred.
 void printSkipCounts(std::ostream& out, const model::RetroArchImport& import)
 {
     const auto counts = import.skippedByReason();
     for (std::size_t reason = 0; reason < counts.size(); ++reason)
         if (counts[reason] > 0)
-            out << counts[reason] << " skipped: " << model::importSkipText(static_cast<model::ImportSkip>(reason))
+            out << say({model::N_("スキップ %1%: %2%"), "%1% skipped: %2%"}, counts[reason],
+                       reasonText(static_cast<model::ImportSkip>(reason)))
                 << "\n";
 }
 
@@ -60,10 +67,8 @@ int runImportCht(const CommandLine& line, Streams& io)
     const std::string& targetFile = line.positional()[0];
     const std::vector<std::string> datFiles = line.values("--dat");
     if (datFiles.empty())
-        throw usage_error("--dat is needed: the DAT files give the games' CRCs");
-    const std::optional<model::Hardware> console = consoleOf(targetFile, line.value("--console"));
-    if (!console)
-        throw usage_error("the console is not recognised from the name of " + targetFile + "; name it with --console");
+        throw usageError(model::N_("--dat が必要です。DATファイルがゲームのCRCを示します"));
+    const model::Hardware console = consoleOf(targetFile, line.value("--console"));
 
     const EditedCodeFile target(targetFile, io.err, EditedCodeFile::Missing::IsEmpty);
     if (!target.root())
@@ -72,7 +77,7 @@ int runImportCht(const CommandLine& line, Streams& io)
     if (!dat)
         return Problems;
     // A file or folder that cannot be read is reported and left out; the others are imported.
-    model::RetroArchImport import(*console, *dat, line.value("--author").value_or(""));
+    model::RetroArchImport import(console, *dat, line.value("--author").value_or(""));
     bool allRead = true;
     for (const boost::filesystem::path& file :
          model::chtFilesIn({line.positional().begin() + 1, line.positional().end()})) {
@@ -104,9 +109,14 @@ int runImportCht(const CommandLine& line, Streams& io)
     }
     printSkipCounts(io.out, import);
     if (import.alreadyThere() > 0)
-        io.out << countText(import.alreadyThere(), "cheat") << " already there\n";
-    io.out << countText(counts.games, "game") << ", " << countText(counts.versions, "version") << ", "
-           << countText(counts.cheats, "cheat") << " imported, " << import.skipped().size() << " skipped\n";
+        io.out << say({model::N_("%1% はすでにあります"), "%1% already there"},
+                      countText(import.alreadyThere(), nouns::Cheat))
+               << "\n";
+    io.out << say({model::N_("%1% を取り込みました（スキップ %2%）"), "%1% imported, %2% skipped"},
+                  listText({countText(counts.games, nouns::Game), countText(counts.versions, nouns::Version),
+                            countText(counts.cheats, nouns::Cheat)}),
+                  import.skipped().size())
+           << "\n";
     // Nothing new is not a failure; nothing importable is.
     return allRead && (counts.cheats > 0 || import.alreadyThere() > 0) ? Success : Problems;
 }

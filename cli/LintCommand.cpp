@@ -1,13 +1,14 @@
 #include "Command.h"
-#include "CountText.h"
 #include "ConsoleOption.h"
 #include "Diagnostics.h"
+#include "NodeLines.h"
+#include "Wording.h"
 
 #include "CodeFormat.h"
 #include "CodeText.h"
+#include "CodeValidator.h"
 #include "Diagnostic.h"
 #include "TreeWalk.h"
-#include "CodeValidator.h"
 
 #include <algorithm>
 #include <limits>
@@ -33,36 +34,45 @@ std::pair<std::string, long> firstMessage(const std::string& message)
 
 // Checks one cheat's stored code (its lines joined by ",") with the console's validator:
 // one line for an invalid cheat (its first problem and how many more), one for a
-// mislabelled one.
-void lintCheat(const model::Node& cheat, model::Hardware console, const std::string& file, std::ostream& out,
+// mislabelled one, each at the line where the cheat starts.
+void lintCheat(const model::Node& cheat, model::Hardware console, const model::Diagnostic& where, std::ostream& out,
                Findings& findings)
 {
     const auto validator = model::makeValidator(console);
-    const std::string path = cheat.path(model::MessagePathPartBytes);
+    model::Diagnostic finding = where;
+    finding.path = cheat.path(model::MessagePathPartBytes);
     if (!validator->validate(model::codeLines(cheat.code))) {
         const auto [message, more] = firstMessage(validator->message);
-        const std::string andMore = more > 0 ? " (" + std::to_string(more) + " more)" : "";
-        out << model::diagnosticText({file, 0, "error", message + andMore, path}) << "\n";
+        finding.message = message;
+        if (more > 0)
+            finding.message += formatted(model::translated(model::N_("（ほか %1% 件）")), more);
         ++findings.errors;
     } else if (validator->format != cheat.format) {
-        const std::string mislabel = "stored format \"" + std::string(model::formatName(cheat.format))
-                                     + "\", code reads as \"" + std::string(model::formatName(validator->format))
-                                     + "\"";
-        out << model::diagnosticText({file, 0, "warning", mislabel, path}) << "\n";
+        finding.severity = "warning";
+        finding.message = formatted(
+            model::translated(model::N_("保存されているフォーマットは「%1%」ですが、コードは「%2%」として読めます")),
+            model::formatName(cheat.format), model::formatName(validator->format));
         ++findings.warnings;
+    } else {
+        return;
     }
+    out << model::diagnosticText(finding) << "\n";
 }
 
-void lintFile(const std::string& file, const std::optional<std::string>& consoleOption, Streams& io, Findings& findings)
+void lintFile(const std::string& file, model::Hardware console, Streams& io, Findings& findings)
 {
-    const std::optional<model::Hardware> console = consoleOf(file, consoleOption);
     const model::Node::Ptr root = readCodeFileReporting(file, io.err);
     if (!root) {
         ++findings.errors;
         return;
     }
-    model::forEachCheat(*root,
-                        [&](const model::Node::Ptr& cheat) { lintCheat(*cheat, *console, file, io.out, findings); });
+    const std::vector<int> lines = nodeLinesOf(file, *root);
+    std::size_t index = 0;
+    model::forEachNodeBelow(*root, [&](const model::Node& node) {
+        if (node.type == model::NodeType::Cheat)
+            lintCheat(node, console, {file, lines.empty() ? 0 : lines[index], "error", {}, {}}, io.out, findings);
+        ++index;
+    });
 }
 
 } // namespace
@@ -71,17 +81,16 @@ int runLint(const CommandLine& line, Streams& io)
 {
     requirePositional(line, 1, std::numeric_limits<std::size_t>::max());
     const std::optional<std::string> consoleOption = line.value("--console");
-    if (consoleOption)
-        consoleFromKey(*consoleOption);
-    // A console that cannot be told is a usage error, as in every command, before any file.
+    // A console that cannot be told is a usage error, before any file is read.
+    std::vector<model::Hardware> consoles;
     for (const std::string& file : line.positional())
-        if (!consoleOf(file, consoleOption))
-            throw usage_error("the console is not recognised from the name of " + file + "; name it with --console");
+        consoles.push_back(consoleOf(file, consoleOption));
     Findings findings;
-    for (const std::string& file : line.positional())
-        lintFile(file, consoleOption, io, findings);
-    io.out << countText(findings.errors, "error") << ", " << countText(findings.warnings, "warning")
-           << " (one per cheat or file)\n";
+    for (std::size_t i = 0; i < consoles.size(); ++i)
+        lintFile(line.positional()[i], consoles[i], io, findings);
+    io.out << say({model::N_("%1%（チートかファイルごとに 1 件）"), "%1% (one per cheat or file)"},
+                  listText({countText(findings.errors, nouns::Error), countText(findings.warnings, nouns::Warning)}))
+           << "\n";
     return findings.errors > 0 ? Problems : Success;
 }
 

@@ -1,13 +1,14 @@
 #include "Command.h"
 #include "Diagnostics.h"
 #include "EditedCodeFile.h"
+#include "Wording.h"
 
 #include "CheatsFolder.h"
 #include "Hardware.h"
 #include "Merger.h"
 #include "Translation.h"
 
-#include <boost/format.hpp>
+#include <boost/filesystem/operations.hpp>
 
 #include <limits>
 #include <memory>
@@ -35,20 +36,55 @@ bool refusesOtherConsole(const CommandLine& line, Streams& io)
         const std::optional<model::Hardware> console = model::hardwareFromFileName(line.positional()[i]);
         if (console && *console != *targetConsole) {
             reportError(io.err, line.positional()[i],
-                        (boost::format(model::translated(OtherConsoleMessage)) % model::HardwareFileKeys[*console]
-                         % target % model::HardwareFileKeys[*targetConsole])
-                            .str());
+                        formatted(model::translated(OtherConsoleMessage), model::HardwareFileKeys[*console], target,
+                                  model::HardwareFileKeys[*targetConsole]));
             return true;
         }
     }
     return false;
 }
 
-void printMergeSummary(const CommandLine& line, Streams& io, const model::MergeLog& log, int added, int updated)
+bool changedAnything(const model::FolderMergeResult& result)
+{
+    return result.added > 0 || result.updated > 0;
+}
+
+// The log when asked for, what was already there, then what changed: the last line counts
+// only what is new or updated.
+void printMergeSummary(const CommandLine& line, Streams& io, const model::FolderMergeResult& result)
 {
     if (line.flag("--log"))
-        model::writeMergeLog(io.out, log);
-    io.out << added << " added, " << updated << " updated\n";
+        model::writeMergeLog(io.out, result.log);
+    if (result.alreadyThere > 0)
+        io.out << say({model::N_("同じものがすでにある %1%"), "%1% already there"}, result.alreadyThere) << "\n";
+    if (!changedAnything(result) && !line.value("-o"))
+        io.out << say({model::N_("変更はありません。何も書き込んでいません"), "nothing changed, nothing written"})
+               << "\n";
+    io.out << say({model::N_("追加 %1%、更新 %2%"), "%1% added, %2% updated"}, result.added, result.updated) << "\n";
+}
+
+// Both folders need all seven code files: the missing ones of each are named at once,
+// before anything is read.
+bool reportsMissingFiles(const std::vector<boost::filesystem::path>& folders, std::ostream& err)
+{
+    bool missing = false;
+    for (const boost::filesystem::path& folder : folders) {
+        std::string names;
+        for (const char* name : model::HardwareCodeFileNames) {
+            boost::system::error_code error;
+            if (!boost::filesystem::exists(folder / name, error))
+                names += (names.empty() ? "" : " ") + std::string(name);
+        }
+        if (names.empty())
+            continue;
+        reportError(
+            err, folder.string(),
+            formatted(model::translated(model::N_(
+                          "%1% がありません。まとめる 2 つのフォルダには 7 つのコードファイルがすべて必要です")),
+                      names));
+        missing = true;
+    }
+    return missing;
 }
 
 // Locks and reads the seven code files of the target folder, all before anything is
@@ -96,9 +132,7 @@ int runMerge(const CommandLine& line, Streams& io)
             return Problems;
     }
 
-    model::MergeLog log;
-    int added = 0;
-    int updated = 0;
+    model::FolderMergeResult result;
     for (std::size_t i = 0; i < sources.size(); ++i) {
         model::Merger merger(target);
         try {
@@ -107,13 +141,16 @@ int runMerge(const CommandLine& line, Streams& io)
             reportCurrentException(io.err, line.positional()[i + 1]);
             return Problems;
         }
-        log.insert(log.end(), merger.log().begin(), merger.log().end());
-        added += merger.added();
-        updated += merger.updated();
+        result.log.insert(result.log.end(), merger.log().begin(), merger.log().end());
+        result.added += merger.added();
+        result.updated += merger.updated();
+        result.alreadyThere += merger.alreadyThere();
     }
-    if (!writeCodeFilesReporting({targetFile.writeTo(line.value("-o"), line.flag("--force"))}, io.err))
+    // A merge that changes nothing leaves the file as it is, inode and time included.
+    if ((changedAnything(result) || line.value("-o"))
+        && !writeCodeFilesReporting({targetFile.writeTo(line.value("-o"), line.flag("--force"))}, io.err))
         return Problems;
-    printMergeSummary(line, io, log, added, updated);
+    printMergeSummary(line, io, result);
     return Success;
 }
 
@@ -122,6 +159,8 @@ int runMergeFolder(const CommandLine& line, Streams& io)
     requirePositional(line, 2, 2);
     const auto targetFolder = model::cheatsFolderIn(line.positional()[0]);
     const auto sourceFolder = model::cheatsFolderIn(line.positional()[1]);
+    if (reportsMissingFiles({targetFolder, sourceFolder}, io.err))
+        return Problems;
     const auto targets = readTargetFolder(targetFolder, io.err);
     if (targets.empty())
         return Problems;
@@ -146,7 +185,7 @@ int runMergeFolder(const CommandLine& line, Streams& io)
             writes.push_back(target->writeTo(std::nullopt, line.flag("--force")));
     if (!writes.empty() && !writeCodeFilesReporting(writes, io.err))
         return Problems;
-    printMergeSummary(line, io, result.log, result.added, result.updated);
+    printMergeSummary(line, io, result);
     return Success;
 }
 

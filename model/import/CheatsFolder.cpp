@@ -28,6 +28,7 @@ FolderMergeResult mergeConsoleTrees(const ConsoleTrees& targets, const ConsoleTr
             mergers.back()->merge(imported[console]);
             result.added += mergers.back()->added();
             result.updated += mergers.back()->updated();
+            result.alreadyThere += mergers.back()->alreadyThere();
             const MergeLog& log = mergers.back()->log();
             result.log.insert(result.log.end(), log.begin(), log.end());
         }

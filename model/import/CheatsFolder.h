@@ -20,6 +20,7 @@ boost::filesystem::path cheatsFolderIn(const boost::filesystem::path& folder);
 struct FolderMergeResult {
     int added = 0;
     int updated = 0;
+    int alreadyThere = 0;
     MergeLog log;
 };
 

@@ -28,4 +28,19 @@ const char* importSkipText(ImportSkip reason)
     return translated(japaneseText(reason));
 }
 
+const char* importSkipKey(ImportSkip reason)
+{
+    switch (reason) {
+    case ImportSkip::NoCode: return "no-code";
+    case ImportSkip::GameGenie: return "game-genie";
+    case ImportSkip::Placeholder: return "placeholder";
+    case ImportSkip::NotThisConsole: return "not-this-console";
+    case ImportSkip::NoCrc: return "no-crc";
+    case ImportSkip::VersionFull: return "version-full";
+    case ImportSkip::SeveralRoms: return "several-roms";
+    case ImportSkip::SameCode: return "same-code";
+    }
+    return "";
+}
+
 } // namespace model

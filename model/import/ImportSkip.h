@@ -18,5 +18,7 @@ constexpr int ImportSkipCount = 8;
 
 // Why, in our words and the user's language (both programs show them).
 const char* importSkipText(ImportSkip reason);
+// A fixed name for scripts ("game-genie"), the same in every language.
+const char* importSkipKey(ImportSkip reason);
 
 } // namespace model

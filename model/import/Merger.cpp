@@ -35,6 +35,7 @@ void Merger::merge(const Node::Ptr& imported)
 {
     added_ = 0;
     updated_ = 0;
+    alreadyThere_ = 0;
 
     // The first version of each CRC and the first game of each title in the target, in
     // child order, kept up to date as items are appended: what a scan would find.
@@ -94,6 +95,8 @@ void Merger::mergeVersion(const Node::Ptr& targetVersion, const Node::Ptr& impor
             existing.setFlag(Node::Modified, true);
             log_.push_back({found->second, MergeLogEntry::Updated});
             ++updated_;
+        } else {
+            ++alreadyThere_;
         }
     }
 }

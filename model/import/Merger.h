@@ -30,6 +30,8 @@ public:
 
     int added() const { return added_; }
     int updated() const { return updated_; }
+    // Imported cheats that the target already held as they are.
+    int alreadyThere() const { return alreadyThere_; }
     const MergeLog& log() const { return log_; }
 
     const Node::Ptr target;
@@ -51,6 +53,7 @@ private:
     MergeLog log_;
     int added_ = 0;
     int updated_ = 0;
+    int alreadyThere_ = 0;
 };
 
 } // namespace model

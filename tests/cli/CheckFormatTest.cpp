@@ -59,7 +59,7 @@ TEST(CheckCommandTest, CountsEachReadableFileAndReportsTheOthers)
         runCli({"check", good, broken, wrongVersion, empty, badFormat, missing, dir.path().string()});
     EXPECT_EQ(result.status, 1);
     // One cheat pair and the CRC shared by two games.
-    EXPECT_EQ(result.out, good + ": 2 games, 3 versions, 2 cheats, 2 duplicates\n");
+    EXPECT_EQ(result.out, good + ": ゲーム 2、バージョン 3、チート 2、重複 2\n");
     EXPECT_EQ(result.err, broken + ":3: error: 引用符（' または \"）がありません\n" + wrongVersion
                               + ": error: バージョンが一致しません。 [database]\n" + empty
                               + ": error: database要素がありません。\n" + badFormat
@@ -114,8 +114,9 @@ TEST(FormatCommandTest, BadInputWritesNothing)
     const CliResult unwritable =
         runCli({"format", (dir / "good.xml").string(), "-o", (dir / "no" / "out.xml").string()});
     EXPECT_EQ(unwritable.status, 1);
-    EXPECT_EQ(unwritable.err, (dir / "no" / "out.xml").string()
-                                  + ": error: ファイルを開けません。（ファイルまたはフォルダがありません）\n");
+    // The message names the folder that is missing, not only the file.
+    EXPECT_EQ(unwritable.err, (dir / "no" / "out.xml").string() + ": error: ファイルを開けません。（フォルダ "
+                                  + (dir / "no").string() + " がありません）\n");
 }
 
 TEST(CliTest, UsageErrorsExitWithTwo)
@@ -150,14 +151,15 @@ TEST(CheckFormatTest, EachCommandExplainsItself)
     const CliResult importHelp = runCli({"import-cht", "--help"});
     EXPECT_EQ(importHelp.status, 0);
     EXPECT_EQ(importHelp.err, "");
-    EXPECT_EQ(importHelp.out.rfind("usage: quillet-cli import-cht TARGET CHT... --dat DAT...", 0), 0u);
-    for (const char* option :
-         {"-o OUT", "--force", "--log", "--console KEY", "--author NAME", "--dat DAT...", "--wait SECONDS"})
+    EXPECT_EQ(importHelp.out.rfind("使い方: quillet-cli import-cht TARGET CHT... --dat DAT...", 0), 0u);
+    for (const char* option : {"-o OUT", "--force", "--log", "--console KEY", "--author NAME", "--dat DAT...",
+                               "--wait SECONDS", "--porcelain"})
         EXPECT_NE(importHelp.out.find(std::string("\n  ") + option), std::string::npos) << option;
 
     const CliResult checkHelp = runCli({"check", "a.xml", "-h"});
     EXPECT_EQ(checkHelp.status, 0);
-    EXPECT_EQ(checkHelp.out, "usage: quillet-cli check FILE...\n\n"
-                             "read code files, count games, versions, cheats and duplicates\n\noptions:\n"
-                             "  --wait SECONDS  how long to wait for a file another program is using (default 30)\n");
+    EXPECT_EQ(checkHelp.out, "使い方: quillet-cli check FILE... [--wait SECONDS] [--porcelain]\n\n"
+                             "コードファイルを読み、ゲーム、バージョン、チートと重複の数を数える\n\nオプション:\n"
+                             "  --porcelain     数と要約をスクリプト向けの決まった英語で書く\n"
+                             "  --wait SECONDS  他のプログラムが使っているファイルを待つ秒数（既定は 30）\n");
 }

@@ -47,7 +47,7 @@ TEST(ConcurrentWritesTest, MergeLoopsOnOneFileKeepEveryAddition)
             for (int merge = 0; merge < MergesPerLoop; ++merge) {
                 const std::string source =
                     (dir / ("source-" + std::to_string(loop) + "-" + std::to_string(merge) + ".xml")).string();
-                const CliResult result = runCli({"merge", target, source});
+                const CliResult result = runCli({"merge", target, source, "--porcelain"});
                 added += result.status == 0 && result.out == "1 added, 0 updated\n" ? 1 : 0;
             }
             return added == MergesPerLoop ? 0 : 1;
@@ -61,7 +61,7 @@ TEST(ConcurrentWritesTest, MergeLoopsOnOneFileKeepEveryAddition)
     for (const pid_t child : children)
         EXPECT_EQ(testing_support::waitForChild(child), 0);
 
-    const CliResult check = runCli({"check", target});
+    const CliResult check = runCli({"check", target, "--porcelain"});
     EXPECT_EQ(check.out, target + ": " + std::to_string(1 + Loops * MergesPerLoop) + " games, "
                              + std::to_string(1 + Loops * MergesPerLoop) + " versions, 0 cheats, 0 duplicates\n");
 }
@@ -121,7 +121,9 @@ TEST(ConcurrentWritesTest, TwoCreatorsOfOneFileBothKeepTheirGames)
             }));
         for (const pid_t creator : creators)
             EXPECT_EQ(testing_support::waitForChild(creator), 0) << pair;
-        EXPECT_EQ(runCli({"check", target}).out, target + ": 2 games, 2 versions, 2 cheats, 0 duplicates\n") << pair;
+        EXPECT_EQ(runCli({"check", target, "--porcelain"}).out,
+                  target + ": 2 games, 2 versions, 2 cheats, 0 duplicates\n")
+            << pair;
     }
 }
 

@@ -26,7 +26,7 @@ TEST(ExportChtCommandTest, WritesAFilePerVersion)
     const std::string out = (dir / "cht").string();
     const CliResult result = runCli({"export-cht", source, out});
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out, "3 files written\n");
+    EXPECT_EQ(result.out, "ファイル 3 を書き出しました\n");
     EXPECT_EQ(readBytes(dir / "cht/Race (USA).cht"), "cheats = 1\n\ncheat0_desc = \"Speed \\\"x\\\"\"\n"
                                                      "cheat0_code = \"7E0000:01+7E0001:02\"\ncheat0_enable = false\n");
     EXPECT_TRUE(fs::exists(dir / "cht/A_B (Japan) [22222222].cht"));

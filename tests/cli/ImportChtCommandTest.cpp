@@ -1,6 +1,7 @@
 // quillet-cli import-cht: RetroArch cheat files merged into a code file.
 #include "ChildProcess.h"
 #include "CliRunner.h"
+#include "EnglishTexts.h"
 #include "TestFiles.h"
 
 #include "CodeFileWriter.h"
@@ -24,8 +25,8 @@ using testing_support::writeBytes;
 namespace {
 
 // The count lines of an import of the fixture's folder.
-const std::string TwoSkippedOfTheFixture = "1 skipped: この機種のゲームジーニーコード\n"
-                                           "1 skipped: DATにCRCがありません\n";
+const std::string TwoSkippedOfTheFixture = "スキップ 1: この機種のゲームジーニーコード\n"
+                                           "スキップ 1: DATにCRCがありません\n";
 
 // A folder with a DAT of two games and cheat files for them and for a game it lacks.
 struct ImportFixture {
@@ -60,14 +61,12 @@ TEST(ImportChtCommandTest, CreatesTheTargetAndReportsWhatItSkipped)
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.err, "");
     const std::string cht = fixture.path("cht") + "/";
-    EXPECT_EQ(result.out, cht + "Race (USA) (Action Replay).cht: skipped: この機種のゲームジーニーコード [Genie]\n"
-                              + cht
-                              + "Unknown (USA).cht: skipped: DATにCRCがありません [Lost]\n"
-                                "/Fly (Japan) Added.\n"
-                                "/Race (USA) Added.\n"
-                                "1 skipped: この機種のゲームジーニーコード\n"
-                                "1 skipped: DATにCRCがありません\n"
-                                "2 games, 2 versions, 3 cheats imported, 2 skipped\n");
+    EXPECT_EQ(result.out,
+              cht + "Race (USA) (Action Replay).cht: skipped: この機種のゲームジーニーコード [Genie]\n" + cht
+                  + "Unknown (USA).cht: skipped: DATにCRCがありません [Lost]\n"
+                    "/Fly (Japan) Added.\n"
+                    "/Race (USA) Added.\n"
+                  + TwoSkippedOfTheFixture + "ゲーム 2、バージョン 2、チート 3 を取り込みました（スキップ 2）\n");
     EXPECT_EQ(readBytes(target), testing_support::codeFileOf("Fly (Japan)\n"
                                                              "  22222222\n"
                                                              "    Wings [Ann] = 7E0002:01,7E0003:02\n"
@@ -77,8 +76,11 @@ TEST(ImportChtCommandTest, CreatesTheTargetAndReportsWhatItSkipped)
                                                              "    Lives [Ann] = 7E0001:09\n"));
 }
 
+// In English, as a user whose language is not Japanese reads it.
 TEST(ImportChtCommandTest, MergesIntoAnExistingTarget)
 {
+    const testing_support::EnglishTexts english;
+    ASSERT_TRUE(english.loaded);
     const ImportFixture fixture;
     const std::string target = fixture.path("my-list-sfc.xml");
     writeBytes(target, testing_support::codeFileOf("Race\n  1A2B3C4D\n    Speed [] = 7E0000:01\n"));
@@ -86,10 +88,10 @@ TEST(ImportChtCommandTest, MergesIntoAnExistingTarget)
                                      fixture.path("snes.dat"), "--log", "-o", fixture.path("out.xml")});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, fixture.path("cht/Race (USA) (Action Replay).cht")
-                              + ": skipped: この機種のゲームジーニーコード [Genie]\n"
+                              + ": skipped: a Game Genie code of this system [Genie]\n"
                                 "/Race/CRC:1A2B3C4D/Speed [] Updated.\n"
                                 "/Race/CRC:1A2B3C4D/Lives [] Added.\n"
-                                "1 skipped: この機種のゲームジーニーコード\n"
+                                "1 skipped: a Game Genie code of this system\n"
                                 "1 game, 1 version, 2 cheats imported, 1 skipped\n");
     EXPECT_EQ(readBytes(fixture.path("out.xml")),
               testing_support::codeFileOf("Race\n  1A2B3C4D\n    Speed [] = 7E0000:FF\n"
@@ -97,7 +99,8 @@ TEST(ImportChtCommandTest, MergesIntoAnExistingTarget)
 }
 
 // The same files again: every cheat is already there, nothing is imported or written (the
-// file keeps its modification time), and that is no failure.
+// file keeps its modification time), and that is no failure. The counts as a script reads
+// them, the reasons by their fixed names.
 TEST(ImportChtCommandTest, ImportingTheSameAgainChangesNothing)
 {
     const ImportFixture fixture;
@@ -107,10 +110,11 @@ TEST(ImportChtCommandTest, ImportingTheSameAgainChangesNothing)
     ASSERT_EQ(::stat(target.c_str(), &before), 0);
     const std::string bytes = readBytes(target);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    const CliResult again = runCli({"import-cht", target, fixture.path("cht"), "--dat", fixture.path("snes.dat")});
+    const CliResult again =
+        runCli({"import-cht", target, fixture.path("cht"), "--dat", fixture.path("snes.dat"), "--porcelain"});
     EXPECT_EQ(again.status, 0) << again.err;
-    EXPECT_EQ(again.out,
-              TwoSkippedOfTheFixture + "3 cheats already there\n0 games, 0 versions, 0 cheats imported, 2 skipped\n");
+    EXPECT_EQ(again.out, "1 skipped: game-genie\n1 skipped: no-crc\n3 cheats already there\n"
+                         "0 games, 0 versions, 0 cheats imported, 2 skipped\n");
     struct stat after {};
     ASSERT_EQ(::stat(target.c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
@@ -127,7 +131,7 @@ TEST(ImportChtCommandTest, UnreadableFilesAreLeftOutAndMakeTheRunFail)
     const CliResult result = runCli({"import-cht", target, fixture.path("cht"), "--dat", fixture.path("snes.dat")});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, fixture.path("cht/Broken.cht") + ":2: error: 「=」がありません\n");
-    EXPECT_EQ(result.out, TwoSkippedOfTheFixture + "2 games, 2 versions, 3 cheats imported, 2 skipped\n");
+    EXPECT_EQ(result.out, TwoSkippedOfTheFixture + "ゲーム 2、バージョン 2、チート 3 を取り込みました（スキップ 2）\n");
     EXPECT_TRUE(fs::exists(target));
 }
 
@@ -149,7 +153,8 @@ TEST(ImportChtCommandTest, AnUnreadableSubfolderIsLeftOut)
             result.status == 1
             && result.err
                    == fixture.path("cht/locked") + ": error: ファイルを開けません。（アクセスが許可されていません）\n"
-            && result.out == TwoSkippedOfTheFixture + "2 games, 2 versions, 3 cheats imported, 2 skipped\n";
+            && result.out
+                   == TwoSkippedOfTheFixture + "ゲーム 2、バージョン 2、チート 3 を取り込みました（スキップ 2）\n";
         return expected ? 0 : 1;
     });
     EXPECT_EQ(status, 0);
@@ -173,9 +178,9 @@ TEST(ImportChtCommandTest, NothingIsWrittenWhenNothingCanBeImported)
          fixture.path("missing.dat") + ": error: ファイルを開けません。（ファイルまたはフォルダがありません）\n"},
         {{"import-cht", target, unknown},
          2,
-         "quillet-cli: --dat is needed: the DAT files give the games' CRCs\n"
-         "usage: quillet-cli import-cht TARGET CHT... --dat DAT... [--console KEY] [--author NAME] [-o OUT] [--log] "
-         "[--force]\n"},
+         "quillet-cli: --dat が必要です。DATファイルがゲームのCRCを示します\n"
+         "使い方: quillet-cli import-cht TARGET CHT... --dat DAT... [--console KEY]\n"
+         "    [--author NAME] [-o OUT] [--log] [--force] [--wait SECONDS] [--porcelain]\n"},
         {{"import-cht", fixture.path("codes.xml"), unknown, "--dat", fixture.path("snes.dat")}, 2, ""},
         {{"import-cht", target, "--dat", fixture.path("snes.dat")}, 2, ""},
     };

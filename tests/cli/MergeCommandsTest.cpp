@@ -8,7 +8,10 @@
 #include <boost/filesystem/operations.hpp>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
+#include <sys/stat.h>
+#include <thread>
 
 namespace fs = boost::filesystem;
 using testing_support::codeFileOf;
@@ -75,13 +78,35 @@ TEST(MergeCommandTest, MergesSourcesInOrderAndWritesTheTarget)
     EXPECT_EQ(result.out, "/Race/CRC:1A2B3C4D/Speed [Ann] Updated.\n"
                           "/Race/CRC:1A2B3C4D/Jump [Bob] Added.\n"
                           "/Fly Added.\n"
-                          "2 added, 1 updated\n");
+                          "追加 2、更新 1\n");
     EXPECT_EQ(readBytes(target),
               codeFileOf("Race\n  1A2B3C4D\n    Speed [Ann] = 1234:57\n    Jump [Bob] = 1234:58\nFly\n  22222222\n"));
 
     const CliResult again = runCli({"merge", target, first, "-o", (dir / "out.xml").string()});
-    EXPECT_EQ(again.out, "0 added, 0 updated\n");
+    EXPECT_EQ(again.out, "同じものがすでにある 2\n追加 0、更新 0\n");
     EXPECT_EQ(readBytes(dir / "out.xml"), readBytes(target));
+}
+
+// A merge that brings nothing new says so and leaves the file alone, inode and time.
+TEST(MergeCommandTest, AMergeThatChangesNothingWritesNothing)
+{
+    TempDir dir;
+    const std::string target = (dir / "codes-fc.xml").string();
+    const std::string source = (dir / "copy.xml").string();
+    writeBytes(target, codeFileOf("Race\n  1A2B3C4D\n    Speed [Ann] = 1234:56\n    Jump [Bob] = 1234:58\n"));
+    writeBytes(source, codeFileOf("Race\n  1A2B3C4D\n    Jump [Bob] = 1234:58\n"));
+    struct stat before {};
+    ASSERT_EQ(::stat(target.c_str(), &before), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+
+    const CliResult result = runCli({"merge", target, source, "--porcelain"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "1 already there\nnothing changed, nothing written\n0 added, 0 updated\n");
+    struct stat after {};
+    ASSERT_EQ(::stat(target.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
 }
 
 TEST(MergeCommandTest, FailuresWriteNothing)
@@ -120,7 +145,7 @@ TEST(MergeFolderCommandTest, MergesSevenFilesFromEitherFolderLevel)
     const CliResult result =
         runCli({"merge-folder", (dir / "mine").string(), (dir / "theirs" / "cheats").string(), "--log"});
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out, "/Quest/CRC:2/Old [x] Updated.\n/Sonic Added.\n1 added, 1 updated\n");
+    EXPECT_EQ(result.out, "/Quest/CRC:2/Old [x] Updated.\n/Sonic Added.\n追加 1、更新 1\n");
     EXPECT_EQ(readBytes(dir / "mine" / "cheats" / "codes-gba.xml"), codeFileOf("Quest\n  2\n    Old [x] = 2\n"));
     EXPECT_EQ(readBytes(dir / "mine" / "cheats" / "codes-mk3.xml"), codeFileOf("Sonic\n  3\n"));
     EXPECT_EQ(readBytes(dir / "mine" / "cheats" / "codes-fc.xml"), untouched);
@@ -133,14 +158,20 @@ TEST(MergeFolderCommandTest, AMissingOrBadSourceChangesNothing)
     writeCheatsFolder(dir / "mine", {{0, "Race\n  1\n"}});
     writeCheatsFolder(dir / "theirs", {{0, "Race\n  1\n    New [x]\n"}, {1, "Other\n  9\n"}});
     fs::remove(dir / "theirs" / "codes-gb.xml");
+    fs::remove(dir / "theirs" / "codes-fc.xml");
+    fs::rename(dir / "mine" / "codes-md.xml", dir / "md.xml");
     const std::string before = readBytes(dir / "mine" / "codes-fc.xml");
 
+    // Every missing file of either folder is named, with what the command needs.
     CliResult result = runCli({"merge-folder", (dir / "mine").string(), (dir / "theirs").string()});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, (dir / "theirs" / "codes-gb.xml").string()
-                              + ": error: ファイルを開けません。（ファイルまたはフォルダがありません）\n");
+    const std::string needed = " がありません。まとめる 2 つのフォルダには 7 つのコードファイルがすべて必要です\n";
+    EXPECT_EQ(result.err, (dir / "mine").string() + ": error: codes-md.xml" + needed + (dir / "theirs").string()
+                              + ": error: codes-fc.xml codes-gb.xml" + needed);
     EXPECT_EQ(readBytes(dir / "mine" / "codes-fc.xml"), before);
     EXPECT_EQ(readBytes(dir / "mine" / "codes-sfc.xml"), codeFileOf(""));
+    fs::rename(dir / "md.xml", dir / "mine" / "codes-md.xml");
+    writeBytes(dir / "theirs" / "codes-fc.xml", codeFileOf("Race\n  1\n    New [x]\n"));
 
     writeBytes(dir / "theirs" / "codes-gb.xml", "<database fmtver=\"9\"/>");
     result = runCli({"merge-folder", (dir / "mine").string(), (dir / "theirs").string()});
@@ -165,15 +196,15 @@ TEST(AddDbCommandTest, AddsTheConsolesMissingVersions)
 
     CliResult result = runCli({"add-db", target, database, "-o", (dir / "out.xml").string()});
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out, "2 added\n");
+    EXPECT_EQ(result.out, "追加したバージョン 2\n");
     EXPECT_EQ(readBytes(dir / "out.xml"), codeFileOf("Race\n  1\n  2\nNew\n  4\n"));
 
     result = runCli({"add-db", target, database, "--console", "fc"});
-    EXPECT_EQ(result.out, "1 added\n");
+    EXPECT_EQ(result.out, "追加したバージョン 1\n");
     EXPECT_EQ(readBytes(target), codeFileOf("Race\n  1\n  3\n"));
 
     result = runCli({"add-db", target, database, "--console", "fc"});
-    EXPECT_EQ(result.out, "0 added\n");
+    EXPECT_EQ(result.out, "追加したバージョン 0\n");
 }
 
 TEST(AddDbCommandTest, ErrorsWriteNothing)
@@ -215,9 +246,9 @@ TEST(DupsCommandTest, ListsDuplicatesByGroupWithTheirLines)
                      "</database>\n");
     CliResult result = runCli({"dups", file});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, "2 duplicates:\n" + file + ":4: /A\n" + file + ":11: /A\n" + "2 duplicates:\n" + file
-                              + ":4: /A/CRC:1\n" + file + ":10: /B/CRC:1\n" + "2 duplicates:\n" + file
-                              + ":5: /A/CRC:1/x [a]\n" + file + ":6: /A/CRC:1/x [a]\n");
+    EXPECT_EQ(result.out, "2 件:\n" + file + ":4: /A\n" + file + ":11: /A\n" + "2 件:\n" + file + ":4: /A/CRC:1\n"
+                              + file + ":10: /B/CRC:1\n" + "2 件:\n" + file + ":5: /A/CRC:1/x [a]\n" + file
+                              + ":6: /A/CRC:1/x [a]\n");
 
     writeBytes(file, codeFileOf("A\n  1\n    x [a]\n"));
     result = runCli({"dups", file});
@@ -227,7 +258,7 @@ TEST(DupsCommandTest, ListsDuplicatesByGroupWithTheirLines)
     // Each part of a path is cut, so a long title does not repeat in full on every line.
     const std::string title(100000, 'T');
     writeBytes(file, codeFileOf(title + "\n  1\n    x [a]\n    x [a]\n"));
-    result = runCli({"dups", file});
+    result = runCli({"dups", file, "--porcelain"});
     const std::string cut = ": /" + std::string(64, 'T') + "…/CRC:1/x [a]\n";
-    EXPECT_EQ(result.out, "2 duplicates:\n" + file + ":5" + cut + file + ":6" + cut);
+    EXPECT_EQ(result.out, "2 entries:\n" + file + ":5" + cut + file + ":6" + cut);
 }

@@ -132,7 +132,7 @@ TEST(ProgramTest, AKilledInPlaceWriteLeavesAFileTheNextCheckReadsWhole)
                 dir);
             EXPECT_NE(killed.status, 0) << point; // strace passes the kill on
 
-            const ProgramResult check = runProgram({QUILLET_CLI_PROGRAM, "check", target.string()}, dir);
+            const ProgramResult check = runProgram({QUILLET_CLI_PROGRAM, "check", target.string(), "--porcelain"}, dir);
             EXPECT_EQ(check.status, 0) << point << "\n" << check.err;
             EXPECT_EQ(check.out, counts) << point;
             const std::string after = readBytes(target);
@@ -157,7 +157,7 @@ TEST(ProgramTest, ASetuidCopyRunsOnce)
     const fs::path target = dir / "codes-fc.xml";
     writeBytes(target, looseCodeFile(1));
 
-    const ProgramResult result = runProgram({program.string(), "check", target.string()}, dir, Nobody);
+    const ProgramResult result = runProgram({program.string(), "check", target.string(), "--porcelain"}, dir, Nobody);
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, target.string() + ": 1 game, 1 version, 20 cheats, 0 duplicates\n");
 }

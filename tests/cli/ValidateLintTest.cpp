@@ -1,4 +1,5 @@
 #include "CliRunner.h"
+#include "EnglishTexts.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -65,12 +66,13 @@ TEST(LintCommandTest, ReportsInvalidCodesAndWrongLabels)
     const std::string at = " [/Race/CRC:1A2B3C4D/";
     const CliResult result = runCli({"lint", file});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, file + ": warning: stored format \"AR12\", code reads as \"CB\"" + at
-                              + "Labelled wrong [Bob]]\n" + file
-                              + ": error: '1234:56' コードが間違っています。 (1 more)" + at + "Broken [Cy]]\n" + file
-                              + ": error: 複数のコードタイプが混在しています。" + at + "Mixed [Di]]\n" + file
-                              + ": error: コードが入力されていません。" + at + "Empty []]\n"
-                              + "3 errors, 1 warning (one per cheat or file)\n");
+    // Each finding at the line where its cheat starts.
+    EXPECT_EQ(result.out, file + ":3: warning: 保存されているフォーマットは「AR12」ですが、コードは「CB」として読めます"
+                              + at + "Labelled wrong [Bob]]\n" + file
+                              + ":4: error: '1234:56' コードが間違っています。（ほか 1 件）" + at + "Broken [Cy]]\n"
+                              + file + ":5: error: 複数のコードタイプが混在しています。" + at + "Mixed [Di]]\n" + file
+                              + ":6: error: コードが入力されていません。" + at + "Empty []]\n"
+                              + "エラー 3、警告 1（チートかファイルごとに 1 件）\n");
     EXPECT_EQ(result.err, "");
 }
 
@@ -92,9 +94,9 @@ TEST(LintCommandTest, OutputOfHugeTitlesAndCodesStaysSmall)
                            "</version></game></database>");
     const CliResult result = runCli({"lint", file});
     EXPECT_EQ(result.status, 1);
-    const std::string line = file + ": error: '" + std::string(64, 'Z') + "…' コードが間違っています。 (119 more) [/"
-                             + std::string(64, 'T') + "…/CRC:1/";
-    EXPECT_EQ(result.out, line + "c []]\n" + line + "d []]\n2 errors, 0 warnings (one per cheat or file)\n");
+    const std::string line = file + ":1: error: '" + std::string(64, 'Z')
+                             + "…' コードが間違っています。（ほか 119 件） [/" + std::string(64, 'T') + "…/CRC:1/";
+    EXPECT_EQ(result.out, line + "c []]\n" + line + "d []]\nエラー 2、警告 0（チートかファイルごとに 1 件）\n");
 }
 
 TEST(LintCommandTest, ConsoleFromOptionOrFileName)
@@ -107,21 +109,25 @@ TEST(LintCommandTest, ConsoleFromOptionOrFileName)
     writeBytes(fc, text);
     writeBytes(unnamed, text);
 
-    CliResult result = runCli({"lint", fc});
+    CliResult result = runCli({"lint", fc, "--porcelain"});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, "0 errors, 0 warnings (one per cheat or file)\n");
 
-    result = runCli({"lint", unnamed, "--console", "gb"});
+    {
+        const testing_support::EnglishTexts english;
+        result = runCli({"lint", unnamed, "--console", "gb"});
+    }
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, unnamed
-                              + ": warning: stored format \"PAR\", code reads as \"GameShark\" [/G/CRC:1/n []]\n"
+                              + ":1: warning: stored format \"PAR\", code reads as \"GameShark\" [/G/CRC:1/n []]\n"
                                 "0 errors, 1 warning (one per cheat or file)\n");
 
     // A console that cannot be told is a usage error, as in import-cht and add-db.
     result = runCli({"lint", fc, unnamed});
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, "quillet-cli: the console is not recognised from the name of " + unnamed
-                              + "; name it with --console\nusage: quillet-cli lint FILE... [--console KEY]\n");
+    EXPECT_EQ(result.err, "quillet-cli: " + unnamed
+                              + " の名前からゲーム機がわかりません。--console で指定してください\n"
+                                "使い方: quillet-cli lint FILE... [--console KEY] [--wait SECONDS] [--porcelain]\n");
     EXPECT_EQ(result.out, "");
 
     EXPECT_EQ(runCli({"lint", fc, "--console", "snes"}).status, 2);

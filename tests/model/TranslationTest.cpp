@@ -1,3 +1,4 @@
+#include "EnglishTexts.h"
 #include "Exceptions.h"
 #include "FileContent.h"
 #include "ImportSkip.h"
@@ -15,13 +16,6 @@ using model::Language;
 using model::translated;
 
 namespace {
-
-// Loads the English catalogue for one test and goes back to Japanese after it.
-struct English {
-    English() { loaded = model::loadCatalogue(QUILLET_ENGLISH_CATALOGUE); }
-    ~English() { model::unloadCatalogue(); }
-    bool loaded = false;
-};
 
 } // namespace
 
@@ -61,7 +55,7 @@ TEST(TranslationTest, TheEnglishCatalogueTranslatesModelTextsAndReasons)
     EXPECT_STREQ(translated(model::CannotOpenMessage), "ファイルを開けません。");
     EXPECT_STREQ(model::parserMessage("unexpected end of data"), "データが途中で終わっています");
     {
-        const English english;
+        const testing_support::EnglishTexts english;
         ASSERT_TRUE(english.loaded);
         EXPECT_STREQ(translated(model::CannotOpenMessage), "Cannot open the file.");
         EXPECT_STREQ(model::importSkipText(model::ImportSkip::NoCrc), "no CRC in the DAT");

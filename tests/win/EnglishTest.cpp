@@ -2,6 +2,7 @@
 // program does for a user whose language is not Japanese.
 #include "CodeInputView.h"
 #include "CommandId.h"
+#include "EnglishTexts.h"
 #include "MainFrame.h"
 #include "FileCommands.h"
 #include "QtText.h"
@@ -21,14 +22,11 @@ namespace {
 struct EnglishEditorTest : testing::Test {
     EnglishEditorTest()
     {
-        loaded = model::loadCatalogue(QUILLET_ENGLISH_CATALOGUE);
         auto scripted = std::make_unique<ScriptedPrompter>();
         prompter = scripted.get();
         frame = std::make_unique<CMainFrame>(std::move(scripted));
     }
-    ~EnglishEditorTest() override { model::unloadCatalogue(); }
-
-    bool loaded = false;
+    testing_support::EnglishTexts english; // before the window, which takes its texts when made
     ScriptedPrompter* prompter;
     std::unique_ptr<CMainFrame> frame;
 };
@@ -45,7 +43,7 @@ QStringList menuTitles(const CMainFrame& frame)
 
 TEST_F(EnglishEditorTest, MenusPaneAndMessagesAreEnglish)
 {
-    ASSERT_TRUE(loaded);
+    ASSERT_TRUE(english.loaded);
     EXPECT_EQ(menuTitles(*frame), (QStringList{"&File", "&Edit", "&Console", "&View", "&Help"}));
     EXPECT_EQ(frame->action(CmdSave)->text(), QStringLiteral("&Save\tCtrl+S"));
     EXPECT_EQ(frame->action(CmdSave)->statusTip(), QStringLiteral("Save the files being edited over themselves"));
