@@ -62,7 +62,9 @@ CommandOutcome ImportCommands::run(int command, model::Hardware console, FileDia
     }
     case CmdAddDatabase: {
         const QString file = dialogs.chooseOpenFile(QStringLiteral("database"), texts::databaseFilter());
-        return file.isEmpty() ? CommandOutcome::Unchanged : addDatabaseCrcs(console, file);
+        if (file.isEmpty() || !mayEmptyHistory(console))
+            return CommandOutcome::Unchanged;
+        return addDatabaseCrcs(console, file);
     }
     case CmdImportRetroArch: return chooseAndImportRetroArchCheats(console, dialogs);
     default: return CommandOutcome::Unchanged;
@@ -176,6 +178,24 @@ CommandOutcome ImportCommands::importCheatsFolder(const QString& chosen)
                       texts::importCounts(result.added, result.updated), QMessageBox::Ok,
                       importDetails({}, result.log));
     return CommandOutcome::Changed;
+}
+
+// Adding a database's CRCs cannot be undone and empties the console's undo history: the
+// user is asked first when there is history to lose, until a check box turns the question
+// off for the rest of this run.
+bool ImportCommands::mayEmptyHistory(model::Hardware console)
+{
+    const model::ActionHistory& history = workspace_.document(console).history;
+    if (!asksBeforeEmptyingHistory_ || !(history.canUndo() || history.canRedo()))
+        return true;
+    bool dontAskAgain = false;
+    const QMessageBox::StandardButton answer =
+        prompter_.askWithCheckBox(texts::importCaption(), texts::databaseEmptiesHistory(), texts::dontAskAgainThisRun(),
+                                  dontAskAgain, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
+    if (answer != QMessageBox::Ok)
+        return false;
+    asksBeforeEmptyingHistory_ = !dontAskAgain;
+    return true;
 }
 
 // The counts are told after a database that could be read, with the word that the undo

@@ -39,6 +39,7 @@ public:
 private:
     static std::size_t index(model::Hardware console) { return static_cast<std::size_t>(console); }
     CommandOutcome chooseAndImportRetroArchCheats(model::Hardware console, FileDialogs& dialogs);
+    bool mayEmptyHistory(model::Hardware console);
     std::optional<model::DatCrcIndex> readDatFiles(const QStringList& files);
     CommandOutcome mergeInto(model::Hardware console, const model::Node::Ptr& imported, const QString& source,
                              const QStringList& notes, const QString& moreCounts = QString());
@@ -46,4 +47,5 @@ private:
     Workspace& workspace_;
     Prompter& prompter_;
     std::array<QStringList, model::HardwareCount> datFiles_;
+    bool asksBeforeEmptyingHistory_ = true; // until the user says not to, for this run
 };

@@ -5,6 +5,7 @@
 
 #include <QPushButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
@@ -62,6 +63,13 @@ QMessageBox::StandardButton Prompter::ask(const QString& caption, const QString&
     return message(QMessageBox::Question, caption, text, buttons, QString(), defaultButton);
 }
 
+QMessageBox::StandardButton Prompter::askWithCheckBox(const QString& caption, const QString& text, const QString&,
+                                                      bool&, QMessageBox::StandardButtons buttons,
+                                                      QMessageBox::StandardButton defaultButton)
+{
+    return message(QMessageBox::Question, caption, text, buttons, QString(), defaultButton);
+}
+
 QMessageBox::StandardButton WidgetPrompter::ask(const QString& caption, const QString& text, const ButtonLabels& labels,
                                                 QMessageBox::StandardButton defaultButton)
 {
@@ -87,6 +95,23 @@ QMessageBox::StandardButton WidgetPrompter::message(QMessageBox::Icon icon, cons
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
     return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+QMessageBox::StandardButton WidgetPrompter::askWithCheckBox(const QString& caption, const QString& text,
+                                                            const QString& checkText, bool& checked,
+                                                            QMessageBox::StandardButtons buttons,
+                                                            QMessageBox::StandardButton defaultButton)
+{
+    const PromptCursor cursor;
+    QMessageBox box(QMessageBox::Question, caption.isEmpty() ? QApplication::applicationName() : caption, text, buttons,
+                    QApplication::activeWindow() ? QApplication::activeWindow() : owner_);
+    auto* checkBox = new QCheckBox(checkText, &box);
+    checkBox->setChecked(checked);
+    box.setCheckBox(checkBox);
+    box.setDefaultButton(defaultButton);
+    const auto answer = static_cast<QMessageBox::StandardButton>(box.exec());
+    checked = checkBox->isChecked();
+    return answer;
 }
 
 QString WidgetPrompter::chooseFolder(const QString& title, const QString& startFolder)

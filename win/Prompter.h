@@ -51,6 +51,14 @@ public:
     virtual QMessageBox::StandardButton ask(const QString& caption, const QString& text, const ButtonLabels& labels,
                                             QMessageBox::StandardButton defaultButton);
 
+    // A question with a check box under it, such as "do not ask again": `checked` is the
+    // box's state before and, once answered, after. Answers like message(); without a box
+    // of its own, a prompter asks with message() and leaves `checked` as it is.
+    virtual QMessageBox::StandardButton askWithCheckBox(const QString& caption, const QString& text,
+                                                        const QString& checkText, bool& checked,
+                                                        QMessageBox::StandardButtons buttons,
+                                                        QMessageBox::StandardButton defaultButton);
+
     // An exception's text as an error box without a caption.
     void showError(const std::exception& error);
 };
@@ -63,6 +71,9 @@ public:
     QMessageBox::StandardButton message(QMessageBox::Icon icon, const QString& caption, const QString& text,
                                         QMessageBox::StandardButtons buttons, const QString& details,
                                         QMessageBox::StandardButton defaultButton) override;
+    QMessageBox::StandardButton askWithCheckBox(const QString& caption, const QString& text, const QString& checkText,
+                                                bool& checked, QMessageBox::StandardButtons buttons,
+                                                QMessageBox::StandardButton defaultButton) override;
     QString chooseFolder(const QString& title, const QString& startFolder) override;
     QString chooseOpenFile(const QString& filter, const QString& startFolder) override;
     QStringList chooseOpenFiles(const FilesChoice& choice) override;

@@ -155,6 +155,17 @@ QString chtFilesWritten(int count, const QString& folder)
     return ui("%1個のRetroArchチートファイルを %2 に書き出しました。").arg(count).arg(folder);
 }
 
+QString databaseEmptiesHistory()
+{
+    return ui("データベースからのCRCの追加は元に戻せないため、何か追加されると、このゲーム機の元に戻す履歴は"
+              "空になります。\n続けますか？");
+}
+
+QString dontAskAgainThisRun()
+{
+    return ui("エディタを閉じるまで、この確認を表示しない(&D)");
+}
+
 QString databaseCounts(int versions, int games)
 {
     if (versions == 0)

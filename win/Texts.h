@@ -195,6 +195,9 @@ QString recentGone(const QString& path);
 QString chooseExportFolder();
 QString chtFilesExist(int count);
 QString chtFilesWritten(int count, const QString& folder);
+// Asked before a game database is added: the undo history will be emptied.
+QString databaseEmptiesHistory();
+QString dontAskAgainThisRun();
 // What the game database added; the undo history is emptied when it added anything.
 QString databaseCounts(int versions, int games);
 // Save As wrote the document there.

@@ -109,8 +109,24 @@ TEST_F(EditorTest, DatabaseAddsVersionsAndClearsTheHistory)
     openFolder();
     prompter->dialogs = {typeAndAccept({{QStringLiteral("title"), QStringLiteral("Z")}})};
     frame->runCommand(CmdAddGame);
-    prompter->paths = {pathText(folder / "game_database.xml"), pathText(folder / "broken.xml")};
+    // There is history to lose: the user is asked first, and may say no.
+    const QString question =
+        QStringLiteral("インポート|データベースからのCRCの追加は元に戻せないため、何か追加されると、"
+                       "このゲーム機の元に戻す履歴は空になります。\n続けますか？");
+    prompter->paths = {pathText(folder / "game_database.xml")};
+    prompter->answers = {QMessageBox::Cancel};
     frame->runCommand(CmdAddDatabase);
+    EXPECT_EQ(prompter->messages, QStringList{question});
+    EXPECT_TRUE(frame->action(CmdUndo)->isEnabled());
+    EXPECT_EQ(frame->workspace().gameDatabase().records.size(), 0u);
+
+    prompter->messages.clear();
+    prompter->paths = {pathText(folder / "game_database.xml"), pathText(folder / "broken.xml")};
+    prompter->answers = {QMessageBox::NoButton};
+    prompter->checks = {true}; // not again in this run
+    frame->runCommand(CmdAddDatabase);
+    EXPECT_EQ(prompter->messages.first(), question);
+    EXPECT_EQ(prompter->checkTexts.last(), QStringLiteral("エディタを閉じるまで、この確認を表示しない(&D)"));
     EXPECT_EQ(testing_support::outlineOf(*nodeAt({"Race"})),
               "Race\n  1A2B3C4D (J)\n    Speed [Ann] = 1234:56\n    Lives [Bob] = 12345678 #PAR\n  ABCDEF01\n");
     EXPECT_FALSE(frame->action(CmdUndo)->isEnabled());
@@ -123,6 +139,15 @@ TEST_F(EditorTest, DatabaseAddsVersionsAndClearsTheHistory)
                   "|XMLフォーマットが正しくありません。\n引用符（' または \"）がありません\nファイル: %1\n場所: 2行目")
                   .arg(pathText(folder / "broken.xml")));
     EXPECT_EQ(frame->workspace().gameDatabase().records.size(), 3u);
+
+    // Turned off: new history goes without a question.
+    prompter->dialogs = {typeAndAccept({{QStringLiteral("title"), QStringLiteral("Y")}})};
+    frame->runCommand(CmdAddGame);
+    prompter->messages.clear();
+    prompter->paths = {pathText(folder / "game_database.xml")};
+    frame->runCommand(CmdAddDatabase);
+    EXPECT_EQ(prompter->messages,
+              QStringList{QStringLiteral("インポート|データベースに、まだないCRCはありませんでした。")});
 }
 
 TEST_F(EditorTest, FolderImportReadsAllSevenFilesOrChangesNothing)

@@ -28,6 +28,19 @@ QMessageBox::StandardButton ScriptedPrompter::message(QMessageBox::Icon icon, co
     return answer;
 }
 
+QMessageBox::StandardButton ScriptedPrompter::askWithCheckBox(const QString& caption, const QString& text,
+                                                              const QString& checkText, bool& checked,
+                                                              QMessageBox::StandardButtons buttons,
+                                                              QMessageBox::StandardButton defaultButton)
+{
+    checkTexts << checkText;
+    if (!checks.empty()) {
+        checked = checks.front();
+        checks.pop_front();
+    }
+    return message(QMessageBox::Question, caption, text, buttons, QString(), defaultButton);
+}
+
 QString ScriptedPrompter::chooseFolder(const QString&, const QString& startFolder)
 {
     return chooseOpenFile(QString(), startFolder);

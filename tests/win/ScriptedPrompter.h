@@ -16,6 +16,10 @@ public:
     QMessageBox::StandardButton message(QMessageBox::Icon icon, const QString& caption, const QString& text,
                                         QMessageBox::StandardButtons buttons, const QString& details,
                                         QMessageBox::StandardButton defaultButton) override;
+    // Asks as message() does; the check box takes the next of `checks` when there is one.
+    QMessageBox::StandardButton askWithCheckBox(const QString& caption, const QString& text, const QString& checkText,
+                                                bool& checked, QMessageBox::StandardButtons buttons,
+                                                QMessageBox::StandardButton defaultButton) override;
     QString chooseFolder(const QString& title, const QString& startFolder) override;
     QString chooseOpenFile(const QString& filter, const QString& startFolder) override;
     // One scripted path, or several separated by "\n"; records what was preselected.
@@ -27,9 +31,11 @@ public:
     // Queue answers, used in order.
     std::deque<QMessageBox::StandardButton> answers;
     std::deque<QString> paths;
+    std::deque<bool> checks;
     std::deque<std::function<void(QDialog&)>> dialogs; // fills the dialog and accepts or rejects it
 
     QStringList messages;
+    QStringList checkTexts; // of the check boxes shown
     QList<QMessageBox::Icon> icons;
     QStringList details;
     QStringList dialogTitles;
