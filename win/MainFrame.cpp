@@ -14,6 +14,7 @@
 #include "PendingInput.h"
 #include "Prompter.h"
 #include "QtText.h"
+#include "StartPage.h"
 #include "Texts.h"
 #include "TreeController.h"
 #include "UiText.h"
@@ -31,7 +32,9 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QSessionManager>
+#include <QPushButton>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -159,7 +162,12 @@ void CMainFrame::createCentralWidgets()
     paneArea->setFrameShape(QFrame::NoFrame);
     paneArea->setFocusPolicy(Qt::NoFocus); // no Tab stop of its own: its fields have them
     paneArea->setMinimumWidth(MinimumPaneWidth);
-    splitter_->addWidget(treeView_);
+    treeArea_ = new QStackedWidget(splitter_);
+    startPage_ = new StartPage(treeArea_);
+    treeArea_->addWidget(startPage_);
+    treeArea_->addWidget(treeView_);
+    treeArea_->setMinimumWidth(MinimumPaneWidth);
+    splitter_->addWidget(treeArea_);
     splitter_->addWidget(paneArea);
     splitter_->setChildrenCollapsible(false);
     // The pane keeps its width when the window is resized.
@@ -183,6 +191,10 @@ void CMainFrame::createCommandClasses()
     connect(fileCommands_.get(), &FileCommands::recentChanged, actions_, &FrameActions::updateRecentMenu);
     connect(actions_, &FrameActions::recentChosen, fileCommands_.get(), &FileCommands::openRecent);
     actions_->updateRecentMenu(remembered_.recentPaths());
+    connect(fileCommands_.get(), &FileCommands::recentChanged, startPage_, &StartPage::setRecentPaths);
+    connect(startPage_, &StartPage::recentChosen, fileCommands_.get(), &FileCommands::openRecent);
+    connect(startPage_, &StartPage::openRequested, this, [this] { runCommand(CmdOpen); });
+    startPage_->setRecentPaths(remembered_.recentPaths());
     connect(fileCommands_.get(), &FileCommands::status, statusBar(),
             [this](const QString& text) { statusBar()->showMessage(text); });
     connect(fileCommands_.get(), &FileCommands::consoleShown, actions_, &FrameActions::showConsole);
@@ -277,6 +289,29 @@ model::Hardware CMainFrame::current() const
 void CMainFrame::updateCommandStates()
 {
     actions_->updateCommandStates(workspace_, current(), tree_->targetNode().get(), pendingInput_->exists());
+    showTreeOrStartPage();
+}
+
+// An empty window shows how to begin where the tree will be; the focus goes along when
+// it was there or nowhere (a recent folder's button is gone once it is opened).
+void CMainFrame::showTreeOrStartPage()
+{
+    QWidget* shown = workspace_.openMode() == OpenMode::NothingOpen ? static_cast<QWidget*>(startPage_) : treeView_;
+    if (treeArea_->currentWidget() == shown)
+        return;
+    const QWidget* focused = focusWidget(); // also while the window is not active
+    const bool focusWasThere = !focused || treeArea_->isAncestorOf(focused);
+    treeArea_->setCurrentWidget(shown);
+    if (focusWasThere)
+        focusTreeArea();
+}
+
+void CMainFrame::focusTreeArea()
+{
+    if (treeArea_->currentWidget() == startPage_)
+        startPage_->openButton()->setFocus(Qt::OtherFocusReason);
+    else
+        treeView_->setFocus(Qt::OtherFocusReason);
 }
 
 void CMainFrame::setWindowTitleFor(const QString& path, bool readOnly)
@@ -431,7 +466,7 @@ bool CMainFrame::handleKey(QObject* watched, QKeyEvent* event)
         return false;
     if (event->key() == Qt::Key_F6) {
         if (!treeView_->hasFocus() || !inputView_->focusFirstField())
-            treeView_->setFocus(Qt::OtherFocusReason);
+            focusTreeArea();
         return true;
     }
     if (event->key() == Qt::Key_F && (event->modifiers() & Qt::ControlModifier)) {

@@ -20,12 +20,14 @@ class CodeTreeModel;
 class FileCommands;
 class FrameActions;
 class PendingInput;
+class StartPage;
 class Prompter;
 class QAction;
 class QKeyEvent;
 class QLineEdit;
 class QMenu;
 class QSplitter;
+class QStackedWidget;
 class QToolBar;
 class QToolButton;
 class TreeController;
@@ -52,6 +54,7 @@ public:
     Document& currentDocument() { return workspace_.document(current()); }
 
     CCodeTreeView* treeView() const { return treeView_; }
+    StartPage* startPage() const { return startPage_; }
     CCodeInputView* inputView() const { return inputView_; }
     CodeTreeModel* treeModel() const { return treeModel_; }
     QLineEdit* searchBox() const { return searchBox_; }
@@ -79,6 +82,8 @@ private:
     void markModified();
     bool mayClose();
     void setWindowTitleFor(const QString& path, bool readOnly);
+    void showTreeOrStartPage();
+    void focusTreeArea();
     bool handleKey(QObject* watched, QKeyEvent* event);
     void applyEdit(CommandOutcome outcome);
     void applyImport(CommandOutcome outcome);
@@ -97,6 +102,8 @@ private:
     QToolBar* searchBar_ = nullptr;
     QLineEdit* searchBox_ = nullptr;
     QSplitter* splitter_ = nullptr;
+    QStackedWidget* treeArea_ = nullptr; // the tree, or the start page while nothing is open
+    StartPage* startPage_ = nullptr;
     CCodeTreeView* treeView_ = nullptr;
     CCodeInputView* inputView_ = nullptr;
     CodeTreeModel* treeModel_ = nullptr;

@@ -5,6 +5,7 @@
 #include "CodeFileWriter.h"
 #include "CommandId.h"
 #include "QtText.h"
+#include "StartPage.h"
 #include "TreeText.h"
 
 #include <QAction>
@@ -585,4 +586,37 @@ TEST_F(EditorTest, RecentFoldersSurviveARestart)
     EXPECT_EQ(prompter->messages.last(),
               QStringLiteral("|%1 はもうありません。最近使ったフォルダの一覧から外しました。").arg(gone));
     EXPECT_EQ(recent->actions()[0]->text(), QStringLiteral("&1 ") + pathText(folder.path()));
+}
+
+// An empty window shows how to begin in the tree's place: the open command and the recent
+// folders; once something is open, the tree takes its place.
+TEST_F(EditorTest, AnEmptyWindowShowsWhatToDoFirst)
+{
+    writeCodeFile("codes-fc.xml", RaceFile);
+    openFolder();
+    frame.reset();
+    auto scripted = std::make_unique<ScriptedPrompter>();
+    prompter = scripted.get();
+    frame = std::make_unique<CMainFrame>(std::move(scripted));
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+
+    StartPage* start = frame->startPage();
+    EXPECT_TRUE(start->isVisible());
+    EXPECT_FALSE(frame->treeView()->isVisible());
+    EXPECT_EQ(start->openButton()->text(), QStringLiteral("開く(&O)... (Ctrl+O)"));
+    ASSERT_EQ(start->recentButtons().size(), 1);
+    EXPECT_EQ(start->recentButtons()[0]->text(), pathText(folder.path()));
+
+    prompter->paths = {QString()}; // the open dialog is cancelled
+    start->openButton()->click();
+    EXPECT_EQ(prompter->startFolders.size(), 1);
+    EXPECT_TRUE(start->isVisible());
+
+    start->recentButtons()[0]->setFocus();
+    start->recentButtons()[0]->click();
+    EXPECT_EQ(outline(), RaceFile);
+    EXPECT_FALSE(start->isVisible());
+    EXPECT_TRUE(frame->treeView()->isVisible());
+    EXPECT_EQ(frame->focusWidget(), frame->treeView());
 }
