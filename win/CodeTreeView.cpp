@@ -26,6 +26,7 @@ CCodeTreeView::CCodeTreeView(QWidget* parent) : QAbstractItemView(parent)
     setDefaultDropAction(Qt::MoveAction);
     setContextMenuPolicy(Qt::CustomContextMenu);
     setAutoScroll(true);
+    setAutoScrollMargin(0); // no drag scrolling of Qt's, which speeds up past whole lists: see scrollWhileDragging
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // long labels end in "…", whole in a tooltip
     measureRowHeight();

@@ -3,6 +3,7 @@
 #include "TreeRows.h"
 
 #include <QAbstractItemView>
+#include <QBasicTimer>
 #include <QElapsedTimer>
 
 #include <functional>
@@ -49,9 +50,16 @@ public:
     // item would land before; empty when no drop is possible.
     QRect insertionMark() const;
     // The picture a drag shows: the item's icon and label, small and translucent, placed
-    // beside the cursor (at `dragImageOffset`) so that it never hides the insertion line.
+    // beside the cursor (at `dragImageOffset`) so that it never hides the insertion line,
+    // below the cursor or, where that would leave the view, above it.
     QPixmap dragImage(const QModelIndex& index) const;
     static QPoint dragImageOffset();
+    QPoint dragHotSpot(const QModelIndex& index, const QSize& picture) const;
+
+    // While a drag is near the top or bottom edge, the view scrolls one row a tick, at a
+    // pace the eye can follow.
+    static constexpr int DragScrollInterval = 150; // milliseconds
+    bool isDragScrolling() const { return dragScroll_.isActive(); }
 
     QRect visualRect(const QModelIndex& index) const override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
@@ -88,6 +96,9 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    // One tick of the scrolling near an edge during a drag.
+    void stepDragScroll();
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
@@ -108,6 +119,9 @@ private:
     bool isOnArrow(const QPoint& point) const;
     void drawRow(QPainter& painter, int row) const;
     void setDropTarget(const QModelIndex& target);
+    void updateDropTarget(const QPoint& position);
+    void scrollWhileDragging(const QPoint& position);
+    void stopDragScroll();
     bool isLabelCut(const QModelIndex& index) const;
 
     CodeTreeModel* model_ = nullptr;
@@ -118,4 +132,7 @@ private:
     QElapsedTimer lastTyped_;
     QPersistentModelIndex dragged_;
     QPersistentModelIndex dropTarget_;
+    QBasicTimer dragScroll_;
+    int dragScrollStep_ = 0; // rows a tick: -1 up, 1 down
+    QPoint dragPosition_;
 };

@@ -10,6 +10,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyleOptionViewItem>
 
 void CCodeTreeView::startDrag(Qt::DropActions supportedActions)
@@ -17,6 +18,7 @@ void CCodeTreeView::startDrag(Qt::DropActions supportedActions)
     dragged_ = currentIndex();
     runDrag(supportedActions);
     dragged_ = QPersistentModelIndex();
+    stopDragScroll();
     setDropTarget(QModelIndex());
 }
 
@@ -27,14 +29,25 @@ void CCodeTreeView::runDrag(Qt::DropActions supportedActions)
         return;
     auto* drag = new QDrag(this);
     drag->setMimeData(data);
-    drag->setPixmap(dragImage(dragged_));
-    drag->setHotSpot(-dragImageOffset());
+    const QPixmap picture = dragImage(dragged_);
+    drag->setPixmap(picture);
+    drag->setHotSpot(dragHotSpot(dragged_, picture.deviceIndependentSize().toSize()));
     drag->exec(supportedActions, defaultDropAction());
 }
 
 QPoint CCodeTreeView::dragImageOffset()
 {
     return {16, 12};
+}
+
+// The drag starts on the item's row; the picture hangs below the cursor unless it would
+// reach past the view's bottom edge, then above.
+QPoint CCodeTreeView::dragHotSpot(const QModelIndex& index, const QSize& picture) const
+{
+    const QPoint offset = dragImageOffset();
+    const int cursorY = visualRect(index).center().y();
+    const bool fitsBelow = cursorY + offset.y() + picture.height() <= viewport()->height();
+    return {-offset.x(), fitsBelow ? -offset.y() : picture.height() + offset.y()};
 }
 
 QPixmap CCodeTreeView::dragImage(const QModelIndex& index) const
@@ -60,19 +73,61 @@ QPixmap CCodeTreeView::dragImage(const QModelIndex& index) const
 void CCodeTreeView::dragMoveEvent(QDragMoveEvent* event)
 {
     QAbstractItemView::dragMoveEvent(event);
-    const QModelIndex target = indexAt(event->position().toPoint());
-    const bool droppable = model_->isDropTarget(dragged_, target);
-    if (droppable)
+    const QPoint position = event->position().toPoint();
+    updateDropTarget(position);
+    if (dropTarget_.isValid())
         event->acceptProposedAction();
     else
         event->ignore();
-    setDropTarget(droppable ? target : QModelIndex());
+    scrollWhileDragging(position);
 }
 
 void CCodeTreeView::dragLeaveEvent(QDragLeaveEvent* event)
 {
     QAbstractItemView::dragLeaveEvent(event);
+    stopDragScroll();
     setDropTarget(QModelIndex());
+}
+
+void CCodeTreeView::updateDropTarget(const QPoint& position)
+{
+    const QModelIndex target = indexAt(position);
+    setDropTarget(model_->isDropTarget(dragged_, target) ? target : QModelIndex());
+}
+
+// Within a row of the top or bottom edge the view scrolls, one row each tick, for as long
+// as the cursor stays there; Qt's own scrolling speeds up each tick.
+void CCodeTreeView::scrollWhileDragging(const QPoint& position)
+{
+    dragPosition_ = position;
+    const int edge = rowHeight_;
+    dragScrollStep_ = position.y() < edge ? -1 : position.y() >= viewport()->height() - edge ? 1 : 0;
+    if (dragScrollStep_ == 0)
+        stopDragScroll();
+    else if (!dragScroll_.isActive())
+        dragScroll_.start(DragScrollInterval, this);
+}
+
+void CCodeTreeView::stopDragScroll()
+{
+    dragScroll_.stop();
+    dragScrollStep_ = 0;
+}
+
+void CCodeTreeView::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() == dragScroll_.timerId())
+        stepDragScroll();
+    else
+        QAbstractItemView::timerEvent(event);
+}
+
+// The row under the still cursor changes as the rows move: the insertion line follows.
+void CCodeTreeView::stepDragScroll()
+{
+    QScrollBar* scrollBar = verticalScrollBar();
+    scrollBar->setValue(scrollBar->value() + dragScrollStep_);
+    updateDropTarget(dragPosition_);
 }
 
 void CCodeTreeView::setDropTarget(const QModelIndex& target)
@@ -106,7 +161,7 @@ void CCodeTreeView::dropEvent(QDropEvent* event)
         event->ignore();
     }
     setDropTarget(QModelIndex());
-    stopAutoScroll();
+    stopDragScroll();
     setState(NoState);
     viewport()->update();
 }

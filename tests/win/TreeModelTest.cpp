@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDrag>
 #include <QDragMoveEvent>
+#include <QScrollBar>
 #include <QIcon>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -235,6 +236,7 @@ namespace {
 struct ScriptedDragView : CCodeTreeView {
     std::function<void()> duringDrag;
     using CCodeTreeView::startDrag;
+    using CCodeTreeView::stepDragScroll;
 
 protected:
     void runDrag(Qt::DropActions) override { duringDrag(); }
@@ -290,4 +292,57 @@ TEST(TreeModelTest, DragOverASiblingDrawsAnInsertionLine)
 
     // Outside a drag of its own the view takes nothing dragged in.
     EXPECT_FALSE(moveOver(jump).second);
+}
+
+// Near the bottom edge the view scrolls one row a tick however long the drag stays there,
+// the insertion line following the row under the cursor; away from the edge it stops. The
+// drag picture hangs above the cursor where below would leave the view.
+TEST(TreeModelTest, DraggingNearAnEdgeScrollsOneRowATick)
+{
+    std::string outline;
+    for (int game = 0; game < 40; ++game)
+        outline += "Game " + std::to_string(game) + "\n  " + std::to_string(game + 1) + "\n";
+    const Node::Ptr root = testing_support::treeFromOutline(outline);
+    CodeTreeModel model;
+    ScriptedDragView view;
+    view.setCodeModel(&model);
+    model.setRoot(root);
+    view.resize(300, 200);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const QModelIndex first = model.index(0, 0);
+    view.setCurrentIndex(first);
+    const QPoint nearBottom(50, view.viewport()->height() - 2);
+    const QPoint middle(50, view.viewport()->height() / 2);
+    auto moveTo = [&](const QPoint& point) {
+        std::unique_ptr<QMimeData> data(model.mimeData({first}));
+        QDragEnterEvent enter(point, Qt::MoveAction, data.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(view.viewport(), &enter);
+        QDragMoveEvent move(point, Qt::MoveAction, data.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(view.viewport(), &move);
+    };
+    std::vector<int> scrolled;
+    bool scrollingInTheMiddle = true;
+    QModelIndex markedRow;
+    view.duringDrag = [&] {
+        moveTo(nearBottom);
+        for (int tick = 0; tick < 5; ++tick) {
+            view.stepDragScroll();
+            scrolled.push_back(view.verticalScrollBar()->value());
+        }
+        markedRow = view.indexAt(view.insertionMark().center() + QPoint(0, 2));
+        moveTo(middle);
+        scrollingInTheMiddle = view.isDragScrolling();
+    };
+    view.startDrag(Qt::MoveAction);
+    EXPECT_EQ(scrolled, (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(markedRow, view.indexAt(nearBottom));
+    EXPECT_FALSE(scrollingInTheMiddle);
+    EXPECT_FALSE(view.isDragScrolling());
+
+    const QSize picture = view.dragImage(first).deviceIndependentSize().toSize();
+    view.verticalScrollBar()->setValue(0);
+    EXPECT_LT(view.dragHotSpot(model.index(0, 0), picture).y(), 0);
+    const QModelIndex lastShown = view.indexAt(QPoint(50, view.viewport()->height() - 2));
+    EXPECT_GT(view.dragHotSpot(lastShown, picture).y(), picture.height());
 }
