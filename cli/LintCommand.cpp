@@ -1,77 +1,61 @@
+#include "CheatLint.h"
 #include "Command.h"
 #include "ConsoleOption.h"
 #include "Diagnostics.h"
+#include "LintSink.h"
 #include "NodeLines.h"
 #include "Wording.h"
 
-#include "CodeFormat.h"
-#include "CodeText.h"
-#include "CodeValidator.h"
-#include "Diagnostic.h"
+#include "CommonCodeFileReader.h"
+#include "FileWindow.h"
+#include "InPlaceBackup.h"
 #include "TreeWalk.h"
 
-#include <algorithm>
 #include <limits>
 #include <ostream>
-#include <utility>
 
 namespace cli {
 
 namespace {
 
-struct Findings {
-    long errors = 0;
-    long warnings = 0;
-};
-
-// The first line of a validator's message, and how many lines follow it.
-std::pair<std::string, long> firstMessage(const std::string& message)
+// A file of the common shape is linted as it is read, with no tree; false when it is of
+// another shape or cannot be read, which the tree reader then reports.
+bool lintStreaming(const std::string& file, model::Hardware console, Streams& io, LintCounts& counts)
 {
-    const std::size_t end = message.find('\n');
-    const long lines = std::count(message.begin(), message.end(), '\n');
-    return {message.substr(0, end), end == std::string::npos ? lines : lines - 1};
-}
-
-// Checks one cheat's stored code (its lines joined by ",") with the console's validator:
-// one line for an invalid cheat (its first problem and how many more), one for a
-// mislabelled one, each at the line where the cheat starts.
-void lintCheat(const model::Node& cheat, model::Hardware console, const model::Diagnostic& where, std::ostream& out,
-               Findings& findings)
-{
-    const auto validator = model::makeValidator(console);
-    model::Diagnostic finding = where;
-    finding.path = cheat.path(model::MessagePathPartBytes);
-    if (!validator->validate(model::codeLines(cheat.code))) {
-        const auto [message, more] = firstMessage(validator->message);
-        finding.message = message;
-        if (more > 0)
-            finding.message += formatted(model::translated(model::N_("（ほか %1% 件）")), more);
-        ++findings.errors;
-    } else if (validator->format != cheat.format) {
-        finding.severity = "warning";
-        finding.message = formatted(
-            model::translated(model::N_("保存されているフォーマットは「%1%」ですが、コードは「%2%」として読めます")),
-            model::formatName(cheat.format), model::formatName(validator->format));
-        ++findings.warnings;
-    } else {
-        return;
+    try {
+        model::resolveInterruptedWrite(file);
+        // Through a small window that moves on, as check reads: no memory of the file's size.
+        model::FileWindow window(file);
+        LintSink sink(console, file, window.text().data());
+        if (!model::readCommonShape(window, sink))
+            return false;
+        io.out << sink.output;
+        counts.add(sink.counts);
+        return true;
+    } catch (const std::exception&) {
+        return false;
     }
-    out << model::diagnosticText(finding) << "\n";
 }
 
-void lintFile(const std::string& file, model::Hardware console, Streams& io, Findings& findings)
+// Any other file goes through the tree, each finding at the line where its cheat starts.
+void lintTree(const std::string& file, model::Hardware console, Streams& io, LintCounts& counts)
 {
     const model::Node::Ptr root = readCodeFileReporting(file, io.err);
     if (!root) {
-        ++findings.errors;
+        ++counts.errors;
         return;
     }
     const std::vector<int> lines = nodeLinesOf(file, *root);
     std::size_t index = 0;
     model::forEachNodeBelow(*root, [&](const model::Node& node) {
-        if (node.type == model::NodeType::Cheat)
-            lintCheat(node, console, {file, lines.empty() ? 0 : lines[index], "error", {}, {}}, io.out, findings);
-        ++index;
+        const int line = lines.empty() ? 0 : lines[index++];
+        if (node.type != model::NodeType::Cheat)
+            return;
+        const std::optional<CheatFinding> finding = lintCheat(console, node.code, node.format);
+        if (!finding)
+            return;
+        io.out << findingLine(file, line, *finding, node.path(model::MessagePathPartBytes));
+        counts.add(*finding);
     });
 }
 
@@ -85,13 +69,14 @@ int runLint(const CommandLine& line, Streams& io)
     std::vector<model::Hardware> consoles;
     for (const std::string& file : line.positional())
         consoles.push_back(consoleOf(file, consoleOption));
-    Findings findings;
+    LintCounts counts;
     for (std::size_t i = 0; i < consoles.size(); ++i)
-        lintFile(line.positional()[i], consoles[i], io, findings);
+        if (!lintStreaming(line.positional()[i], consoles[i], io, counts))
+            lintTree(line.positional()[i], consoles[i], io, counts);
     io.out << say({model::N_("%1%（チートかファイルごとに 1 件）"), "%1% (one per cheat or file)"},
-                  listText({countText(findings.errors, nouns::Error), countText(findings.warnings, nouns::Warning)}))
+                  listText({countText(counts.errors, nouns::Error), countText(counts.warnings, nouns::Warning)}))
            << "\n";
-    return findings.errors > 0 ? Problems : Success;
+    return counts.errors > 0 ? Problems : Success;
 }
 
 } // namespace cli

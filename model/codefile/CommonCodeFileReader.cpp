@@ -96,8 +96,10 @@ private:
     {
         sink_.gameRead();
         if (progress_) {
+            sink_.textLeaves(at_.position());
             const std::string_view rest = progress_(at_.position());
             at_ = xml::Cursor(rest.data(), rest.size());
+            sink_.textResumes(rest.data());
         }
         decodedTexts_.clear();
     }
@@ -124,6 +126,8 @@ private:
 
     void readCheat()
     {
+        at_.skipSpace();
+        sink_.cheatStarts(at_.position());
         const Attributes& cheat = startTag(vocabulary::Cheat);
         CodeFormat format = Formats::Raw;
         if (cheat.seen[FormatField]) {

@@ -22,8 +22,15 @@ public:
     virtual void game(std::string_view title) = 0;
     virtual void version(std::string_view crc, std::string_view title) = 0;
     virtual bool cheat(std::string_view name, std::string_view hacker, CodeFormat format, std::string_view code) = 0;
+    // Where the next cheat's start tag begins in the text, just before cheat() is called.
+    virtual void cheatStarts(const char* /*position*/) {}
     // The last game has been read (or "database", when no game is open): its texts go next.
     virtual void gameRead() {}
+    // With a window that moves on: the reader is about to leave the text at `from`, and the
+    // next text, which textResumes names, starts with what followed. Pointers into the old
+    // text are valid until then, not after.
+    virtual void textLeaves(const char* /*from*/) {}
+    virtual void textResumes(const char* /*to*/) {}
 };
 
 // Told where the fast reader stands after each game and after "database": nothing before

@@ -125,10 +125,26 @@ std::string Node::displayText() const
     switch (type) {
     case NodeType::Root: return {};
     case NodeType::Game: return title;
-    case NodeType::Version: return title.empty() ? "CRC:" + crc : "CRC:" + crc + " " + title;
-    case NodeType::Cheat: return title + " [" + hacker + "]";
+    case NodeType::Version: return versionText(crc, title);
+    case NodeType::Cheat: return cheatText(title, hacker);
     }
     return {};
+}
+
+std::string Node::versionText(std::string_view crc, std::string_view title)
+{
+    std::string text = "CRC:";
+    text += crc;
+    if (!title.empty())
+        (text += ' ') += title;
+    return text;
+}
+
+std::string Node::cheatText(std::string_view name, std::string_view hacker)
+{
+    std::string text(name);
+    ((text += " [") += hacker) += ']';
+    return text;
 }
 
 std::string Node::path(std::size_t maxPartBytes) const

@@ -93,6 +93,9 @@ public:
     Ptr findByDisplayText(const std::string& text) const;
 
     std::string displayText() const;
+    // The display texts of a version and of a cheat, from their parts.
+    static std::string versionText(std::string_view crc, std::string_view title);
+    static std::string cheatText(std::string_view name, std::string_view hacker);
     // "/Game/CRC:1 (J)/Cheat [author]"; each part cut to `maxPartBytes` (with "…"), so that
     // messages about a node stay short whatever its texts hold.
     std::string path(std::size_t maxPartBytes = std::string::npos) const;

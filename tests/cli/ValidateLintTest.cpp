@@ -1,9 +1,15 @@
 #include "CliRunner.h"
 #include "EnglishTexts.h"
 #include "TestFiles.h"
+#include "TreeText.h"
 
+#include <boost/algorithm/string/replace.hpp>
+#include <boost/filesystem/operations.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+namespace fs = boost::filesystem;
 using testing_support::TempDir;
 using testing_support::writeBytes;
 
@@ -74,6 +80,72 @@ TEST(LintCommandTest, ReportsInvalidCodesAndWrongLabels)
                               + ":6: error: コードが入力されていません。" + at + "Empty []]\n"
                               + "エラー 3、警告 1（チートかファイルごとに 1 件）\n");
     EXPECT_EQ(result.err, "");
+}
+
+// A file the fast reader takes is linted as it is read; one it leaves to the tree reader
+// (a comment, CDATA) gives the same lines, and the cheat limit is the tree reader's error.
+TEST(LintCommandTest, EveryShapeOfFileGivesTheSameFindings)
+{
+    TempDir dir;
+    const std::string cheats = "<cheat format=\"AR12\" hacker=\"Bob\" name=\"Wrong\">12345678:1234</cheat>\n"
+                               "<cheat hacker=\"Cy\" name=\"Broken &amp; more\">zz</cheat>\n";
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"common", "<database fmtver=\"1.0\">\n<game title=\"A &lt;B&gt;\">\n<version CRC=\"1\" title=\"J\">\n" + cheats
+                       + "</version></game></database>\n"},
+        {"comment", "<database fmtver=\"1.0\">\n<game title=\"A &lt;B&gt;\">\n<version CRC=\"1\" title=\"J\">\n"
+                        + cheats + "</version><!-- a note --></game></database>\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string file = (dir / (std::string(c.name) + "-gba.xml")).string();
+        writeBytes(file, c.text);
+        const CliResult result = runCli({"lint", file, "--porcelain"});
+        EXPECT_EQ(result.status, 1) << c.name;
+        EXPECT_EQ(result.out,
+                  file
+                      + ":4: warning: 保存されているフォーマットは「AR12」ですが、コードは「CB」として読めます"
+                        " [/A <B>/CRC:1 J/Wrong [Bob]]\n"
+                      + file + ":5: error: 'zz' コードが間違っています。 [/A <B>/CRC:1 J/Broken & more [Cy]]\n"
+                      + "1 error, 1 warning (one per cheat or file)\n")
+            << c.name;
+    }
+    const std::string full = (dir / "full-gba.xml").string();
+    writeBytes(full, "<database fmtver=\"1.0\">" + testing_support::versionXml(model::MaxCheatsPerVersion + 1)
+                         + "</database>");
+    const CliResult result = runCli({"lint", full, "--porcelain"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, full + ": error: コードの登録最大数を越えています。\n");
+    EXPECT_EQ(result.out, "1 error, 0 warnings (one per cheat or file)\n");
+}
+
+// A file larger than the window the reader moves through: the lines stay right after each
+// move, as the tree reader finds them.
+TEST(LintCommandTest, LinesStayRightPastTheReadersWindow)
+{
+    TempDir dir;
+    std::string text = "<database fmtver=\"1.0\">\n";
+    for (int game = 0; game < 1000; ++game) {
+        text += "<game title=\"G" + std::to_string(game) + "\">\n<version CRC=\"" + std::to_string(game) + "\">\n";
+        for (int cheat = 0; cheat < 100; ++cheat)
+            text += "<cheat format=\"AR12\" hacker=\"a\" name=\"c" + std::to_string(cheat) + "\">"
+                    + (cheat == 50 && game % 100 == 99 ? "zz" : "02000000:000000FE,02000001:00000001") + "</cheat>\n";
+        text += "</version>\n</game>\n";
+    }
+    ASSERT_GT(text.size(), 8u << 20); // two moves of the window at least
+    fs::create_directories(dir / "tree");
+    writeBytes(dir / "codes-gba.xml", text + "</database>\n");
+    writeBytes(dir / "tree" / "codes-gba.xml", text + "<!-- read as a tree -->\n</database>\n");
+
+    const CliResult streamed = runCli({"lint", (dir / "codes-gba.xml").string()});
+    const CliResult tree = runCli({"lint", (dir / "tree" / "codes-gba.xml").string()});
+    EXPECT_EQ(streamed.out.substr(0, streamed.out.find(": ")), (dir / "codes-gba.xml").string() + ":10350");
+    std::string treeOut = tree.out;
+    boost::algorithm::replace_all(treeOut, "/tree/", "/");
+    EXPECT_EQ(streamed.out, treeOut);
+    EXPECT_EQ(std::count(streamed.out.begin(), streamed.out.end(), '\n'), 11);
 }
 
 // Output stays in proportion to the input: a long title is cut in every path, and a cheat
