@@ -4,17 +4,6 @@
 
 namespace model {
 
-int hexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 bool isHexDigits(std::string_view text)
 {
     return std::all_of(text.begin(), text.end(), [](char c) { return hexDigitValue(c) >= 0; });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -11,8 +13,21 @@ bool isHexCode(std::string_view line, std::size_t addressDigits, std::size_t val
 
 bool isHexDigits(std::string_view text);
 
-// The value of one hexadecimal digit (either case), or -1 for any other character.
-int hexDigitValue(char c);
+// The value of one hexadecimal digit (either case), or -1 for any other character. Inline
+// and by table: every code line of every cheat goes through it.
+inline int hexDigitValue(char c)
+{
+    static constexpr auto values = [] {
+        std::array<signed char, 256> table{};
+        for (int i = 0; i < 256; ++i)
+            table[static_cast<std::size_t>(i)] = static_cast<signed char>(i >= '0' && i <= '9'   ? i - '0'
+                                                                          : i >= 'a' && i <= 'f' ? i - 'a' + 10
+                                                                          : i >= 'A' && i <= 'F' ? i - 'A' + 10
+                                                                                                 : -1);
+        return table;
+    }();
+    return values[static_cast<unsigned char>(c)];
+}
 
 // The value of up to eight hexadecimal digits (the caller checked them).
 std::uint32_t hexValue(std::string_view digits);
