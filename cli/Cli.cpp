@@ -189,7 +189,9 @@ std::string optionForm(const std::string& option)
 void printCommandHelp(std::ostream& out, const Command& command)
 {
     printUsage(out, command);
-    out << "\n" << wrapText(model::translated(command.summary), 0, 0) << "\n\n";
+    out << "\n";
+    printParagraph(out, command.summary);
+    out << "\n";
     printParagraph(out, model::N_("オプション:"));
     std::set<std::string> options = command.valueOptions;
     options.insert(command.flagOptions.begin(), command.flagOptions.end());
