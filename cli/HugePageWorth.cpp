@@ -7,8 +7,8 @@ namespace cli {
 
 namespace {
 
-// format is not one: it prints a file of the common shape as it reads it.
-constexpr const char* TreeBuildingCommands[] = {"merge", "merge-folder", "add-db", "dups", "lint", "import-cht"};
+// format and lint are not: they go through a file of the common shape as they read it.
+constexpr const char* TreeBuildingCommands[] = {"merge", "merge-folder", "add-db", "dups", "import-cht"};
 
 // The size of a regular file; 0 for anything else (a folder counts as small).
 unsigned long long bytesOf(const std::string& argument)

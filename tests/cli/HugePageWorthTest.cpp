@@ -25,6 +25,7 @@ TEST(HugePageWorthTest, OnlyTreeBuildingCommandsOnLargeFilesRestart)
         {{"--version"}, false},
         {{"check", large}, false},
         {{"format", large}, false},
+        {{"lint", large}, false},
         {{"dups", small}, false},
         {{"dups", large}, true},
         {{"merge", small, large, "-o", small}, true},
