@@ -141,10 +141,7 @@ int runMerge(const CommandLine& line, Streams& io)
             reportCurrentException(io.err, line.positional()[i + 1]);
             return Problems;
         }
-        result.log.insert(result.log.end(), merger.log().begin(), merger.log().end());
-        result.added += merger.added();
-        result.updated += merger.updated();
-        result.alreadyThere += merger.alreadyThere();
+        result.add(merger);
     }
     // A merge that changes nothing leaves the file as it is, inode and time included.
     if ((changedAnything(result) || line.value("-o"))

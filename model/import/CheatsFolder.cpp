@@ -18,6 +18,14 @@ fs::path cheatsFolderIn(const fs::path& folder)
     return fs::exists(fs::symlink_status(inner, error)) ? inner : folder;
 }
 
+void FolderMergeResult::add(const Merger& merger)
+{
+    added += merger.added();
+    updated += merger.updated();
+    alreadyThere += merger.alreadyThere();
+    log.insert(log.end(), merger.log().begin(), merger.log().end());
+}
+
 FolderMergeResult mergeConsoleTrees(const ConsoleTrees& targets, const ConsoleTrees& imported)
 {
     std::vector<std::unique_ptr<Merger>> mergers;
@@ -26,11 +34,7 @@ FolderMergeResult mergeConsoleTrees(const ConsoleTrees& targets, const ConsoleTr
         for (int console = 0; console < HardwareCount; ++console) {
             mergers.push_back(std::make_unique<Merger>(targets[console]));
             mergers.back()->merge(imported[console]);
-            result.added += mergers.back()->added();
-            result.updated += mergers.back()->updated();
-            result.alreadyThere += mergers.back()->alreadyThere();
-            const MergeLog& log = mergers.back()->log();
-            result.log.insert(result.log.end(), log.begin(), log.end());
+            result.add(*mergers.back());
         }
     } catch (...) {
         for (auto merger = mergers.rbegin(); merger != mergers.rend(); ++merger)

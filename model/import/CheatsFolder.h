@@ -22,6 +22,9 @@ struct FolderMergeResult {
     int updated = 0;
     int alreadyThere = 0;
     MergeLog log;
+
+    // Adds what a merger did in its one merge: its counts and its log.
+    void add(const Merger& merger);
 };
 
 // Merges each imported tree into the target of the same console. When one of them stops
