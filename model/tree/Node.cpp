@@ -133,18 +133,13 @@ std::string Node::displayText() const
 
 std::string Node::versionText(std::string_view crc, std::string_view title)
 {
-    std::string text = "CRC:";
-    text += crc;
-    if (!title.empty())
-        (text += ' ') += title;
-    return text;
+    const std::string text = "CRC:" + std::string(crc);
+    return title.empty() ? text : text + " " + std::string(title);
 }
 
 std::string Node::cheatText(std::string_view name, std::string_view hacker)
 {
-    std::string text(name);
-    ((text += " [") += hacker) += ']';
-    return text;
+    return std::string(name) + " [" + std::string(hacker) + "]";
 }
 
 std::string Node::path(std::size_t maxPartBytes) const
