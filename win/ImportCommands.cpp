@@ -11,6 +11,7 @@
 #include "QtText.h"
 #include "ReadError.h"
 #include "RetroArchImport.h"
+#include "RomChoiceDialog.h"
 #include "Texts.h"
 #include "TreeWalk.h"
 #include "UiText.h"
@@ -248,9 +249,10 @@ CommandOutcome ImportCommands::importRetroArchCheats(model::Hardware console, co
     for (const QString& source : sources)
         names.push_back(toPath(source));
     // Files that cannot be read are left out and named in the details, as are the cheats
-    // this console cannot take.
+    // this console cannot take. The user chooses the ROM of titles no rule decides.
     QStringList notes;
     model::RetroArchImport import(console, *dat, "");
+    import.holdUndecided();
     try {
         for (const fs::path& file : model::chtFilesIn(names)) {
             try {
@@ -262,6 +264,12 @@ CommandOutcome ImportCommands::importRetroArchCheats(model::Hardware console, co
     } catch (const std::exception& error) {
         prompter_.showError(error);
         return CommandOutcome::Unchanged;
+    }
+    if (!import.undecided().empty()) {
+        CRomChoiceDialog dialog(import.undecided());
+        if (prompter_.runDialog(dialog) != QDialog::Accepted)
+            return CommandOutcome::Unchanged;
+        import.decide(dialog.choices());
     }
     for (const model::StrayLineOf& stray : import.strayLines())
         notes << toQString(model::strayLineWarning({fs::path(stray.file).filename().string(), stray.stray}));

@@ -217,6 +217,42 @@ QStringList mergeConflictsColumns()
     return {ui("項目"), ui("こちらの内容"), ui("ディスク上の内容")};
 }
 
+QString romChoiceTitle()
+{
+    return ui("ROMの選択");
+}
+
+QString romChoiceExplanation()
+{
+    return ui("次のタイトルは、DATのROMが1つに決まりませんでした。タイトルごとにROMを選んでください。"
+              "ROMを選ばなかったタイトルのチートはスキップします。");
+}
+
+QString romChoiceTitlesLabel()
+{
+    return ui("タイトル(&T):");
+}
+
+QString romChoiceRomsLabel()
+{
+    return ui("このタイトルのROM(&R):");
+}
+
+QStringList romChoiceTitleColumns()
+{
+    return {ui("タイトル"), ui("チート数"), QStringLiteral("ROM")};
+}
+
+QStringList romChoiceRomColumns()
+{
+    return {QStringLiteral("ROM"), QStringLiteral("CRC"), ui("システム")};
+}
+
+QString skipRom()
+{
+    return ui("スキップ");
+}
+
 QString keepAllMineButton()
 {
     return ui("すべてこちら(&A)");

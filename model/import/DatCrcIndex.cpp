@@ -1,5 +1,7 @@
 #include "DatCrcIndex.h"
 
+#include "DatTitleKeys.h"
+
 #include <boost/algorithm/string/case_conv.hpp>
 
 #include <algorithm>
@@ -91,6 +93,13 @@ std::string words(std::string_view name)
     return key;
 }
 
+// Adds a ROM to a list of candidates unless one of its CRC is there.
+void addOnce(std::vector<DatMatch>& roms, const DatMatch& rom)
+{
+    if (std::none_of(roms.begin(), roms.end(), [&](const DatMatch& known) { return known.crc == rom.crc; }))
+        roms.push_back(rom);
+}
+
 } // namespace
 
 std::string datMatchKey(std::string_view name)
@@ -111,7 +120,11 @@ void DatCrcIndex::add(const std::vector<DatGame>& games)
     for (const DatGame& game : games) {
         System& system = systems_[game.system];
         const std::string crc = boost::algorithm::to_upper_copy(game.crc, std::locale::classic());
-        system.exact.emplace(game.name, crc);
+        if (system.exact.emplace(game.name, crc).second) {
+            system.byTitle[datTitleKey(game.name)].push_back(system.roms.size());
+            system.byMainTitle[datMainTitleKey(game.name)].push_back(system.roms.size());
+            system.roms.push_back({DatMatch::Kind::One, crc, game.name, game.system});
+        }
         nameOfCrc_.emplace(crc, game.name);
         if (auto regioned = regionedName(game.name)) {
             std::vector<Regional>& same = system.byRegion[regioned->key];
@@ -165,6 +178,37 @@ DatMatch DatCrcIndex::matchByRegion(const System& system, const std::optional<Re
         found = {DatMatch::Kind::One, rom.crc, rom.name};
     }
     return found;
+}
+
+std::vector<DatMatch> DatCrcIndex::candidates(std::string_view name, std::string_view systemName) const
+{
+    const std::vector<std::string> keys = fileTitleKeys(name);
+    const auto own = systemName.empty() ? systems_.end() : systems_.find(std::string(systemName));
+    if (own != systems_.end())
+        if (std::vector<DatMatch> found = candidatesIn(own->second, keys); !found.empty())
+            return found;
+    std::vector<DatMatch> found;
+    for (const auto& [ignored, system] : systems_)
+        for (const DatMatch& rom : candidatesIn(system, keys))
+            addOnce(found, rom);
+    return found;
+}
+
+// The ROMs of the first table that knows one of the keys, in DAT order, each CRC once.
+std::vector<DatMatch> DatCrcIndex::candidatesIn(const System& system, const std::vector<std::string>& keys)
+{
+    for (const TitleTable* table : {&system.byTitle, &system.byMainTitle}) {
+        std::set<std::size_t> at;
+        for (const std::string& key : keys)
+            if (const auto found = table->find(key); found != table->end())
+                at.insert(found->second.begin(), found->second.end());
+        std::vector<DatMatch> roms;
+        for (const std::size_t rom : at)
+            addOnce(roms, system.roms[rom]);
+        if (!roms.empty())
+            return roms;
+    }
+    return {};
 }
 
 // One system's match after another: several systems that each give one ROM, of

@@ -20,6 +20,7 @@ struct DatMatch {
     Kind kind = Kind::None;
     std::string crc; // eight hexadecimal digits, upper case, for One
     std::string name; // the DAT's name of that ROM, for One
+    std::string system = {}; // the system of that DAT, for candidates
 };
 
 // Finds the ROM CRC of a game named like a RetroArch cheat file in No-Intro DAT games,
@@ -42,6 +43,10 @@ public:
     DatMatch match(std::string_view name, std::string_view system = {}) const;
     // The ROM of that CRC (upper case), named as the first DAT that has it names it.
     DatMatch matchCrc(const std::string& crc) const;
+    // The ROMs a user may choose from for a name that matches no single ROM: those whose
+    // title is the name's (see fileTitleKeys), else those whose main title is, in DAT
+    // order, one per DAT name and CRC; in the name's own system when it has any there.
+    std::vector<DatMatch> candidates(std::string_view name, std::string_view system = {}) const;
     bool empty() const { return systems_.empty(); }
 
 private:
@@ -55,7 +60,11 @@ private:
         std::string name;
         std::string crc;
     };
+    using TitleTable = std::unordered_map<std::string, std::vector<std::size_t>>; // key → index in roms
     struct System {
+        std::vector<DatMatch> roms; // the first entry of each name, in DAT order
+        TitleTable byTitle;
+        TitleTable byMainTitle;
         std::unordered_map<std::string, std::string> exact;
         std::unordered_map<std::string, Keyed> byKey;
         std::unordered_map<std::string, std::vector<Regional>> byRegion;
@@ -64,6 +73,7 @@ private:
     static DatMatch matchByKey(const System& system, const std::string& key);
     static DatMatch matchByRegion(const System& system, const std::optional<RegionedName>& name);
     template <typename Match> DatMatch matchEverywhere(Match match) const;
+    static std::vector<DatMatch> candidatesIn(const System& system, const std::vector<std::string>& keys);
 
     std::map<std::string, System> systems_;
     std::unordered_map<std::string, std::string> nameOfCrc_;

@@ -3,7 +3,6 @@
 #include "CodeText.h"
 #include "Exceptions.h"
 #include "FileContent.h"
-#include "RetroArchCode.h"
 #include "RetroArchExport.h"
 #include "TreeWalk.h"
 #include "Utf.h"
@@ -76,34 +75,85 @@ void RetroArchImport::add(const std::string& file, const std::string& title, con
     DatMatch match = suffixCrc.empty() ? DatMatch{} : dat_.matchCrc(suffixCrc);
     if (match.kind == DatMatch::Kind::None)
         match = dat_.match(bareTitle, system);
-    const std::string& crc = match.crc;
+    const ImportSkip unmatched = match.kind == DatMatch::Kind::Several ? ImportSkip::SeveralRoms : ImportSkip::NoCrc;
+    std::vector<DatMatch> candidates;
+    if (match.kind != DatMatch::Kind::One && holdsUndecided_)
+        candidates = dat_.candidates(bareTitle, system);
+    const bool waits = !candidates.empty();
+    std::vector<ReadyCheat> ready;
     for (const RetroArchCheat& cheat : cheats) {
-        const std::string name = cheatName(cheat.description);
-        const auto converted = convertRetroArchCode(hardware_, cheat.code);
-        if (const auto* reason = std::get_if<ImportSkip>(&converted)) {
+        std::string name = cheatName(cheat.description);
+        auto converted = convertRetroArchCode(hardware_, cheat.code);
+        if (const auto* reason = std::get_if<ImportSkip>(&converted))
             skip(file, name, *reason);
-            continue;
-        }
-        if (match.kind != DatMatch::Kind::One) {
-            skip(file, name, match.kind == DatMatch::Kind::Several ? ImportSkip::SeveralRoms : ImportSkip::NoCrc);
-            continue;
-        }
-        const Node::Ptr version = versionFor(crc, match.name);
-        if (!codes_[version.get()].insert(std::get<ConvertedCode>(converted).code).second) {
-            skip(file, name, ImportSkip::SameCode);
+        else if (match.kind != DatMatch::Kind::One && !waits)
+            skip(file, name, unmatched);
+        else
+            ready.push_back({std::move(name), std::move(std::get<ConvertedCode>(converted))});
+    }
+    if (waits)
+        wait(file, bareTitle, system, std::move(candidates), unmatched, std::move(ready));
+    else
+        place(file, match, ready);
+}
+
+void RetroArchImport::place(const std::string& file, const DatMatch& rom, const std::vector<ReadyCheat>& cheats)
+{
+    for (const ReadyCheat& cheat : cheats) {
+        const Node::Ptr version = versionFor(rom.crc, rom.name);
+        if (!codes_[version.get()].insert(cheat.code.code).second) {
+            skip(file, cheat.name, ImportSkip::SameCode);
             continue;
         }
         if (version->children().size() >= static_cast<std::size_t>(MaxCheatsPerVersion)) {
-            skip(file, name, ImportSkip::VersionFull);
+            skip(file, cheat.name, ImportSkip::VersionFull);
             continue;
         }
         // A name that repeats gets a number, so that no cheat of the file replaces another.
-        const Node::Ptr imported = makeCheat(version->uniqueTitle(name), author_);
-        imported->code = std::get<ConvertedCode>(converted).code;
-        imported->format = std::get<ConvertedCode>(converted).format;
+        const Node::Ptr imported = makeCheat(version->uniqueTitle(cheat.name), author_);
+        imported->code = cheat.code.code;
+        imported->format = cheat.code.format;
         version->appendChild(imported);
         sourceFiles_[imported.get()] = file;
     }
+}
+
+// Files of one system whose titles differ only in device tags and spelling wait as one.
+void RetroArchImport::wait(const std::string& file, const std::string& title, const std::string& system,
+                           std::vector<DatMatch> candidates, ImportSkip reason, std::vector<ReadyCheat> cheats)
+{
+    if (cheats.empty())
+        return;
+    const auto [entry, isNew] = undecidedIndex_.emplace(system + '\n' + datMatchKey(title), undecided_.size());
+    if (isNew) {
+        undecided_.push_back({title, std::move(candidates), reason, {}, 0});
+        waiting_.emplace_back();
+    }
+    UndecidedTitle& undecided = undecided_[entry->second];
+    if (title.size() < undecided.title.size())
+        undecided.title = title; // the sibling with the fewest device tags
+    undecided.files.push_back(file);
+    undecided.cheats += cheats.size();
+    waiting_[entry->second].push_back({file, std::move(cheats)});
+}
+
+void RetroArchImport::decide(const std::vector<std::optional<std::size_t>>& choices)
+{
+    for (std::size_t at = 0; at < undecided_.size(); ++at) {
+        const UndecidedTitle& title = undecided_[at];
+        const bool chosen = at < choices.size() && choices[at] && *choices[at] < title.candidates.size();
+        for (const WaitingFile& waiting : waiting_[at]) {
+            if (chosen) {
+                place(waiting.file, title.candidates[*choices[at]], waiting.cheats);
+                continue;
+            }
+            for (const ReadyCheat& cheat : waiting.cheats)
+                skip(waiting.file, cheat.name, title.reason);
+        }
+    }
+    undecided_.clear();
+    waiting_.clear();
+    undecidedIndex_.clear();
 }
 
 void RetroArchImport::fitInto(const Node& target)

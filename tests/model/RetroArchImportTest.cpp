@@ -137,6 +137,45 @@ TEST(DatCrcIndexTest, ATitleOfSeveralSystemsTakesItsOwnSystemsCrc)
     }
 }
 
+// What the user may choose from when no rule gives one ROM: the ROMs of the file's title
+// or one of its alternative titles, else of its main title; one per name and CRC.
+TEST(DatCrcIndexTest, CandidatesShareTheTitle)
+{
+    const std::string mk3 = "Sega - Master System - Mark III";
+    const DatCrcIndex index({{"Phantasy Star (Japan)", "11111111", mk3},
+                             {"Phantasy Star (USA, Europe) (Rev A)", "22222222", mk3},
+                             {"Phantasy Star (USA, Europe) (Rev A)", "33333333", mk3},
+                             {"Phantasy Star II (USA)", "44444444", mk3},
+                             {"Dragon Maze (Japan)", "55555555", mk3},
+                             {"Golvellius - Valley of Doom (USA, Europe)", "66666666", mk3},
+                             {"Golvellius - Valley of Doom (Korea)", "66666666", mk3},
+                             {"Phantasy Star (Japan)", "77777777", "Sega - Game Gear"}});
+    struct Case {
+        const char* name;
+        const char* system;
+        const char* candidates;
+    };
+    const Case cases[] = {
+        {"Phantasy Star (USA, Europe) (Rev 1)", mk3.c_str(),
+         "11111111 Phantasy Star (Japan); 22222222 Phantasy Star (USA, Europe) (Rev A); "},
+        {"Phantasy Star (U) [!]", "Sega - Game Gear", "77777777 Phantasy Star (Japan); "},
+        {"Phantasy Star (World)", "",
+         "77777777 Phantasy Star (Japan); 11111111 Phantasy Star (Japan); "
+         "22222222 Phantasy Star (USA, Europe) (Rev A); "}, // system by system
+        {"Bubble Bobble _ Dragon Maze (Europe, Brazil)", "", "55555555 Dragon Maze (Japan); "},
+        {"Golvellius (USA, Europe) (Action Replay)", "", "66666666 Golvellius - Valley of Doom (USA, Europe); "},
+        {"Golvellius - Valley of Doom (Brazil)", "", "66666666 Golvellius - Valley of Doom (USA, Europe); "},
+        {"Phantasy (Japan)", "", ""},
+        {"(Japan)", "", ""},
+    };
+    for (const Case& c : cases) {
+        std::string shownCandidates;
+        for (const model::DatMatch& rom : index.candidates(c.name, c.system))
+            shownCandidates += rom.crc + " " + rom.name + "; ";
+        EXPECT_EQ(shownCandidates, c.candidates) << c.name;
+    }
+}
+
 TEST(DatCrcIndexTest, MatchKeyKeepsLettersOfOtherScripts)
 {
     EXPECT_EQ(model::datMatchKey("ドラゴン・クエスト (Japan) (Code Breaker)"), "ドラゴン・クエスト japan");
@@ -235,6 +274,43 @@ TEST(RetroArchImportTest, NoCodeTwiceInAVersion)
     again.fitInto(*repeated);
     EXPECT_TRUE(again.root()->children().empty());
     EXPECT_EQ(skippedList(again), "race.cht: skipped: 同じコードがすでにあります [Jump]\n");
+}
+
+// Sibling files that no rule gives one ROM wait as one title for the user's choice; a
+// title without candidates, and one left without a choice, are skipped as before.
+TEST(RetroArchImportTest, UndecidedTitlesWaitForAChoice)
+{
+    const DatCrcIndex dat({{"Race (USA, Europe) (Rev A)", "11111111"},
+                           {"Race (Japan)", "22222222"},
+                           {"Maze (USA)", "33333333"},
+                           {"Maze (Japan)", "44444444"}});
+    RetroArchImport import(SFC, dat, "");
+    import.holdUndecided();
+    import.add("race-ar.cht", "Race (USA, Europe) (Rev 1) (Action Replay)",
+               cheats({{"Speed", "7E000001"},
+                       { "Lives",
+                         "7E0001:02" }}));
+    import.add("race.cht", "Race (USA, Europe) (Rev 1)", cheats({{"Speed", "7E0000:01"}, { "Bad", "C2DC-8405" }}));
+    import.add("maze.cht", "Maze (World)", cheats({{ "Keys", "7E0002:03" }}));
+    import.add("other.cht", "Other (USA)", cheats({{ "Time", "7E0003:04" }}));
+    ASSERT_EQ(import.undecided().size(), 2u);
+    const model::UndecidedTitle& race = import.undecided()[0];
+    EXPECT_EQ(race.title, "Race (USA, Europe) (Rev 1)");
+    EXPECT_EQ(race.files, (std::vector<std::string>{"race-ar.cht", "race.cht"}));
+    EXPECT_EQ(race.cheats, 3u);
+    ASSERT_EQ(race.candidates.size(), 2u);
+    EXPECT_EQ(race.candidates[0].name, "Race (USA, Europe) (Rev A)");
+    EXPECT_EQ(import.undecided()[1].reason, ImportSkip::NoCrc);
+    EXPECT_TRUE(import.root()->children().empty());
+
+    import.decide({0, std::nullopt});
+    EXPECT_TRUE(import.undecided().empty());
+    EXPECT_EQ(outlineOf(*import.root()), "Race (USA, Europe) (Rev A)\n  11111111\n    Speed [] = 7E0000:01\n"
+                                         "    Lives [] = 7E0001:02\n");
+    EXPECT_EQ(skippedList(import), "race.cht: skipped: この機種のゲームジーニーコード [Bad]\n"
+                                   "other.cht: skipped: DATにCRCがありません [Time]\n"
+                                   "race.cht: skipped: 同じコードがすでにあります [Speed]\n"
+                                   "maze.cht: skipped: DATにCRCがありません [Keys]\n");
 }
 
 TEST(RetroArchImportTest, FoldersGiveTheirChtFilesInPathOrder)

@@ -4,11 +4,14 @@
 
 #include "CommandId.h"
 #include "QtText.h"
+#include "RomChoiceDialog.h"
 
 #include <QAction>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
+#include <QTreeWidget>
 
 #include <boost/filesystem/operations.hpp>
 
@@ -16,6 +19,15 @@ namespace fs = boost::filesystem;
 using testing_support::writeBytes;
 
 namespace {
+
+// A list row's columns, joined by "|".
+QString rowText(const QTreeWidgetItem* row)
+{
+    QStringList columns;
+    for (int column = 0; column < row->columnCount(); ++column)
+        columns << row->text(column);
+    return columns.join(QLatin1Char('|'));
+}
 
 // A folder of two .cht files, one that cannot be read, and a DAT naming one of the games.
 class RetroArchImportTest : public EditorTest {
@@ -96,6 +108,46 @@ TEST_F(RetroArchImportTest, CancellingOrABrokenDatChangesNothing)
     EXPECT_TRUE(prompter->messages.at(1).startsWith(QStringLiteral("インポートの確認|")));
     EXPECT_EQ(outline(true), before);
     EXPECT_FALSE(frame->workspace().isModified(0));
+}
+
+// Titles no rule gives one ROM are listed with the ROMs of their title; the user's choice,
+// made by keyboard here, holds for sibling files, and a cancelled list imports nothing.
+TEST_F(RetroArchImportTest, TheUserChoosesTheRomOfTitlesNoRuleDecides)
+{
+    fs::create_directories(folder / "choose");
+    writeBytes(folder / "choose/Race (World).cht", "cheat0_desc = \"Fast\"\ncheat0_code = \"0400:01\"\n");
+    writeBytes(folder / "choose/Race (World) (GameShark).cht", "cheat0_desc = \"Slow\"\ncheat0_code = \"0401:02\"\n");
+    writeBytes(folder / "choose/Other (World).cht", "cheat0_desc = \"Lost\"\ncheat0_code = \"0300:01\"\n");
+    writeBytes(folder / "choose.dat", "game ( name \"Race (Japan)\" rom ( crc 1a2b3c4d ) )\n"
+                                      "game ( name \"Race (USA)\" rom ( crc 33333333 ) )\n");
+    const std::string before = outline(true);
+    QStringList titles;
+    QStringList roms;
+    prompter->paths = {path("choose"), path("choose.dat"), path("choose"), path("choose.dat")};
+    prompter->dialogs = {[](QDialog& dialog) { dialog.reject(); },
+                         [&](QDialog& dialog) {
+                             auto& choice = dynamic_cast<CRomChoiceDialog&>(dialog);
+                             for (int row = 0; row < choice.titleList()->topLevelItemCount(); ++row)
+                                 titles << rowText(choice.titleList()->topLevelItem(row));
+                             for (int row = 0; row < choice.romList()->topLevelItemCount(); ++row)
+                                 roms << rowText(choice.romList()->topLevelItem(row));
+                             QTest::keyClick(choice.romList(), Qt::Key_Down);
+                             QTest::keyClick(choice.romList(), Qt::Key_Down);
+                             titles << rowText(choice.titleList()->topLevelItem(0));
+                             dialog.accept();
+                         }};
+    prompter->answers = {QMessageBox::Ok};
+    frame->runCommand(CmdImportRetroArch);
+    EXPECT_EQ(outline(true), before);
+    frame->runCommand(CmdImportRetroArch);
+    EXPECT_EQ(prompter->dialogTitles.mid(2, 1), QStringList{QStringLiteral("ROMの選択")});
+    EXPECT_EQ(titles,
+              (QStringList{QStringLiteral("Race (World)|2|スキップ"), QStringLiteral("Race (World)|2|Race (USA)")}));
+    EXPECT_EQ(roms, (QStringList{QStringLiteral("スキップ||"), QStringLiteral("Race (Japan)|1A2B3C4D|"),
+                                 QStringLiteral("Race (USA)|33333333|")}));
+    EXPECT_EQ(outline(true), before + "Race (USA) +\n  33333333 +\n    Slow [] = 0401:02 +\n    Fast [] = 0400:01 +\n");
+    EXPECT_TRUE(prompter->messages.last().endsWith(QStringLiteral("2個のチートをインポートし、1個をスキップしました。\n"
+                                                                  "DATにCRCがありません: 1個")));
 }
 
 TEST_F(RetroArchImportTest, TheCommandFollowsTheTwoImportsInTheFileMenu)
