@@ -3,13 +3,17 @@
 #include <cstdlib>
 #include <new>
 
+#include <sys/mman.h>
+
 namespace model {
 
-SharedBlock& SharedBlock::allocate(std::size_t bytes, std::size_t alignment)
+SharedBlock& SharedBlock::allocate(std::size_t bytes, std::size_t alignment, Pages pages)
 {
     void* memory = std::aligned_alloc(alignment, bytes);
     if (!memory)
         throw std::bad_alloc();
+    if (pages == Pages::Huge)
+        ::madvise(memory, bytes, MADV_HUGEPAGE);
     return *new (memory) SharedBlock;
 }
 

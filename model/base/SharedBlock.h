@@ -15,8 +15,11 @@ public:
     static constexpr std::size_t HeaderBytes = alignof(std::max_align_t);
 
     // A block of `bytes`, header included, on a multiple of `alignment` (a power of two
-    // that divides `bytes`); the arena that asks for it is its first user.
-    static SharedBlock& allocate(std::size_t bytes, std::size_t alignment);
+    // that divides `bytes`); the arena that asks for it is its first user. On huge pages
+    // when asked and the block spans whole ones: the kernel is told before the header
+    // touches the first page, which would otherwise be a small page and keep the rest so.
+    enum class Pages { Small, Huge };
+    static SharedBlock& allocate(std::size_t bytes, std::size_t alignment, Pages pages = Pages::Small);
 
     char* start() noexcept { return reinterpret_cast<char*>(this); }
     void addUser() noexcept { users_.fetch_add(1, std::memory_order_relaxed); }

@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <new>
 
-#include <sys/mman.h>
-
 namespace model {
 
 namespace {
@@ -69,12 +67,11 @@ void* NodeArena::allocate(std::size_t bytes, std::size_t alignment)
 
 void NodeArena::startBlock()
 {
-    SharedBlock& block = SharedBlock::allocate(BlockBytes, BlockBytes);
     // A small file's nodes fit the first block: a huge page would be mostly empty.
-    if (block_) {
-        ::madvise(block.start(), BlockBytes, MADV_HUGEPAGE);
+    SharedBlock& block =
+        SharedBlock::allocate(BlockBytes, BlockBytes, block_ ? SharedBlock::Pages::Huge : SharedBlock::Pages::Small);
+    if (block_)
         block_->release();
-    }
     block_ = &block;
     used_ = SharedBlock::HeaderBytes;
 }

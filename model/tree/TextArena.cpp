@@ -34,14 +34,16 @@ void TextArena::release(const Stored& stored) noexcept
     reinterpret_cast<SharedBlock*>(const_cast<char*>(block))->release();
 }
 
-// Blocks grow from a few KiB for a small file to MaxBlockBytes for a large one; a block
-// holds at least `bytes`.
+// Blocks grow from a few KiB for a small file to MaxBlockBytes for a large one, which
+// lie on huge pages; a block holds at least `bytes`.
 void TextArena::startBlock(std::size_t bytes)
 {
     while (nextCapacity_ - SharedBlock::HeaderBytes < bytes)
         nextCapacity_ *= 2;
     capacity_ = nextCapacity_;
-    SharedBlock& block = SharedBlock::allocate(nextCapacity_, SharedBlock::HeaderBytes);
+    const bool huge = capacity_ == MaxBlockBytes;
+    SharedBlock& block = SharedBlock::allocate(capacity_, huge ? MaxBlockBytes : SharedBlock::HeaderBytes,
+                                               huge ? SharedBlock::Pages::Huge : SharedBlock::Pages::Small);
     if (block_)
         block_->release();
     block_ = &block;

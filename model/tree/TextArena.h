@@ -33,8 +33,8 @@ public:
     // Ends the use of its block by a text that store() gave.
     static void release(const Stored& stored) noexcept;
 
-    // The largest block: a text's offset from its block fits in three bytes.
-    static constexpr std::size_t MaxBlockBytes = 1u << 20;
+    // The largest block, one huge page: a text's offset from its block fits in three bytes.
+    static constexpr std::size_t MaxBlockBytes = 2u << 20;
 
 private:
     void startBlock(std::size_t bytes);
