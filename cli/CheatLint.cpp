@@ -2,7 +2,6 @@
 
 #include "Formatted.h"
 
-#include "CodeText.h"
 #include "CodeValidator.h"
 #include "Diagnostic.h"
 #include "Translation.h"
@@ -46,7 +45,7 @@ std::optional<CheatFinding> lintCheat(model::Hardware console, std::string_view 
                                       model::CodeFormat storedFormat)
 {
     const auto validator = model::makeValidator(console);
-    if (!validator->validate(model::codeLines(storedCode))) {
+    if (!validator->validateStored(storedCode)) {
         const auto [message, more] = firstMessage(validator->message);
         if (more == 0)
             return CheatFinding{"error", message};

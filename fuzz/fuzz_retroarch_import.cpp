@@ -2,7 +2,6 @@
 // exactly the hex digits of its source (Mega Drive Game Genie codes aside) and passes the
 // console's validator; a version never holds more than the limit or a name twice; the
 // DAT match key of any name is its own key.
-#include "CodeText.h"
 #include "CodeValidator.h"
 #include "DatCrcIndex.h"
 #include "Exceptions.h"
@@ -61,7 +60,7 @@ void checkConversion(model::Hardware console, const std::string& code)
         if (c != ':' && c != ',')
             digits += c;
     check(digits == sourceDigits(console, code));
-    check(model::makeValidator(console)->validate(model::codeLines(converted->code)));
+    check(model::makeValidator(console)->validateStored(converted->code));
 }
 
 void checkImport(model::Hardware console, const std::vector<model::RetroArchCheat>& cheats)

@@ -1,7 +1,6 @@
 #include "EditCommands.h"
 
 #include "Action.h"
-#include "CodeText.h"
 #include "CodeValidator.h"
 #include "Dialogs.h"
 #include "Exceptions.h"
@@ -268,8 +267,7 @@ void EditCommands::reportInvalidCodes(model::Node& pasted, model::Hardware conso
 {
     QStringList paths;
     const auto check = [&](const model::Node& node) {
-        if (node.type == model::NodeType::Cheat
-            && !model::makeValidator(console)->validate(model::codeLines(node.code)))
+        if (node.type == model::NodeType::Cheat && !model::makeValidator(console)->validateStored(node.code))
             paths << toQString(node.path(model::MessagePathPartBytes));
     };
     check(pasted);

@@ -219,7 +219,7 @@ std::variant<ConvertedCode, ImportSkip> convertRetroArchCode(Hardware hardware, 
         return *reason;
     ConvertedCode converted{boost::algorithm::join(std::get<std::vector<std::string>>(lines), ","), Formats::Raw};
     const auto validator = makeValidator(hardware);
-    if (!validator->validate(codeLines(converted.code)))
+    if (!validator->validateStored(converted.code))
         return ImportSkip::NotThisConsole;
     converted.format = validator->format;
     return converted;

@@ -18,17 +18,21 @@ constexpr std::size_t MaxQuotedLineBytes = 64;
 
 // The non-blank lines of a text, each without the whitespace around it; no more than
 // `most` of them, since a code of more lines is refused whatever they hold.
-std::vector<std::string> cleanLines(const std::string& code, std::size_t most)
+std::vector<std::string_view> cleanLines(std::string_view code, bool commaSeparates, std::size_t most)
 {
-    std::vector<std::string> lines;
-    std::size_t begin = 0;
-    while (begin <= code.size() && lines.size() < most) {
-        std::size_t end = code.find('\n', begin);
-        if (end == std::string::npos)
-            end = code.size();
-        std::string line(trimmedLine(std::string_view(code).substr(begin, end - begin)));
+    constexpr std::size_t UsualMostLines = 8;
+    std::vector<std::string_view> lines;
+    lines.reserve(UsualMostLines);
+    const auto separates = [commaSeparates](char c) { return c == '\n' || (commaSeparates && c == ','); };
+    for (std::size_t begin = 0; lines.size() < most;) {
+        std::size_t end = begin;
+        while (end < code.size() && !separates(code[end]))
+            ++end;
+        const std::string_view line = trimmedLine(code.substr(begin, end - begin));
         if (!line.empty())
-            lines.push_back(std::move(line));
+            lines.push_back(line);
+        if (end == code.size())
+            break;
         begin = end + 1;
     }
     return lines;
@@ -36,9 +40,19 @@ std::vector<std::string> cleanLines(const std::string& code, std::size_t most)
 
 } // namespace
 
-bool CodeValidator::validate(const std::string& code)
+bool CodeValidator::validate(std::string_view code)
 {
-    std::vector<std::string> lines = cleanLines(code, MaxCodeLines + 1);
+    return validateSeparated(code, false);
+}
+
+bool CodeValidator::validateStored(std::string_view code)
+{
+    return validateSeparated(code, true);
+}
+
+bool CodeValidator::validateSeparated(std::string_view code, bool commaSeparates)
+{
+    const std::vector<std::string_view> lines = cleanLines(code, commaSeparates, MaxCodeLines + 1);
     if (lines.size() > static_cast<std::size_t>(MaxCodeLines)) {
         message = translated(N_("コードの最大行数を超えています。"));
         return false;
@@ -47,7 +61,7 @@ bool CodeValidator::validate(const std::string& code)
         message = translated(N_("コードが入力されていません。"));
         return false;
     }
-    return validateLines(std::move(lines));
+    return validateLines(lines);
 }
 
 void CodeValidator::report(const std::string& text)
@@ -56,11 +70,11 @@ void CodeValidator::report(const std::string& text)
     message += '\n';
 }
 
-std::vector<CodeFormat> CodeValidator::classifyLines(const std::vector<std::string>& lines, Classifier classify)
+std::vector<CodeFormat> CodeValidator::classifyLines(const std::vector<std::string_view>& lines, Classifier classify)
 {
     message.clear();
     std::vector<CodeFormat> candidates;
-    for (const std::string& line : lines) {
+    for (const std::string_view line : lines) {
         if (const std::optional<CodeFormat> candidate = classify(line))
             candidates.push_back(*candidate);
         else
@@ -69,17 +83,17 @@ std::vector<CodeFormat> CodeValidator::classifyLines(const std::vector<std::stri
     return candidates;
 }
 
-bool CodeValidator::acceptOneShape(const std::vector<std::string>& lines, LineTest test, CodeFormat only)
+bool CodeValidator::acceptOneShape(const std::vector<std::string_view>& lines, LineTest test, CodeFormat only)
 {
     message.clear();
-    for (const std::string& line : lines)
+    for (const std::string_view line : lines)
         if (!test(line))
             reportWrongLine(line);
     format = only;
     return finish();
 }
 
-void CodeValidator::reportWrongLine(const std::string& line)
+void CodeValidator::reportWrongLine(std::string_view line)
 {
     report((boost::format(translated(N_("'%s' コードが間違っています。"))) % cutText(line, MaxQuotedLineBytes)).str());
 }

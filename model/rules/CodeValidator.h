@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace model {
@@ -22,22 +23,24 @@ public:
 
     // `code` holds the code lines separated by "\n"; blank lines and the whitespace
     // around each line do not count. True when the code is acceptable.
-    bool validate(const std::string& code);
+    bool validate(std::string_view code);
+    // The same for a code as a file stores it: "," separates lines too.
+    bool validateStored(std::string_view code);
 
     // Checks trimmed, non-blank lines (at most MaxCodeLines): replaces message, sets valid
     // and, when the console's rule finds one, format.
-    virtual bool validateLines(std::vector<std::string> lines) = 0;
+    virtual bool validateLines(const std::vector<std::string_view>& lines) = 0;
 
     bool valid = false;
     std::string message; // UTF-8; every per-line and mixed-code message ends in "\n"
     CodeFormat format = Formats::Raw;
 
 protected:
-    using Classifier = std::optional<CodeFormat> (*)(const std::string& line);
+    using Classifier = std::optional<CodeFormat> (*)(std::string_view line);
 
     // Starts a check: the candidate format of each line `classify` accepts, in line order;
     // each line it rejects is reported.
-    std::vector<CodeFormat> classifyLines(const std::vector<std::string>& lines, Classifier classify);
+    std::vector<CodeFormat> classifyLines(const std::vector<std::string_view>& lines, Classifier classify);
     // Sets format to the first of `order` that every candidate has (the first of `order`
     // when there are none); otherwise reports `mixedMessage`.
     void decideFormat(const std::vector<CodeFormat>& candidates, std::initializer_list<CodeFormat> order,
@@ -45,14 +48,15 @@ protected:
     // Ends a check: valid exactly when nothing was reported.
     bool finish();
 
-    using LineTest = bool (*)(const std::string& line);
+    using LineTest = bool (*)(std::string_view line);
     // A whole check for consoles of one code shape: every line must pass `test`, and the
     // code is always of format `only`.
-    bool acceptOneShape(const std::vector<std::string>& lines, LineTest test, CodeFormat only);
+    bool acceptOneShape(const std::vector<std::string_view>& lines, LineTest test, CodeFormat only);
 
 private:
+    bool validateSeparated(std::string_view code, bool commaSeparates);
     void report(const std::string& text);
-    void reportWrongLine(const std::string& line);
+    void reportWrongLine(std::string_view line);
 };
 
 // The validator of a console, or an empty pointer for anything but the seven consoles.

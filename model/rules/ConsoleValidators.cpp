@@ -11,22 +11,22 @@ const char* const MixedTypesMessage = N_("複数のコードタイプが混在�
 const char* const MixedFormatsMessage = N_("複数のコード形式が混在しています。");
 
 // "AAAAAA:VV", the one shape of SFC, PCE and MK3 codes.
-bool isSixTwo(const std::string& line)
+bool isSixTwo(std::string_view line)
 {
     return isHexCode(line, 6, 2);
 }
 
 // "AAAAAAAA", the one shape of Game Boy codes.
-bool isEightDigits(const std::string& line)
+bool isEightDigits(std::string_view line)
 {
     return isHexCode(line, 8);
 }
 
 } // namespace
 
-bool CodeValidatorFC::validateLines(std::vector<std::string> lines)
+bool CodeValidatorFC::validateLines(const std::vector<std::string_view>& lines)
 {
-    const auto candidates = classifyLines(lines, [](const std::string& line) -> std::optional<CodeFormat> {
+    const auto candidates = classifyLines(lines, [](std::string_view line) -> std::optional<CodeFormat> {
         if (isHexCode(line, 4, 2))
             return Formats::Raw;
         if (isHexCode(line, 8))
@@ -37,20 +37,20 @@ bool CodeValidatorFC::validateLines(std::vector<std::string> lines)
     return finish();
 }
 
-bool CodeValidatorSFC::validateLines(std::vector<std::string> lines)
+bool CodeValidatorSFC::validateLines(const std::vector<std::string_view>& lines)
 {
     return acceptOneShape(lines, isSixTwo, Formats::Raw);
 }
 
-bool CodeValidatorPce::validateLines(std::vector<std::string> lines)
+bool CodeValidatorPce::validateLines(const std::vector<std::string_view>& lines)
 {
     return acceptOneShape(lines, isSixTwo, Formats::Raw);
 }
 
-bool CodeValidatorMD::validateLines(std::vector<std::string> lines)
+bool CodeValidatorMD::validateLines(const std::vector<std::string_view>& lines)
 {
     // Addresses below the work RAM at 0xE00000 are ROM patches, written as Game Genie.
-    const auto candidates = classifyLines(lines, [](const std::string& line) -> std::optional<CodeFormat> {
+    const auto candidates = classifyLines(lines, [](std::string_view line) -> std::optional<CodeFormat> {
         if (!isHexCode(line, 6, 4))
             return std::nullopt;
         return hexValue(line.substr(0, 6)) < 0xE00000 ? Formats::GameGenie : Formats::Raw;
@@ -59,9 +59,9 @@ bool CodeValidatorMD::validateLines(std::vector<std::string> lines)
     return finish();
 }
 
-bool CodeValidatorGba::validateLines(std::vector<std::string> lines)
+bool CodeValidatorGba::validateLines(const std::vector<std::string_view>& lines)
 {
-    const auto candidates = classifyLines(lines, [](const std::string& line) -> std::optional<CodeFormat> {
+    const auto candidates = classifyLines(lines, [](std::string_view line) -> std::optional<CodeFormat> {
         if (isHexCode(line, 8, 8))
             return isAr12Code(line) ? Formats::AR12 : Formats::PAR;
         if (isHexCode(line, 8, 4))
@@ -72,17 +72,17 @@ bool CodeValidatorGba::validateLines(std::vector<std::string> lines)
     return finish();
 }
 
-bool CodeValidatorGB::validateLines(std::vector<std::string> lines)
+bool CodeValidatorGB::validateLines(const std::vector<std::string_view>& lines)
 {
     return acceptOneShape(lines, isEightDigits, Formats::GameShark);
 }
 
-bool CodeValidatorMk3::validateLines(std::vector<std::string> lines)
+bool CodeValidatorMk3::validateLines(const std::vector<std::string_view>& lines)
 {
     return acceptOneShape(lines, isSixTwo, Formats::ActionReplay);
 }
 
-bool isAr12Code(const std::string& line)
+bool isAr12Code(std::string_view line)
 {
     if (line.size() < 17 || line[8] != ':' || !isHexDigits(line.substr(0, 8)) || !isHexDigits(line.substr(9, 8)))
         return false;

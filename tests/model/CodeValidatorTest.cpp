@@ -65,6 +65,24 @@ TEST(CodeValidatorTest, SplittingTrimmingAndLineLimits)
     });
 }
 
+// A code as a file stores it: "," separates lines, as a line feed does in a file written
+// by hand; typed text takes "," as part of a line.
+TEST(CodeValidatorTest, StoredCodesSplitAtCommasToo)
+{
+    auto stored = model::makeValidator(SFC);
+    EXPECT_TRUE(stored->validateStored(" 7E0000:FF , ,7E0001:0A\n7E0002:0B"));
+    EXPECT_EQ(stored->message, "");
+    stored = model::makeValidator(SFC);
+    EXPECT_FALSE(stored->validateStored("7E0000:FF,x"));
+    EXPECT_EQ(stored->message, bad("x"));
+    stored = model::makeValidator(SFC);
+    EXPECT_FALSE(stored->validateStored(" , "));
+    EXPECT_EQ(stored->message, "コードが入力されていません。");
+    const auto typed = model::makeValidator(SFC);
+    EXPECT_FALSE(typed->validate("7E0000:FF,7E0001:0A"));
+    EXPECT_EQ(typed->message, bad("7E0000:FF,7E0001:0A"));
+}
+
 TEST(CodeValidatorTest, EarlyMessagesLeaveFormatAndValidAlone)
 {
     model::CodeValidatorGba validator;
