@@ -22,6 +22,9 @@ struct Document {
     // them (when the file still held them at the first change), so that a change made on
     // disk meanwhile can be merged with the user's.
     std::shared_ptr<const std::string> baseBytes;
+    // How many duplicates the reader marked in the tree it read, until the window reports
+    // them: it need not search the tree again.
+    std::optional<int> duplicatesMarkedByRead;
 };
 
 enum class OpenMode { NothingOpen = 0, FolderOpen = 1, FileOpen = 2 };

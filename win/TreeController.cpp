@@ -15,6 +15,8 @@
 #include <QMenu>
 #include <QScopedValueRollback>
 
+#include <utility>
+
 TreeController::TreeController(Workspace& workspace, CCodeTreeView& view, CodeTreeModel& model, CCodeInputView& pane,
                                PendingInput& pendingInput, Prompter& prompter)
     : workspace_(workspace), view_(view), model_(model), pane_(pane), pendingInput_(pendingInput), prompter_(prompter)
@@ -171,7 +173,10 @@ void TreeController::restorePlace(const TreePlace& place)
 
 void TreeController::reportDuplicates(model::Hardware console)
 {
-    const int duplicates = markDuplicatesInBackground(*workspace_.document(console).root);
+    Document& document = workspace_.document(console);
+    const int duplicates = document.duplicatesMarkedByRead
+                               ? *std::exchange(document.duplicatesMarkedByRead, std::nullopt)
+                               : markDuplicatesInBackground(*document.root);
     if (duplicates > 0)
         prompter_.message(QMessageBox::Warning, texts::duplicateCheckCaption(), texts::duplicateCount(duplicates));
 }

@@ -147,10 +147,12 @@ void Workspace::readDocument(Document& document, const fs::path& path)
 {
     model::FileStamp stamp;
     model::Node::Ptr root;
-    runInBackground([&] { root = model::readCodeFile(path, &stamp); });
+    int duplicates = 0;
+    runInBackground([&] { root = model::readCodeFile(path, &stamp, &duplicates); });
     // A file without a "database" element opens as an empty document.
     document.root = root ? root : std::make_shared<model::Node>(model::NodeType::Root);
     document.diskStamp = stamp;
+    document.duplicatesMarkedByRead = duplicates;
     watchHistory(document);
 }
 

@@ -9,7 +9,7 @@
 
 namespace model {
 
-bool RecentKeys::insert(std::string_view first, std::string_view second)
+RecentKeys::Kept RecentKeys::keep(std::string_view first, std::string_view second, void* value)
 {
     const std::uint64_t hash =
         XXH3_64bits_withSeed(second.data(), second.size(), XXH3_64bits(first.data(), first.size()));
@@ -18,13 +18,13 @@ bool RecentKeys::insert(std::string_view first, std::string_view second)
     for (; occupied(slots_[at]); at = (at + 1) & mask) {
         const Slot& slot = slots_[at];
         if (slot.hash == hash && slot.first == first && slot.second == second)
-            return false;
+            return {false, slot.value};
     }
-    slots_[at] = {first, second, hash, generation_};
+    slots_[at] = {first, second, value, hash, generation_};
     // At most half full, so that a search stays short.
     if (++count_ * 2 > slots_.size())
         grow();
-    return true;
+    return {true, nullptr};
 }
 
 void RecentKeys::clear()

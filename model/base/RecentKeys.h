@@ -14,13 +14,20 @@ namespace model {
 class RecentKeys {
 public:
     // Whether the key is new (it is then kept); false for a repeat.
-    bool insert(std::string_view first, std::string_view second = {});
+    bool insert(std::string_view first, std::string_view second = {}) { return keep(first, second, nullptr).isNew; }
+    // The same, keeping `value` with a new key; a repeat gives the value kept with it.
+    struct Kept {
+        bool isNew;
+        void* value;
+    };
+    Kept keep(std::string_view first, std::string_view second, void* value);
     void clear();
 
 private:
     struct Slot {
         std::string_view first;
         std::string_view second;
+        void* value = nullptr;
         std::uint64_t hash = 0;
         std::uint32_t generation = 0; // empty unless it is the table's
     };

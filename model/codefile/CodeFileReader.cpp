@@ -129,10 +129,10 @@ namespace {
 
 // A file of the common shape read through a small window; nothing for any other file, or
 // for one with a game too large to be seen whole in the window.
-Node::Ptr readThroughWindow(const boost::filesystem::path& path, FileStamp* stamp)
+Node::Ptr readThroughWindow(const boost::filesystem::path& path, FileStamp* stamp, int* duplicates)
 {
     FileWindow window(path, stamp ? FileWindow::Stamping::On : FileWindow::Stamping::Off);
-    Node::Ptr root = readCommonCodeFile(window);
+    Node::Ptr root = readCommonCodeFile(window, duplicates);
     if (!root)
         return nullptr;
     if (stamp)
@@ -142,22 +142,27 @@ Node::Ptr readThroughWindow(const boost::filesystem::path& path, FileStamp* stam
 
 } // namespace
 
-Node::Ptr readCodeFile(const boost::filesystem::path& path, FileStamp* stamp)
+Node::Ptr readCodeFile(const boost::filesystem::path& path, FileStamp* stamp, int* duplicates)
 {
     resolveInterruptedWrite(path);
-    if (Node::Ptr root = readThroughWindow(path, stamp))
+    if (Node::Ptr root = readThroughWindow(path, stamp, duplicates))
         return root;
     return parseFileContent(path, [&](FileContent& content) {
         // What the fast reader has read is given back as it goes; should the file then
         // need the XML parser after all, it is read again.
         const std::size_t size = std::strlen(content.bytes.get());
-        Node::Ptr root =
-            readCommonCodeFile(content.bytes.get(), size, content.releasingBehind(content.bytes.get() + size));
+        Node::Ptr root = readCommonCodeFile(content.bytes.get(), size,
+                                            content.releasingBehind(content.bytes.get() + size), duplicates);
         if (!root && content.released())
             content = readFileContent(path);
         if (stamp)
             *stamp = content.stamp;
-        return root ? root : parseWithXmlParser(content.bytes.get(), std::strlen(content.bytes.get()));
+        if (root)
+            return root;
+        root = parseWithXmlParser(content.bytes.get(), std::strlen(content.bytes.get()));
+        if (root && duplicates)
+            *duplicates = root->markDuplicates() + root->markDuplicateCrcs();
+        return root;
     });
 }
 

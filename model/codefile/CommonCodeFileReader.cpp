@@ -2,6 +2,7 @@
 
 #include "CodeFileVocabulary.h"
 #include "CodeFormat.h"
+#include "DuplicateMarker.h"
 #include "Exceptions.h"
 #include "FileWindow.h"
 #include "HexCode.h"
@@ -320,14 +321,22 @@ private:
     std::deque<std::string> decodedTexts_;
 };
 
-// Builds the tree of what is read.
+// Builds the tree of what is read, marking its duplicates when asked.
 class TreeSink : public CommonShapeSink {
 public:
+    explicit TreeSink(int* duplicates) : duplicates_(duplicates)
+    {
+        if (duplicates)
+            marker_.emplace();
+    }
+
     void game(std::string_view title) override
     {
         game_ = nodes_.make(NodeType::Game);
         game_->title = NodeText(title, texts_);
         root->appendChild(game_);
+        if (marker_)
+            marker_->game(*game_);
     }
 
     void version(std::string_view crc, std::string_view title) override
@@ -336,6 +345,8 @@ public:
         version_->crc = NodeText(crc, texts_);
         version_->title = NodeText(title, texts_);
         game_->appendChild(version_);
+        if (marker_)
+            marker_->version(*version_);
     }
 
     bool cheat(std::string_view name, std::string_view hacker, CodeFormat format, std::string_view code) override
@@ -345,12 +356,23 @@ public:
         cheat->hacker = NodeText(hacker, texts_);
         cheat->format = format;
         cheat->code = NodeText(code, texts_);
+        Node& made = *cheat;
         try {
             version_->appendChild(std::move(cheat));
         } catch (const code_error&) {
             return false;
         }
+        if (marker_)
+            marker_->cheat(made);
         return true;
+    }
+
+    // The tree, once the reader has read all of it.
+    Node::Ptr finished()
+    {
+        if (marker_)
+            *duplicates_ = marker_->finish(*root);
+        return root;
     }
 
     const Node::Ptr root = std::make_shared<Node>(NodeType::Root);
@@ -360,6 +382,8 @@ private:
     TextArena texts_;
     Node::Ptr game_;
     Node::Ptr version_;
+    int* duplicates_;
+    std::optional<DuplicateMarker> marker_;
 };
 
 } // namespace
@@ -384,16 +408,16 @@ bool readCommonShape(FileWindow& window, CommonShapeSink& sink, TextPart part)
            && window.holdsTheRest();
 }
 
-Node::Ptr readCommonCodeFile(const char* text, std::size_t size, const ReadProgress& progress)
+Node::Ptr readCommonCodeFile(const char* text, std::size_t size, const ReadProgress& progress, int* duplicates)
 {
-    TreeSink tree;
-    return readCommonShape(text, size, tree, progress) ? tree.root : nullptr;
+    TreeSink tree(duplicates);
+    return readCommonShape(text, size, tree, progress) ? tree.finished() : nullptr;
 }
 
-Node::Ptr readCommonCodeFile(FileWindow& window)
+Node::Ptr readCommonCodeFile(FileWindow& window, int* duplicates)
 {
-    TreeSink tree;
-    return readCommonShape(window, tree) ? tree.root : nullptr;
+    TreeSink tree(duplicates);
+    return readCommonShape(window, tree) ? tree.finished() : nullptr;
 }
 
 } // namespace model

@@ -57,9 +57,12 @@ bool readCommonShape(FileWindow& window, CommonShapeSink& sink, TextPart part = 
 // "cheat" elements, attributes, text and the predefined and numeric character references.
 // Returns an empty pointer for anything else (comments, CDATA, other entities, unexpected
 // names, errors of any kind, the cheat limit): the XML parser then reads the file, so
-// results and errors are always the parser's own. Never changes `text`.
-Node::Ptr readCommonCodeFile(const char* text, std::size_t size, const ReadProgress& progress = nullptr);
+// results and errors are always the parser's own. Never changes `text`. Given
+// `duplicates`, the reader marks the tree's duplicates as it goes (see DuplicateMarker)
+// and counts them there.
+Node::Ptr readCommonCodeFile(const char* text, std::size_t size, const ReadProgress& progress = nullptr,
+                             int* duplicates = nullptr);
 // The same through `window` (see readCommonShape).
-Node::Ptr readCommonCodeFile(FileWindow& window);
+Node::Ptr readCommonCodeFile(FileWindow& window, int* duplicates = nullptr);
 
 } // namespace model

@@ -101,15 +101,7 @@ TEST(CodeFileCountsTest, CountsALargeFileAsTheTreeDoes)
 
 TEST(CodeFileCountsTest, CountsAsTheTreeDoesWhateverTheShape)
 {
-    // Two games of one title; a CRC twice in one game and once more in another; a cheat
-    // twice in a version, the same name by another author, and two cheats whose name and
-    // author run together to the same text.
-    const std::string games = "<game title=\"A\"><version CRC=\"1\">"
-                              "<cheat name=\"x\" hacker=\"h\">1234:56</cheat><cheat name=\"x\" hacker=\"h\"/>"
-                              "<cheat name=\"x\" hacker=\"i\"/><cheat name=\"ab\" hacker=\"c\"/>"
-                              "<cheat name=\"a\" hacker=\"bc\"/></version><version CRC=\"1\"/></game>\n"
-                              "<game title=\"A\"><version CRC=\"1\"/><version CRC=\"2\"/></game>\n"
-                              "<game title=\"B\"/>\n";
+    const std::string games = testing_support::gamesWithDuplicatesXml();
     const std::string shapes[] = {
         codeFileXml(games),
         codeFileXml("<!-- read by the XML parser -->\n" + games),

@@ -263,3 +263,22 @@ TEST(CodeFileReaderTest, LargeFilesAreGivenBackAsTheyAreReadAndReadAgainWhenNeed
     EXPECT_EQ(root->children().front()->title, std::string(200, 'g') + "0");
     EXPECT_EQ(stamp.size, codeFileXml(games + "<!-- late -->\n").size());
 }
+
+// Marks found while reading are those of the finished tree's marking, counted alike, by
+// the fast reader and by the XML parser.
+TEST(CodeFileReaderTest, ReadingMarksDuplicatesAsTheTreeDoes)
+{
+    const std::string games = testing_support::gamesWithDuplicatesXml();
+    const TempDir dir;
+    for (const std::string& text : {codeFileXml(games), codeFileXml("<!-- read by the XML parser -->\n" + games)}) {
+        writeBytes(dir / "codes.xml", text);
+        int duplicates = -1;
+        const Node::Ptr marked = model::readCodeFile(dir / "codes.xml", nullptr, &duplicates);
+        EXPECT_EQ(duplicates, 5);
+        EXPECT_EQ(outlineOf(*marked, true), "A !\n  1 !\n    x [h] = 1234:56 !\n    x [h] !\n    x [i]\n    ab [c]\n"
+                                            "    a [bc]\n  1 !\nA !\n  1 !\n  2\nB\n");
+        const Node::Ptr later = model::readCodeFile(dir / "codes.xml");
+        EXPECT_EQ(later->markDuplicates() + later->markDuplicateCrcs(), duplicates);
+        EXPECT_EQ(outlineOf(*later, true), outlineOf(*marked, true));
+    }
+}

@@ -114,6 +114,16 @@ std::string versionXml(int cheats)
     return xml + "</version></game>";
 }
 
+std::string gamesWithDuplicatesXml()
+{
+    return "<game title=\"A\"><version CRC=\"1\">"
+           "<cheat name=\"x\" hacker=\"h\">1234:56</cheat><cheat name=\"x\" hacker=\"h\"/>"
+           "<cheat name=\"x\" hacker=\"i\"/><cheat name=\"ab\" hacker=\"c\"/>"
+           "<cheat name=\"a\" hacker=\"bc\"/></version><version CRC=\"1\"/></game>\n"
+           "<game title=\"A\"><version CRC=\"1\"/><version CRC=\"2\"/></game>\n"
+           "<game title=\"B\"/>\n";
+}
+
 std::string codeFileXml(const std::string& body)
 {
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<database fmtver=\"1.0\">\n" + body + "</database>\n";

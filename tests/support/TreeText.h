@@ -21,6 +21,11 @@ model::Node::Ptr parseText(std::string text);
 // outline, and as the XML of that game (to be put inside "database").
 std::string versionOutline(int cheats);
 std::string versionXml(int cheats);
+// Games with every kind of duplicate, as XML to be put inside "database": two games of
+// one title; a CRC twice in one game and once more in another; a cheat twice in a
+// version, the same name by another author, and two cheats whose name and author run
+// together to the same text.
+std::string gamesWithDuplicatesXml();
 // A code file whose "database" holds `body`.
 std::string codeFileXml(const std::string& body);
 
