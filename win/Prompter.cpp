@@ -146,6 +146,9 @@ QString WidgetPrompter::chooseSaveFile(const QString& folder, const QString& pro
 int WidgetPrompter::runDialog(QDialog& dialog)
 {
     const PromptCursor cursor;
+    // A dialog made without a window opens over the editor's, as its message boxes do.
+    if (!dialog.parentWidget())
+        dialog.setParent(owner_, dialog.windowFlags());
     return dialog.exec();
 }
 

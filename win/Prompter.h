@@ -41,7 +41,8 @@ public:
     virtual QStringList chooseOpenFiles(const FilesChoice& choice) = 0;
     // Opens in `folder` with `proposedName` filled in.
     virtual QString chooseSaveFile(const QString& folder, const QString& proposedName, const QString& filter) = 0;
-    // Runs a modal dialog; returns QDialog::Accepted or QDialog::Rejected.
+    // Runs a modal dialog, over the editor's window; returns QDialog::Accepted or
+    // QDialog::Rejected.
     virtual int runDialog(QDialog& dialog) = 0;
     virtual void beep() = 0;
 

@@ -129,6 +129,29 @@ TEST(DialogsTest, PromptsShowTheNormalCursorOverAWaitCursor)
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
 }
 
+// A dialog made without a parent opens over the prompter's window, as a dialog still; one
+// with a parent keeps it.
+TEST(DialogsTest, DialogsOpenOverTheEditorsWindow)
+{
+    QWidget owner;
+    QWidget other;
+    WidgetPrompter prompter(&owner);
+    QDialog orphan;
+    QDialog owned(&other);
+    for (QDialog* dialog : {&orphan, &owned}) {
+        QWidget* parentWhileShown = nullptr;
+        bool isWindow = false;
+        QTimer::singleShot(0, [&] {
+            parentWhileShown = QApplication::activeModalWidget()->parentWidget();
+            isWindow = QApplication::activeModalWidget()->isWindow();
+            QApplication::activeModalWidget()->close();
+        });
+        EXPECT_EQ(prompter.runDialog(*dialog), QDialog::Rejected);
+        EXPECT_EQ(parentWhileShown, dialog == &orphan ? &owner : &other);
+        EXPECT_TRUE(isWindow);
+    }
+}
+
 // The About box measures 244 × 102 dialog units, with the name inside a frame of 178 × 88,
 // and is wide enough for its caption. In a fixed font whose letters are 8 pixels wide and
 // whose lines are 24 high, a unit is 2 pixels wide and 3 high.
