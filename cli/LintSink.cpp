@@ -43,7 +43,8 @@ void LintSink::textResumes(const char* to)
     counted_ = to;
 }
 
-bool LintSink::cheat(std::string_view name, std::string_view hacker, model::CodeFormat format, std::string_view code)
+bool LintSink::cheat(std::string_view name, std::string_view hacker, model::CodeFormat format, std::string_view code,
+                     std::string_view)
 {
     // Past the limit the tree reader reports the error.
     if (cheatsOfVersion_++ >= static_cast<std::size_t>(model::MaxCheatsPerVersion))

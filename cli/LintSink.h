@@ -23,8 +23,8 @@ public:
     void cheatStarts(const char* position) override;
     void textLeaves(const char* from) override;
     void textResumes(const char* to) override;
-    bool cheat(std::string_view name, std::string_view hacker, model::CodeFormat format,
-               std::string_view code) override;
+    bool cheat(std::string_view name, std::string_view hacker, model::CodeFormat format, std::string_view code,
+               std::string_view asWritten) override;
 
     std::string output;
     LintCounts counts;

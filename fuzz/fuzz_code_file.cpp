@@ -1,9 +1,12 @@
 // Any bytes as a code file: the reader either builds a tree or raises one of its model
 // errors. When the fast reader of common files accepts the text, the XML parser (made to
 // read it by a leading comment) must build the same tree, and counting the text as it is
-// read must give the counts and duplicates of that tree.
+// read must give the counts and duplicates of that tree, and writing it again as it is
+// read must give the bytes of writing that tree.
 #include "CodeFileCounts.h"
 #include "CodeFileReader.h"
+#include "CodeFileRewrite.h"
+#include "CodeFileWriter.h"
 #include "CommonCodeFileReader.h"
 #include "Exceptions.h"
 #include "TreeWalk.h"
@@ -42,6 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto duplicates = static_cast<std::size_t>(fast->markDuplicates() + fast->markDuplicateCrcs());
         if (tree.games != counts->games || tree.versions != counts->versions || tree.cheats != counts->cheats
             || duplicates != counts->duplicates)
+            std::abort();
+        const auto rewritten = model::rewrittenCommonText(text.c_str(), std::strlen(text.c_str()));
+        if (!rewritten || *rewritten != model::codeFileText(*fast))
             std::abort();
     }
     if (fast && text.rfind("\xEF\xBB\xBF", 0) != 0) {

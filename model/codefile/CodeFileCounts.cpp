@@ -44,7 +44,7 @@ public:
         cheatsOfVersion_ = 0;
     }
 
-    bool cheat(std::string_view name, std::string_view hacker, CodeFormat, std::string_view) override
+    bool cheat(std::string_view name, std::string_view hacker, CodeFormat, std::string_view, std::string_view) override
     {
         if (cheatsOfVersion_ >= static_cast<std::size_t>(MaxCheatsPerVersion))
             return false;

@@ -110,6 +110,14 @@ void CodeFilePrinter::cheat(CodeFormat format, std::string_view hacker, std::str
     out_.put(LineEnd);
 }
 
+void CodeFilePrinter::cheatAsWritten(std::string_view element)
+{
+    out_.makeRoom(ElementRoom + element.size());
+    indent(3);
+    out_.put(element);
+    out_.put(LineEnd);
+}
+
 void CodeFilePrinter::endVersion(std::size_t cheats)
 {
     closeElement(cheats == 0, 2, vocabulary::Version);

@@ -22,6 +22,8 @@ public:
     void startGame(std::string_view title, bool hasVersions);
     void startVersion(std::string_view crc, std::size_t cheats, std::string_view title);
     void cheat(CodeFormat format, std::string_view hacker, std::string_view name, std::string_view code);
+    // A cheat element that already stands as cheat() would write it, copied as it is.
+    void cheatAsWritten(std::string_view element);
     void endVersion(std::size_t cheats);
     void endGame(bool hasVersions);
     // Ends the file and hands out the rest of the text.

@@ -43,11 +43,12 @@ public:
         inVersion_ = true;
     }
 
-    bool cheat(std::string_view name, std::string_view hacker, CodeFormat format, std::string_view code) override
+    bool cheat(std::string_view name, std::string_view hacker, CodeFormat format, std::string_view code,
+               std::string_view asWritten) override
     {
         if (cheats_.size() >= static_cast<std::size_t>(MaxCheatsPerVersion))
             return false;
-        cheats_.push_back({format, hacker, name, code});
+        cheats_.push_back({format, hacker, name, code, asWritten});
         return true;
     }
 
@@ -73,7 +74,7 @@ public:
 private:
     struct Cheat {
         CodeFormat format;
-        std::string_view hacker, name, code;
+        std::string_view hacker, name, code, asWritten;
     };
 
     void printVersion()
@@ -81,8 +82,12 @@ private:
         if (!inVersion_)
             return;
         printer_.startVersion(versionCrc_, cheats_.size(), versionTitle_);
-        for (const Cheat& cheat : cheats_)
-            printer_.cheat(cheat.format, cheat.hacker, cheat.name, cheat.code);
+        for (const Cheat& cheat : cheats_) {
+            if (cheat.asWritten.empty())
+                printer_.cheat(cheat.format, cheat.hacker, cheat.name, cheat.code);
+            else
+                printer_.cheatAsWritten(cheat.asWritten);
+        }
         printer_.endVersion(cheats_.size());
         cheats_.clear();
         inVersion_ = false;
@@ -98,6 +103,18 @@ private:
 };
 
 } // namespace
+
+std::optional<std::string> rewrittenCommonText(const char* text, std::size_t size)
+{
+    std::string written;
+    const std::function<void(std::string_view)> write = [&written](std::string_view chunk) { written += chunk; };
+    CodeFilePrinter printer(write);
+    PrintingSink printing(printer);
+    if (!readCommonShape(text, size, printing))
+        return std::nullopt;
+    printing.finish();
+    return written;
+}
 
 bool rewriteCommonCodeFile(const boost::filesystem::path& from, const boost::filesystem::path& to,
                            bool refuseChangedTarget)

@@ -2,6 +2,10 @@
 
 #include <boost/filesystem/path.hpp>
 
+#include <cstddef>
+#include <optional>
+#include <string>
+
 namespace model {
 
 // Writes the code file `from` again in the writer's layout, to `to` (which may be `from`
@@ -14,5 +18,9 @@ namespace model {
 // stamp of the read. Otherwise its errors are those of readCodeFile and writeCodeFile.
 bool rewriteCommonCodeFile(const boost::filesystem::path& from, const boost::filesystem::path& to,
                            bool refuseChangedTarget);
+
+// The same for a text in memory: what it is written as, or nothing when it is not of the
+// common shape.
+std::optional<std::string> rewrittenCommonText(const char* text, std::size_t size);
 
 } // namespace model

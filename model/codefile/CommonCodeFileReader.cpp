@@ -1,5 +1,6 @@
 #include "CommonCodeFileReader.h"
 
+#include "CheatAsWritten.h"
 #include "CodeFileVocabulary.h"
 #include "CodeFormat.h"
 #include "DuplicateMarker.h"
@@ -128,30 +129,57 @@ private:
     void readCheat()
     {
         at_.skipSpace();
-        sink_.cheatStarts(at_.position());
-        const Attributes& cheat = startTag(vocabulary::Cheat);
-        CodeFormat format = Formats::Raw;
-        if (cheat.seen[FormatField]) {
-            try {
-                format = formatFromName(cheat[FormatField]);
-            } catch (const std::runtime_error&) {
-                throw NotCommon();
-            }
+        const char* const start = at_.position();
+        sink_.cheatStarts(start);
+        CheatTexts cheat;
+        std::string_view asWritten;
+        if (const char* end = readCheatAsWritten(start, at_.end(), cheat)) {
+            asWritten = std::string_view(start, static_cast<std::size_t>(end - start));
+            at_.advance(asWritten.size());
+            if (cheat.references)
+                decodeAsWritten(cheat);
+        } else {
+            cheat = readCheatElement();
         }
-        std::string_view code;
-        if (cheat.hasContent) {
+        CodeFormat format;
+        try {
+            format = formatFromName(cheat.format);
+        } catch (const std::runtime_error&) {
+            throw NotCommon();
+        }
+        // Past the cheat limit the parser decides between that and a later syntax error.
+        if (!sink_.cheat(cheat.name, cheat.hacker, format, cheat.code, asWritten))
+            throw NotCommon();
+    }
+
+    // The texts of a cheat read as the printer writes it that hold references, decoded.
+    void decodeAsWritten(CheatTexts& cheat)
+    {
+        for (std::string_view* text : {&cheat.hacker, &cheat.name, &cheat.code}) {
+            if (text->find('&') != std::string_view::npos)
+                *text = decodedTexts_.emplace_back(decodedAsWritten(*text));
+        }
+    }
+
+    // A cheat element of any layout; one without a format is of the raw one.
+    CheatTexts readCheatElement()
+    {
+        const Attributes& attributes = startTag(vocabulary::Cheat);
+        CheatTexts cheat;
+        cheat.format = attributes.seen[FormatField] ? attributes.values[FormatField] : formatName(Formats::Raw);
+        cheat.hacker = attributes[HackerField];
+        cheat.name = attributes[NameField];
+        if (attributes.hasContent) {
             at_.skipSpace();
             if (!at_.atEnd() && at_.peek() != '<') {
-                code = withoutTrailingSpace(decoded('<'));
-                if (code.empty())
+                cheat.code = withoutTrailingSpace(decoded('<'));
+                if (cheat.code.empty())
                     throw NotCommon();
             }
             if (!closingTagFollows())
                 throw NotCommon();
         }
-        // Past the cheat limit the parser decides between that and a later syntax error.
-        if (!sink_.cheat(cheat[NameField], cheat[HackerField], format, code))
-            throw NotCommon();
+        return cheat;
     }
 
     // "<name attributes>" or "<name attributes/>", after optional whitespace.
@@ -349,7 +377,8 @@ public:
             marker_->version(*version_);
     }
 
-    bool cheat(std::string_view name, std::string_view hacker, CodeFormat format, std::string_view code) override
+    bool cheat(std::string_view name, std::string_view hacker, CodeFormat format, std::string_view code,
+               std::string_view) override
     {
         Node::Ptr cheat = nodes_.make(NodeType::Cheat);
         cheat->title = NodeText(name, texts_);

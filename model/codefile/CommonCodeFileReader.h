@@ -14,14 +14,16 @@ class FileWindow;
 
 // What the fast reader finds, element by element in document order: a game, a version of
 // the last game, a cheat of the last version. `cheat` returns false when that version
-// already holds the most cheats it may. The texts stay valid until the game they belong
-// to has been read.
+// already holds the most cheats it may; its `asWritten` is the whole element when that
+// stands exactly as the printer writes it (see readCheatAsWritten), and empty otherwise.
+// The texts stay valid until the game they belong to has been read.
 class CommonShapeSink {
 public:
     virtual ~CommonShapeSink() = default;
     virtual void game(std::string_view title) = 0;
     virtual void version(std::string_view crc, std::string_view title) = 0;
-    virtual bool cheat(std::string_view name, std::string_view hacker, CodeFormat format, std::string_view code) = 0;
+    virtual bool cheat(std::string_view name, std::string_view hacker, CodeFormat format, std::string_view code,
+                       std::string_view asWritten) = 0;
     // Where the next cheat's start tag begins in the text, just before cheat() is called.
     virtual void cheatStarts(const char* /*position*/) {}
     // The last game has been read (or "database", when no game is open): its texts go next.

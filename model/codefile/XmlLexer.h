@@ -69,6 +69,7 @@ public:
     Cursor(const char* text, std::size_t size) : at_(text), end_(text + size) {}
 
     const char* position() const { return at_; }
+    const char* end() const { return end_; }
     bool atEnd() const { return at_ == end_; }
     // The character `ahead` places on, or a zero byte past the end.
     char peek(std::size_t ahead = 0) const { return static_cast<std::size_t>(end_ - at_) > ahead ? at_[ahead] : '\0'; }

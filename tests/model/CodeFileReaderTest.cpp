@@ -201,6 +201,12 @@ TEST(CodeFileReaderTest, CommonShapeReadsLikeTheXmlParser)
         {"<game><version CRC=\"1\"><cheat>first<x/>second</cheat></version></game>", false},
         {"<game><version CRC=\"1\"><cheat format=\"CB\" hacker=\"h\">1234</cheat ></version></game>", true},
         {"<game title=\"\xEF\xBC\xA1\xFF\"></wrong>", true},
+        // Cheats as the writer lays them out, with and without references, and beside others.
+        {"<game><version CRC=\"1\"><cheat format=\"AR12\" hacker=\"K&amp;R\" name=\"a &lt;b&gt; "
+         "'c'\">02&amp;&gt;:1</cheat>"
+         "<cheat format=\"Raw\" hacker=\"\" name=\"\"/><cheat format=\"CB\" hacker=\"h\" name=\"n\"> 1&#65; </cheat>"
+         "<cheat format=\"CB\" hacker=\"&quot;\" name=\"\"></cheat></version></game>",
+         true},
     };
     for (const Case& c : cases) {
         const std::string common =

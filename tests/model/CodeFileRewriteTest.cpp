@@ -46,6 +46,11 @@ TEST(CodeFileRewriteTest, WritesWhatTheTreeWouldWhateverTheShape)
          "\xEF\xBB\xBF<?xml version='1.0'?>\n<?other?>\r\n<database fmtver=\"1.0\" x=\"y\">\n\t<game  title = \"A\" "
          "codeCount=\"9\" title=\"second\">\n<version CRC='2' codeCount='7'>\n<cheat name='n' hacker='h' "
          "format='CB'>1</cheat>\n</version>\n</game>\n</database>\n\n"},
+        {"cheats as the writer lays them out, and others beside them",
+         codeFileXml("<game title=\"A\"><version CRC=\"1\" codeCount=\"9\" title=\"\">\r\n\t\t\t"
+                     "<cheat format=\"CB\" hacker=\"K&amp;R\" name=\"it's &lt;1&gt;\">a&amp;b&gt;c</cheat>\r\n"
+                     "<cheat format=\"Raw\" hacker=\"\" name=\"\"/><cheat format=\"Raw\" hacker=\"\" name=\"\"></cheat>"
+                     "<cheat format=\"CB\" hacker=\"h\" name=\"n\"> 1 </cheat></version></game>")},
         {"a zero byte after the end", codeFileXml("<game title=\"A\"/>") + std::string(1, '\0') + "<rest"},
         {"more than is read at a time", codeFileXml(manyGames(20000))},
     };
@@ -55,6 +60,12 @@ TEST(CodeFileRewriteTest, WritesWhatTheTreeWouldWhateverTheShape)
         ASSERT_TRUE(model::rewriteCommonCodeFile(dir / "in.xml", dir / "out.xml", false)) << c.what;
         EXPECT_EQ(readBytes(dir / "out.xml"), model::codeFileText(*model::readCodeFile(dir / "in.xml"))) << c.what;
     }
+
+    // A file in the writer's layout comes out as it went in.
+    const std::string written = model::codeFileText(*model::readCodeFile(dir / "in.xml"));
+    writeBytes(dir / "in.xml", written);
+    ASSERT_TRUE(model::rewriteCommonCodeFile(dir / "in.xml", dir / "out.xml", false));
+    EXPECT_EQ(readBytes(dir / "out.xml"), written);
 
     // Back into the file itself, checked against what was read.
     writeBytes(dir / "in.xml", codeFileXml("<game title=\"A\"/>"));

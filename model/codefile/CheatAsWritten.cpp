@@ -1,0 +1,138 @@
+#include "CheatAsWritten.h"
+
+#include "ByteSearch.h"
+#include "CodeFileVocabulary.h"
+#include "XmlLexer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
+namespace model {
+
+namespace {
+
+constexpr std::string_view FormatStart = "<cheat format=\"";
+constexpr std::string_view HackerStart = "\" hacker=\"";
+constexpr std::string_view NameStart = "\" name=\"";
+constexpr std::string_view ChildlessEnd = "\"/>";
+constexpr std::string_view CodeStart = "\">";
+constexpr std::string_view EndTag = "</cheat>";
+// The references the printer writes in these texts, and what they stand for.
+constexpr std::string_view References[] = {"&amp;", "&lt;", "&gt;"};
+constexpr char Referenced[] = {'&', '<', '>'};
+
+static_assert(FormatStart.substr(1, 5) == vocabulary::Cheat && FormatStart.substr(7, 6) == vocabulary::Format);
+static_assert(HackerStart.substr(2, 6) == vocabulary::Hacker && NameStart.substr(2, 4) == vocabulary::Name);
+static_assert(EndTag.substr(2, 5) == vocabulary::Cheat);
+
+class LayoutScan {
+public:
+    LayoutScan(const char* at, const char* end) : at_(at), end_(end) {}
+
+    const char* position() const { return at_; }
+
+    bool literal(std::string_view text)
+    {
+        if (static_cast<std::size_t>(end_ - at_) < text.size() || std::memcmp(at_, text.data(), text.size()) != 0)
+            return false;
+        at_ += text.size();
+        return true;
+    }
+
+    // An attribute value in double quotation marks, up to them.
+    bool value(std::string_view& value)
+    {
+        return writtenUpTo('"', value, [](const char* at, const char* end) {
+            return findAnyOf<'"', '&', '<', '>', '\n', '\0'>(at, end);
+        });
+    }
+
+    // A code up to the end tag, with no white space at either end (which the reader drops,
+    // or the printer writes as references).
+    bool code(std::string_view& code)
+    {
+        return writtenUpTo('<', code,
+                           [](const char* at, const char* end) {
+                               return findAnyOf<'<', '&', '>', '\'', '"', '\n', '\0'>(at, end);
+                           })
+               && !code.empty() && !xml::isSpace(code.front()) && !xml::isSpace(code.back());
+    }
+
+    // Whether a text read so far held a reference.
+    bool references() const { return references_; }
+
+private:
+    // A text up to `stop` as the printer writes it: `special` finds the next character it
+    // escapes (or `stop`), of which only the printer's own references may stand there.
+    template <typename FindSpecial> bool writtenUpTo(char stop, std::string_view& text, FindSpecial special)
+    {
+        const char* const start = at_;
+        const char* found = special(at_, end_);
+        for (; found != end_ && *found == '&'; found = special(found, end_)) {
+            found = pastReference(found);
+            if (!found)
+                return false;
+            references_ = true;
+        }
+        if (found == end_ || *found != stop)
+            return false;
+        text = std::string_view(start, static_cast<std::size_t>(found - start));
+        at_ = found;
+        return true;
+    }
+
+    // Past the printer's reference at `at`, or nothing when there is none.
+    const char* pastReference(const char* at) const
+    {
+        for (const std::string_view reference : References) {
+            if (static_cast<std::size_t>(end_ - at) >= reference.size()
+                && std::memcmp(at, reference.data(), reference.size()) == 0)
+                return at + reference.size();
+        }
+        return nullptr;
+    }
+
+    const char* at_;
+    const char* const end_;
+    bool references_ = false;
+};
+
+} // namespace
+
+const char* readCheatAsWritten(const char* at, const char* end, CheatTexts& texts)
+{
+    LayoutScan scan(at, end);
+    if (!scan.literal(FormatStart) || !scan.value(texts.format) || !scan.literal(HackerStart)
+        || !scan.value(texts.hacker) || !scan.literal(NameStart) || !scan.value(texts.name))
+        return nullptr;
+    if (scan.literal(ChildlessEnd)) {
+        texts.code = {};
+    } else if (!scan.literal(CodeStart) || !scan.code(texts.code) || !scan.literal(EndTag)) {
+        return nullptr;
+    }
+    texts.references = scan.references();
+    return scan.position();
+}
+
+std::string decodedAsWritten(std::string_view text)
+{
+    std::string decoded;
+    decoded.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t ampersand = std::min(text.find('&', at), text.size());
+        decoded.append(text, at, ampersand - at);
+        at = ampersand;
+        if (at == text.size())
+            break;
+        std::size_t kind = 0;
+        while (kind < std::size(References) && text.compare(at, References[kind].size(), References[kind]) != 0)
+            ++kind;
+        // Any other "&" is not one of the printer's: it stays as it stands.
+        decoded += kind < std::size(References) ? Referenced[kind] : '&';
+        at += kind < std::size(References) ? References[kind].size() : 1;
+    }
+    return decoded;
+}
+
+} // namespace model
