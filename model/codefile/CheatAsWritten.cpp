@@ -115,10 +115,8 @@ const char* readCheatAsWritten(const char* at, const char* end, CheatTexts& text
     return scan.position();
 }
 
-std::string decodedAsWritten(std::string_view text)
+std::string& decodeAsWritten(std::string_view text, std::string& decoded)
 {
-    std::string decoded;
-    decoded.reserve(text.size());
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t ampersand = std::min(text.find('&', at), text.size());
         decoded.append(text, at, ampersand - at);

@@ -21,7 +21,8 @@ struct CheatTexts {
 // general one; an element read so is also known to be printed as it stands.
 const char* readCheatAsWritten(const char* at, const char* end, CheatTexts& texts);
 
-// What a text of such an element stands for, its three kinds of references decoded.
-std::string decodedAsWritten(std::string_view text);
+// What a text of such an element stands for, its three kinds of references decoded,
+// appended to `out`, which is returned.
+std::string& decodeAsWritten(std::string_view text, std::string& out);
 
 } // namespace model

@@ -3,6 +3,7 @@
 #include "CheatAsWritten.h"
 #include "CodeFileVocabulary.h"
 #include "CodeFormat.h"
+#include "DecodedTexts.h"
 #include "DuplicateMarker.h"
 #include "Exceptions.h"
 #include "FileWindow.h"
@@ -16,7 +17,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <deque>
 #include <iterator>
 #include <optional>
 #include <stdexcept>
@@ -137,7 +137,7 @@ private:
             asWritten = std::string_view(start, static_cast<std::size_t>(end - start));
             at_.advance(asWritten.size());
             if (cheat.references)
-                decodeAsWritten(cheat);
+                decodeReferences(cheat);
         } else {
             cheat = readCheatElement();
         }
@@ -153,11 +153,11 @@ private:
     }
 
     // The texts of a cheat read as the printer writes it that hold references, decoded.
-    void decodeAsWritten(CheatTexts& cheat)
+    void decodeReferences(CheatTexts& cheat)
     {
         for (std::string_view* text : {&cheat.hacker, &cheat.name, &cheat.code}) {
             if (text->find('&') != std::string_view::npos)
-                *text = decodedTexts_.emplace_back(decodedAsWritten(*text));
+                *text = decodeAsWritten(*text, decodedTexts_.next());
         }
     }
 
@@ -282,7 +282,8 @@ private:
     // The rare part of decoded(), kept out of line so that the common one stays small.
     __attribute__((noinline)) std::string_view decodedFrom(const char* runStart, char stop)
     {
-        std::string& buffer = decodedTexts_.emplace_back(runStart, at_.position());
+        std::string& buffer = decodedTexts_.next();
+        buffer.append(runStart, at_.position());
         for (;;) {
             if (at_.atEnd() || at_.peek() == '\0')
                 throw NotCommon();
@@ -346,7 +347,7 @@ private:
     const ReadProgress& progress_;
     Attributes attributes_;
     // The texts of the current game that held references, decoded.
-    std::deque<std::string> decodedTexts_;
+    DecodedTexts decodedTexts_;
 };
 
 // Builds the tree of what is read, marking its duplicates when asked.

@@ -17,8 +17,10 @@ struct Case {
 
 std::string decodedTexts(const model::CheatTexts& texts)
 {
-    return model::decodedAsWritten(texts.format) + "|" + model::decodedAsWritten(texts.hacker) + "|"
-           + model::decodedAsWritten(texts.name) + "|" + model::decodedAsWritten(texts.code);
+    std::string decoded;
+    for (const std::string_view text : {texts.format, texts.hacker, texts.name, texts.code})
+        model::decodeAsWritten(text, decoded) += "|";
+    return decoded.substr(0, decoded.size() - 1);
 }
 
 } // namespace
