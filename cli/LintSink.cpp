@@ -2,10 +2,11 @@
 
 #include "CheatLint.h"
 
+#include "ByteSearch.h"
 #include "Node.h"
 #include "Utf.h"
 
-#include <algorithm>
+#include <utility>
 
 namespace cli {
 
@@ -28,7 +29,7 @@ void LintSink::version(std::string_view crc, std::string_view title)
 
 void LintSink::cheatStarts(const char* position)
 {
-    line_ += static_cast<int>(std::count(counted_, position, '\n'));
+    line_ += static_cast<int>(model::countLineFeeds(counted_, position));
     counted_ = position;
 }
 

@@ -1,5 +1,6 @@
 #include "ElementLines.h"
 
+#include "ByteSearch.h"
 #include "CodeFileVocabulary.h"
 
 #include <algorithm>
@@ -77,7 +78,7 @@ std::vector<int> elementLines(const char* text, std::size_t size)
             continue;
         }
         if (startsNodeElement(at, end)) {
-            line += static_cast<int>(std::count(counted, at, '\n'));
+            line += static_cast<int>(countLineFeeds(counted, at));
             counted = at;
             lines.push_back(line);
         }
