@@ -1,13 +1,12 @@
 #include "CodeValidator.h"
 
+#include "ByteSearch.h"
 #include "CodeText.h"
 #include "ConsoleValidators.h"
 #include "Translation.h"
 #include "Utf.h"
 
 #include <boost/format.hpp>
-
-#include <algorithm>
 
 namespace model {
 
@@ -23,17 +22,15 @@ std::vector<std::string_view> cleanLines(std::string_view code, bool commaSepara
     constexpr std::size_t UsualMostLines = 8;
     std::vector<std::string_view> lines;
     lines.reserve(UsualMostLines);
-    const auto separates = [commaSeparates](char c) { return c == '\n' || (commaSeparates && c == ','); };
-    for (std::size_t begin = 0; lines.size() < most;) {
-        std::size_t end = begin;
-        while (end < code.size() && !separates(code[end]))
-            ++end;
-        const std::string_view line = trimmedLine(code.substr(begin, end - begin));
+    const char* const end = code.data() + code.size();
+    for (const char* begin = code.data(); lines.size() < most;) {
+        const char* const lineEnd = commaSeparates ? findAnyOf<'\n', ','>(begin, end) : findAnyOf<'\n'>(begin, end);
+        const std::string_view line = trimmedLine(std::string_view(begin, static_cast<std::size_t>(lineEnd - begin)));
         if (!line.empty())
             lines.push_back(line);
-        if (end == code.size())
+        if (lineEnd == end)
             break;
-        begin = end + 1;
+        begin = lineEnd + 1;
     }
     return lines;
 }
@@ -70,13 +67,13 @@ void CodeValidator::report(const std::string& text)
     message += '\n';
 }
 
-std::vector<CodeFormat> CodeValidator::classifyLines(const std::vector<std::string_view>& lines, Classifier classify)
+CodeValidator::Candidates CodeValidator::classifyLines(const std::vector<std::string_view>& lines, Classifier classify)
 {
     message.clear();
-    std::vector<CodeFormat> candidates;
+    Candidates candidates;
     for (const std::string_view line : lines) {
         if (const std::optional<CodeFormat> candidate = classify(line))
-            candidates.push_back(*candidate);
+            candidates.set(static_cast<std::size_t>(*candidate));
         else
             reportWrongLine(line);
     }
@@ -98,12 +95,11 @@ void CodeValidator::reportWrongLine(std::string_view line)
     report((boost::format(translated(N_("'%s' コードが間違っています。"))) % cutText(line, MaxQuotedLineBytes)).str());
 }
 
-void CodeValidator::decideFormat(const std::vector<CodeFormat>& candidates, std::initializer_list<CodeFormat> order,
+void CodeValidator::decideFormat(Candidates candidates, std::initializer_list<CodeFormat> order,
                                  const char* mixedMessage)
 {
     for (const CodeFormat choice : order) {
-        if (std::all_of(candidates.begin(), candidates.end(),
-                        [&](CodeFormat candidate) { return candidate == choice; })) {
+        if ((candidates & ~Candidates().set(static_cast<std::size_t>(choice))).none()) {
             format = choice;
             return;
         }

@@ -3,6 +3,7 @@
 #include "CodeFormat.h"
 #include "Hardware.h"
 
+#include <bitset>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -38,13 +39,15 @@ public:
 protected:
     using Classifier = std::optional<CodeFormat> (*)(std::string_view line);
 
-    // Starts a check: the candidate format of each line `classify` accepts, in line order;
-    // each line it rejects is reported.
-    std::vector<CodeFormat> classifyLines(const std::vector<std::string_view>& lines, Classifier classify);
+    // The formats lines were found in, each once.
+    using Candidates = std::bitset<CodeFormatCount>;
+
+    // Starts a check: the candidate formats of the lines `classify` accepts; each line it
+    // rejects is reported.
+    Candidates classifyLines(const std::vector<std::string_view>& lines, Classifier classify);
     // Sets format to the first of `order` that every candidate has (the first of `order`
     // when there are none); otherwise reports `mixedMessage`.
-    void decideFormat(const std::vector<CodeFormat>& candidates, std::initializer_list<CodeFormat> order,
-                      const char* mixedMessage);
+    void decideFormat(Candidates candidates, std::initializer_list<CodeFormat> order, const char* mixedMessage);
     // Ends a check: valid exactly when nothing was reported.
     bool finish();
 

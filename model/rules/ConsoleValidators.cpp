@@ -86,8 +86,9 @@ bool isAr12Code(std::string_view line)
 {
     if (line.size() < 17 || line[8] != ':' || !isHexDigits(line.substr(0, 8)) || !isHexDigits(line.substr(9, 8)))
         return false;
-    const std::uint32_t type = hexValue(line.substr(0, 1));
-    const std::uint32_t address = hexValue(line.substr(1, 7));
+    const std::uint32_t typeAndAddress = hexValue(line.substr(0, 8));
+    const std::uint32_t type = typeAndAddress >> 28;
+    const std::uint32_t address = typeAndAddress & 0x0FFFFFFF;
     const std::uint32_t value = hexValue(line.substr(9, 8));
     const std::uint32_t upperHalf = value >> 16;
     switch (type) {

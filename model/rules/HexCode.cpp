@@ -1,13 +1,6 @@
 #include "HexCode.h"
 
-#include <algorithm>
-
 namespace model {
-
-bool isHexDigits(std::string_view text)
-{
-    return std::all_of(text.begin(), text.end(), [](char c) { return hexDigitValue(c) >= 0; });
-}
 
 bool isHexCode(std::string_view line, std::size_t addressDigits, std::size_t valueDigits)
 {

@@ -11,8 +11,6 @@ namespace model {
 // `valueDigits` is not 0, a colon and `valueDigits` more (either case of A-F).
 bool isHexCode(std::string_view line, std::size_t addressDigits, std::size_t valueDigits = 0);
 
-bool isHexDigits(std::string_view text);
-
 // The value of one hexadecimal digit (either case), or -1 for any other character. Inline
 // and by table: every code line of every cheat goes through it.
 inline int hexDigitValue(char c)
@@ -27,6 +25,16 @@ inline int hexDigitValue(char c)
         return table;
     }();
     return values[static_cast<unsigned char>(c)];
+}
+
+// Inline, as hexDigitValue: the code lines of a large file pass through it several times.
+inline bool isHexDigits(std::string_view text)
+{
+    for (const char c : text) {
+        if (hexDigitValue(c) < 0)
+            return false;
+    }
+    return true;
 }
 
 // The value of up to eight hexadecimal digits (the caller checked them).
