@@ -7,6 +7,7 @@
 #include "Wording.h"
 
 #include "CommonCodeFileReader.h"
+#include "CommonShapeHalves.h"
 #include "FileWindow.h"
 #include "InPlaceBackup.h"
 #include "TreeWalk.h"
@@ -18,18 +19,28 @@ namespace cli {
 
 namespace {
 
-// A file of the common shape is linted as it is read, with no tree; false when it is of
-// another shape or cannot be read, which the tree reader then reports.
+// A file of the common shape is linted as it is read, with no tree: a large one in two
+// halves side by side, as check reads it. False when it is of another shape or cannot be
+// read, which the tree reader then reports.
 bool lintStreaming(const std::string& file, model::Hardware console, Streams& io, LintCounts& counts)
 {
     try {
         model::resolveInterruptedWrite(file);
-        // Through a small window that moves on, as check reads: no memory of the file's size.
+        LintSink head(console, file);
+        LintSink tail(console, file);
+        if (model::readCommonShapeInHalves(file, head, tail)) {
+            head.writeFindings(io.out);
+            tail.writeFindings(io.out, head.linesRead());
+            counts.add(head.counts);
+            counts.add(tail.counts);
+            return true;
+        }
+        // Through a small window that moves on: no memory of the file's size.
         model::FileWindow window(file);
-        LintSink sink(console, file, window.text().data());
+        LintSink sink(console, file);
         if (!model::readCommonShape(window, sink))
             return false;
-        io.out << sink.output;
+        sink.writeFindings(io.out);
         counts.add(sink.counts);
         return true;
     } catch (const std::exception&) {

@@ -10,10 +10,7 @@
 
 namespace cli {
 
-LintSink::LintSink(model::Hardware console, std::string file, const char* text)
-    : console_(console), file_(std::move(file)), counted_(text)
-{
-}
+LintSink::LintSink(model::Hardware console, std::string file) : console_(console), file_(std::move(file)) {}
 
 void LintSink::game(std::string_view title)
 {
@@ -53,11 +50,17 @@ bool LintSink::cheat(std::string_view name, std::string_view hacker, model::Code
     const std::optional<CheatFinding> finding = lintCheat(console_, code, format);
     if (!finding)
         return true;
-    const std::string path =
-        versionPath_ + model::cutText(model::Node::cheatText(name, hacker), model::MessagePathPartBytes);
-    output += findingLine(file_, line_, *finding, path);
     counts.add(*finding);
+    findings_.push_back(
+        {line_, *finding,
+         versionPath_ + model::cutText(model::Node::cheatText(name, hacker), model::MessagePathPartBytes)});
     return true;
+}
+
+void LintSink::writeFindings(std::ostream& out, int linesBefore) const
+{
+    for (const Finding& finding : findings_)
+        out << findingLine(file_, linesBefore + finding.line, finding.finding, finding.path);
 }
 
 } // namespace cli

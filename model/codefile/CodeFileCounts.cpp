@@ -1,8 +1,8 @@
 #include "CodeFileCounts.h"
 
 #include "CodeFileReader.h"
-#include "CodeFileVocabulary.h"
 #include "CommonCodeFileReader.h"
+#include "CommonShapeHalves.h"
 #include "FileContent.h"
 #include "FileWindow.h"
 #include "InPlaceBackup.h"
@@ -10,13 +10,7 @@
 #include "SeenKeys.h"
 #include "TreeWalk.h"
 
-#include <algorithm>
-#include <cstdint>
 #include <cstring>
-#include <future>
-#include <string>
-#include <sys/stat.h>
-#include <thread>
 
 namespace model {
 
@@ -94,45 +88,13 @@ std::optional<CodeFileCounts> countCommonShape(const char* text, std::size_t siz
 
 namespace {
 
-// Files from this size on are counted in two halves side by side, where there are two
-// processors.
-constexpr std::uint64_t HalvesFrom = 8u << 20;
-
-// Where the first game that starts in the 64 KiB from `from` on (but before `end`)
-// starts; nothing when none does.
-std::optional<std::uint64_t> gameStartFrom(int file, const boost::filesystem::path& path, std::uint64_t from,
-                                           std::uint64_t end)
-{
-    std::string bytes(static_cast<std::size_t>(std::min<std::uint64_t>(64u << 10, end - from)), '\0');
-    readFileBytes(file, bytes.data(), bytes.size(), from, path);
-    const std::string startTag = "<" + std::string(vocabulary::Game);
-    const std::size_t found = bytes.find(startTag);
-    return found == std::string::npos ? std::nullopt : std::optional(from + found);
-}
-
-// Counts a large file of the common shape in two halves on two threads, split before a
-// game near its middle. Nothing for a small file, one that cannot be split so, or one of
-// another shape.
+// Counts a large file of the common shape in two halves side by side (see
+// readCommonShapeInHalves); nothing where that does not read it.
 std::optional<CodeFileCounts> countInHalves(const boost::filesystem::path& path)
 {
-    struct stat info {};
-    const FileDescriptor file = openFileToRead(path, info);
-    const auto size = static_cast<std::uint64_t>(info.st_size);
-    if (size < HalvesFrom || std::thread::hardware_concurrency() < 2)
-        return std::nullopt;
-    const std::optional<std::uint64_t> split = gameStartFrom(file.get(), path, size / 2, size);
-    if (!split)
-        return std::nullopt;
     CountingSink head;
     CountingSink tail;
-    auto headRead = std::async(std::launch::async, [&] {
-        FileWindow window(file.get(), path, 0, *split);
-        // A zero byte ends the file's text: in the head, that leaves the tail out.
-        return readCommonShape(window, head, TextPart::Head) && !window.endedEarly();
-    });
-    FileWindow tailWindow(file.get(), path, *split, size - *split);
-    const bool tailCommon = readCommonShape(tailWindow, tail, TextPart::Tail);
-    if (!headRead.get() || !tailCommon)
+    if (!readCommonShapeInHalves(path, head, tail))
         return std::nullopt;
     return head.countsWith(tail);
 }

@@ -39,6 +39,14 @@ public:
 
     void read(TextPart part)
     {
+        sink_.textResumes(at_.position());
+        readPart(part);
+        sink_.textLeaves(at_.position());
+    }
+
+private:
+    void readPart(TextPart part)
+    {
         const bool databaseOpen = part == TextPart::Tail || readDatabaseStart();
         if (part == TextPart::Head) {
             if (!databaseOpen)
@@ -62,7 +70,6 @@ public:
             throw NotCommon();
     }
 
-private:
     // Up to and with the start tag of "database"; whether that has content.
     bool readDatabaseStart()
     {

@@ -28,11 +28,13 @@ public:
     virtual void cheatStarts(const char* /*position*/) {}
     // The last game has been read (or "database", when no game is open): its texts go next.
     virtual void gameRead() {}
-    // With a window that moves on: the reader is about to leave the text at `from`, and the
-    // next text, which textResumes names, starts with what followed. Pointers into the old
-    // text are valid until then, not after.
-    virtual void textLeaves(const char* /*from*/) {}
+    // Where the reader goes on: at the start of its text, and, with a window that moves on,
+    // at the start of each next text.
     virtual void textResumes(const char* /*to*/) {}
+    // The reader leaves its text at `from`: before it moves on to the next text, which then
+    // starts with what followed, and where it ends reading. Pointers into the old text are
+    // valid until then, not after.
+    virtual void textLeaves(const char* /*from*/) {}
 };
 
 // Told where the fast reader stands after each game and after "database": nothing before

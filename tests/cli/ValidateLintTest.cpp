@@ -121,8 +121,9 @@ TEST(LintCommandTest, EveryShapeOfFileGivesTheSameFindings)
     EXPECT_EQ(result.out, "1 error, 0 warnings (one per cheat or file)\n");
 }
 
-// A file larger than the window the reader moves through: the lines stay right after each
-// move, as the tree reader finds them.
+// A file larger than the window the reader moves through, which is read in two halves
+// side by side: the lines stay right after each move and past the split, as the tree
+// reader finds them.
 TEST(LintCommandTest, LinesStayRightPastTheReadersWindow)
 {
     TempDir dir;
