@@ -2,11 +2,12 @@
 
 #include "ByteSearch.h"
 #include "CodeFileVocabulary.h"
+#include "DecodedTexts.h"
 #include "XmlLexer.h"
 
 #include <algorithm>
 #include <cstring>
-#include <iterator>
+#include <string>
 
 namespace model {
 
@@ -28,7 +29,7 @@ static_assert(EndTag.substr(2, 5) == vocabulary::Cheat);
 
 class LayoutScan {
 public:
-    LayoutScan(const char* at, const char* end) : at_(at), end_(end) {}
+    LayoutScan(const char* at, const char* end, DecodedTexts& decoded) : at_(at), end_(end), decoded_(decoded) {}
 
     const char* position() const { return at_; }
 
@@ -59,27 +60,47 @@ public:
                && !code.empty() && !xml::isSpace(code.front()) && !xml::isSpace(code.back());
     }
 
-    // Whether a text read so far held a reference.
-    bool references() const { return references_; }
-
 private:
     // A text up to `stop` as the printer writes it: `special` finds the next character it
-    // escapes (or `stop`), of which only the printer's own references may stand there.
+    // escapes (or `stop`), of which only the printer's own references may stand there. A
+    // text with references is decoded.
     template <typename FindSpecial> bool writtenUpTo(char stop, std::string_view& text, FindSpecial special)
     {
         const char* const start = at_;
+        bool referenced = false;
         const char* found = special(at_, end_);
         for (; found != end_ && *found == '&'; found = special(found, end_)) {
             found = pastReference(found);
             if (!found)
                 return false;
-            references_ = true;
+            referenced = true;
         }
         if (found == end_ || *found != stop)
             return false;
         text = std::string_view(start, static_cast<std::size_t>(found - start));
+        if (referenced)
+            text = decoded(text);
         at_ = found;
         return true;
+    }
+
+    // What a text with the printer's references stands for.
+    std::string_view decoded(std::string_view text)
+    {
+        std::string& decoded = decoded_.next();
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t ampersand = std::min(text.find('&', at), text.size());
+            decoded.append(text, at, ampersand - at);
+            at = ampersand;
+            if (at == text.size())
+                break;
+            std::size_t kind = 0;
+            while (text.compare(at, References[kind].size(), References[kind]) != 0)
+                ++kind; // the scan let only these through
+            decoded += Referenced[kind];
+            at += References[kind].size();
+        }
+        return decoded;
     }
 
     // Past the printer's reference at `at`, or nothing when there is none.
@@ -95,14 +116,14 @@ private:
 
     const char* at_;
     const char* const end_;
-    bool references_ = false;
+    DecodedTexts& decoded_;
 };
 
 } // namespace
 
-const char* readCheatAsWritten(const char* at, const char* end, CheatTexts& texts)
+const char* readCheatAsWritten(const char* at, const char* end, CheatTexts& texts, DecodedTexts& decoded)
 {
-    LayoutScan scan(at, end);
+    LayoutScan scan(at, end, decoded);
     if (!scan.literal(FormatStart) || !scan.value(texts.format) || !scan.literal(HackerStart)
         || !scan.value(texts.hacker) || !scan.literal(NameStart) || !scan.value(texts.name))
         return nullptr;
@@ -111,26 +132,7 @@ const char* readCheatAsWritten(const char* at, const char* end, CheatTexts& text
     } else if (!scan.literal(CodeStart) || !scan.code(texts.code) || !scan.literal(EndTag)) {
         return nullptr;
     }
-    texts.references = scan.references();
     return scan.position();
-}
-
-std::string& decodeAsWritten(std::string_view text, std::string& decoded)
-{
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t ampersand = std::min(text.find('&', at), text.size());
-        decoded.append(text, at, ampersand - at);
-        at = ampersand;
-        if (at == text.size())
-            break;
-        std::size_t kind = 0;
-        while (kind < std::size(References) && text.compare(at, References[kind].size(), References[kind]) != 0)
-            ++kind;
-        // Any other "&" is not one of the printer's: it stays as it stands.
-        decoded += kind < std::size(References) ? Referenced[kind] : '&';
-        at += kind < std::size(References) ? References[kind].size() : 1;
-    }
-    return decoded;
 }
 
 } // namespace model

@@ -140,11 +140,9 @@ private:
         sink_.cheatStarts(start);
         CheatTexts cheat;
         std::string_view asWritten;
-        if (const char* end = readCheatAsWritten(start, at_.end(), cheat)) {
+        if (const char* end = readCheatAsWritten(start, at_.end(), cheat, decodedTexts_)) {
             asWritten = std::string_view(start, static_cast<std::size_t>(end - start));
             at_.advance(asWritten.size());
-            if (cheat.references)
-                decodeReferences(cheat);
         } else {
             cheat = readCheatElement();
         }
@@ -157,15 +155,6 @@ private:
         // Past the cheat limit the parser decides between that and a later syntax error.
         if (!sink_.cheat(cheat.name, cheat.hacker, format, cheat.code, asWritten))
             throw NotCommon();
-    }
-
-    // The texts of a cheat read as the printer writes it that hold references, decoded.
-    void decodeReferences(CheatTexts& cheat)
-    {
-        for (std::string_view* text : {&cheat.hacker, &cheat.name, &cheat.code}) {
-            if (text->find('&') != std::string_view::npos)
-                *text = decodeAsWritten(*text, decodedTexts_.next());
-        }
     }
 
     // A cheat element of any layout; one without a format is of the raw one.

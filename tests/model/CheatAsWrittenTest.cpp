@@ -1,6 +1,7 @@
 // Cheats that stand exactly as the printer writes them are read by a short path, which
 // must take those and only those, and give the texts they stand for.
 #include "CheatAsWritten.h"
+#include "DecodedTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -11,16 +12,14 @@ namespace {
 struct Case {
     std::string element;
     bool asWritten;
-    // The texts once decoded, as "format|hacker|name|code".
+    // The texts, decoded, as "format|hacker|name|code".
     std::string texts;
 };
 
-std::string decodedTexts(const model::CheatTexts& texts)
+std::string joined(const model::CheatTexts& texts)
 {
-    std::string decoded;
-    for (const std::string_view text : {texts.format, texts.hacker, texts.name, texts.code})
-        model::decodeAsWritten(text, decoded) += "|";
-    return decoded.substr(0, decoded.size() - 1);
+    return std::string(texts.format) + "|" + std::string(texts.hacker) + "|" + std::string(texts.name) + "|"
+           + std::string(texts.code);
 }
 
 } // namespace
@@ -57,12 +56,12 @@ TEST(CheatAsWrittenTest, TakesOnlyWhatThePrinterWould)
         // The text ends where the element does, so that nothing past it may be read.
         const std::string text = c.element;
         model::CheatTexts texts;
-        const char* end = model::readCheatAsWritten(text.data(), text.data() + text.size(), texts);
+        model::DecodedTexts decoded;
+        const char* end = model::readCheatAsWritten(text.data(), text.data() + text.size(), texts, decoded);
         EXPECT_EQ(end != nullptr, c.asWritten) << c.element;
         if (end) {
             EXPECT_EQ(end, text.data() + text.size()) << c.element;
-            EXPECT_EQ(decodedTexts(texts), c.texts) << c.element;
-            EXPECT_EQ(texts.references, c.element.find('&') != std::string::npos) << c.element;
+            EXPECT_EQ(joined(texts), c.texts) << c.element;
         }
     }
 }
