@@ -9,10 +9,25 @@
 
 namespace model {
 
+namespace {
+
+// One hash for both texts: the first's, seeded with the second's size and its first and
+// last bytes. The first text tells most keys apart (a cheat's name, beside its author);
+// keys that share all of that share a hash and are told apart by comparing them.
+std::uint64_t hashOf(std::string_view first, std::string_view second)
+{
+    std::uint64_t seed = second.size();
+    if (!second.empty())
+        seed |= static_cast<std::uint64_t>(static_cast<unsigned char>(second.front())) << 32
+                | static_cast<std::uint64_t>(static_cast<unsigned char>(second.back())) << 40;
+    return XXH3_64bits_withSeed(first.data(), first.size(), seed);
+}
+
+} // namespace
+
 RecentKeys::Kept RecentKeys::keep(std::string_view first, std::string_view second, void* value)
 {
-    const std::uint64_t hash =
-        XXH3_64bits_withSeed(second.data(), second.size(), XXH3_64bits(first.data(), first.size()));
+    const std::uint64_t hash = hashOf(first, second);
     const std::size_t mask = slots_.size() - 1;
     std::size_t at = hash & mask;
     for (; occupied(slots_[at]); at = (at + 1) & mask) {
