@@ -5,7 +5,6 @@
 #include "DecodedTexts.h"
 #include "XmlLexer.h"
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -20,8 +19,11 @@ constexpr std::string_view ChildlessEnd = "\"/>";
 constexpr std::string_view CodeStart = "\">";
 constexpr std::string_view EndTag = "</cheat>";
 // The references the printer writes in these texts, and what they stand for.
-constexpr std::string_view References[] = {"&amp;", "&lt;", "&gt;"};
-constexpr char Referenced[] = {'&', '<', '>'};
+struct Reference {
+    std::string_view text;
+    char character;
+};
+constexpr Reference References[] = {{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}};
 
 static_assert(FormatStart.substr(1, 5) == vocabulary::Cheat && FormatStart.substr(7, 6) == vocabulary::Format);
 static_assert(HackerStart.substr(2, 6) == vocabulary::Hacker && NameStart.substr(2, 4) == vocabulary::Name);
@@ -63,53 +65,37 @@ public:
 private:
     // A text up to `stop` as the printer writes it: `special` finds the next character it
     // escapes (or `stop`), of which only the printer's own references may stand there. A
-    // text with references is decoded.
+    // text with references is decoded as it is scanned, into a text of `decoded_`.
     template <typename FindSpecial> bool writtenUpTo(char stop, std::string_view& text, FindSpecial special)
     {
         const char* const start = at_;
-        bool referenced = false;
-        const char* found = special(at_, end_);
-        for (; found != end_ && *found == '&'; found = special(found, end_)) {
-            found = pastReference(found);
-            if (!found)
+        std::string* decoded = nullptr; // from the first reference on
+        const char* run = start;
+        const char* found = special(run, end_);
+        for (; found != end_ && *found == '&'; found = special(run, end_)) {
+            const Reference* reference = referenceAt(found);
+            if (!reference)
                 return false;
-            referenced = true;
+            if (!decoded)
+                decoded = &decoded_.next();
+            decoded->append(run, found).push_back(reference->character);
+            run = found + reference->text.size();
         }
         if (found == end_ || *found != stop)
             return false;
-        text = std::string_view(start, static_cast<std::size_t>(found - start));
-        if (referenced)
-            text = decoded(text);
+        text = decoded ? std::string_view(decoded->append(run, found))
+                       : std::string_view(start, static_cast<std::size_t>(found - start));
         at_ = found;
         return true;
     }
 
-    // What a text with the printer's references stands for.
-    std::string_view decoded(std::string_view text)
+    // The printer's reference at `at`, or nothing when none stands there.
+    const Reference* referenceAt(const char* at) const
     {
-        std::string& decoded = decoded_.next();
-        for (std::size_t at = 0; at < text.size();) {
-            const std::size_t ampersand = std::min(text.find('&', at), text.size());
-            decoded.append(text, at, ampersand - at);
-            at = ampersand;
-            if (at == text.size())
-                break;
-            std::size_t kind = 0;
-            while (text.compare(at, References[kind].size(), References[kind]) != 0)
-                ++kind; // the scan let only these through
-            decoded += Referenced[kind];
-            at += References[kind].size();
-        }
-        return decoded;
-    }
-
-    // Past the printer's reference at `at`, or nothing when there is none.
-    const char* pastReference(const char* at) const
-    {
-        for (const std::string_view reference : References) {
-            if (static_cast<std::size_t>(end_ - at) >= reference.size()
-                && std::memcmp(at, reference.data(), reference.size()) == 0)
-                return at + reference.size();
+        for (const Reference& reference : References) {
+            if (static_cast<std::size_t>(end_ - at) >= reference.text.size()
+                && std::memcmp(at, reference.text.data(), reference.text.size()) == 0)
+                return &reference;
         }
         return nullptr;
     }
