@@ -102,17 +102,26 @@ private:
     std::vector<Cheat> cheats_;
 };
 
+// Prints to `write` what `read` hands the sink it is given; false, with part of it
+// printed, when the text leaves the common shape.
+template <typename Read> bool printAsRead(const std::function<void(std::string_view)>& write, Read read)
+{
+    CodeFilePrinter printer(write);
+    PrintingSink printing(printer);
+    if (!read(printing))
+        return false;
+    printing.finish();
+    return true;
+}
+
 } // namespace
 
 std::optional<std::string> rewrittenCommonText(const char* text, std::size_t size)
 {
     std::string written;
-    const std::function<void(std::string_view)> write = [&written](std::string_view chunk) { written += chunk; };
-    CodeFilePrinter printer(write);
-    PrintingSink printing(printer);
-    if (!readCommonShape(text, size, printing))
+    if (!printAsRead([&written](std::string_view chunk) { written += chunk; },
+                     [&](CommonShapeSink& sink) { return readCommonShape(text, size, sink); }))
         return std::nullopt;
-    printing.finish();
     return written;
 }
 
@@ -122,13 +131,10 @@ bool rewriteCommonCodeFile(const boost::filesystem::path& from, const boost::fil
     resolveInterruptedWrite(from);
     FileWindow window(from, refuseChangedTarget ? FileWindow::Stamping::On : FileWindow::Stamping::Off);
     AtomicFileWriter writer(to);
-    const std::function<void(std::string_view)> write = [&writer](std::string_view chunk) { writer.write(chunk); };
-    CodeFilePrinter printer(write);
-    PrintingSink printing(printer);
     // Anything else leaves the temporary file behind to be removed with the writer.
-    if (!readCommonShape(window, printing))
+    if (!printAsRead([&writer](std::string_view chunk) { writer.write(chunk); },
+                     [&window](CommonShapeSink& sink) { return readCommonShape(window, sink); }))
         return false;
-    printing.finish();
     if (refuseChangedTarget)
         writer.setReadStamp(window.stamp());
     writer.finish();
