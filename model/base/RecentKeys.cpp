@@ -35,7 +35,14 @@ RecentKeys::Kept RecentKeys::keep(std::string_view first, std::string_view secon
         if (slot.hash == hash && slot.first == first && slot.second == second)
             return {false, slot.value};
     }
-    slots_[at] = {first, second, value, hash, generation_};
+    // Field by field: built whole, the slot goes through the stack, and reading it back
+    // there in 16-byte halves stalls on the 8-byte stores just made.
+    Slot& slot = slots_[at];
+    slot.first = first;
+    slot.second = second;
+    slot.value = value;
+    slot.hash = hash;
+    slot.generation = generation_;
     // At most half full, so that a search stays short.
     if (++count_ * 2 > slots_.size())
         grow();
