@@ -1,7 +1,10 @@
 #include "NodeText.h"
 
+#include "SizedText.h"
 #include "TextArena.h"
 
+#include <cassert>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <optional>
@@ -10,18 +13,11 @@ namespace model {
 
 NodeText::NodeText(std::string_view text, TextArena& arena)
 {
-    if (text.size() <= InlineCapacity) {
+    const std::optional<TextArena::Stored> stored = text.size() > InlineCapacity ? arena.store(text) : std::nullopt;
+    if (stored)
+        setLong(stored->data, static_cast<unsigned char>(SharedTag + stored->blockSizeClass));
+    else
         assignNew(text);
-        return;
-    }
-    const std::optional<TextArena::Stored> stored = arena.store(text);
-    if (!stored) {
-        assignNew(text);
-        return;
-    }
-    setLong(stored->data, text.size(), SharedTag);
-    for (std::size_t at = 0; at < 3; ++at)
-        bytes_[BlockOffsetByte + at] = static_cast<unsigned char>(stored->blockOffset >> (8 * at));
 }
 
 NodeText::NodeText(NodeText&& other) noexcept
@@ -54,16 +50,15 @@ NodeText& NodeText::operator=(std::string_view text)
 
 const char* NodeText::longData() const noexcept
 {
-    const char* data = nullptr;
-    std::memcpy(&data, bytes_, sizeof data);
-    return data;
+    std::uint64_t address = 0;
+    for (std::size_t at = 0; at < AddressBytes; ++at)
+        address |= static_cast<std::uint64_t>(bytes_[at]) << (8 * at);
+    return reinterpret_cast<const char*>(static_cast<std::uintptr_t>(address));
 }
 
 std::size_t NodeText::longSize() const noexcept
 {
-    std::uint32_t size = 0;
-    std::memcpy(&size, bytes_ + sizeof(char*), sizeof size);
-    return size;
+    return sizedText::sizeOf(longData());
 }
 
 void NodeText::setInlineSize(std::size_t size) noexcept
@@ -82,30 +77,26 @@ void NodeText::assignNew(std::string_view text)
     }
     if (text.size() > UINT32_MAX)
         throw std::bad_alloc();
-    char* data = new char[text.size() + 1];
-    std::memcpy(data, text.data(), text.size());
-    data[text.size()] = '\0';
-    setLong(data, text.size(), LongTag);
+    char* block = new char[sizedText::storedBytes(text.size())];
+    setLong(sizedText::write(block, text), OwnTag);
 }
 
-void NodeText::setLong(const char* data, std::size_t size, unsigned char tag) noexcept
+void NodeText::setLong(const char* data, unsigned char tag) noexcept
 {
-    const auto size32 = static_cast<std::uint32_t>(size);
-    std::memcpy(bytes_, &data, sizeof data);
-    std::memcpy(bytes_ + sizeof(char*), &size32, sizeof size32);
+    const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(data));
+    assert(address >> (8 * AddressBytes) == 0);
+    for (std::size_t at = 0; at < AddressBytes; ++at)
+        bytes_[at] = static_cast<unsigned char>(address >> (8 * at));
     bytes_[TagByte] = tag;
 }
 
 void NodeText::release() noexcept
 {
-    if (bytes_[TagByte] == LongTag) {
-        delete[] longData();
-    } else if (bytes_[TagByte] == SharedTag) {
-        std::uint32_t blockOffset = 0;
-        for (std::size_t at = 0; at < 3; ++at)
-            blockOffset |= static_cast<std::uint32_t>(bytes_[BlockOffsetByte + at]) << (8 * at);
-        TextArena::release({longData(), blockOffset});
-    }
+    const unsigned char tag = bytes_[TagByte];
+    if (tag == OwnTag)
+        delete[] sizedText::startOf(longData());
+    else if (tag >= SharedTag)
+        TextArena::release(longData(), static_cast<unsigned char>(tag - SharedTag));
     setInlineSize(0);
 }
 

@@ -11,12 +11,13 @@ namespace model {
 
 class TextArena;
 
-// A text of a node (title, CRC, author, code) in 16 bytes instead of a std::string's 32:
-// up to 15 bytes live in the object itself, longer texts in one block of their own with
-// no spare room, or, as read from a file, in a block shared with other texts (TextArena).
-// A tree holds four texts a node, most of them empty or short, so this is a large part of
-// a big file's memory. It reads like a std::string: it converts to std::string_view and
-// std::string, compares with either, and is always zero-terminated.
+// A text of a node (title, CRC, author, code) in 8 bytes instead of a std::string's 32:
+// up to 7 bytes live in the object itself, longer texts, with their size before them, in
+// one block of their own with no spare room, or, as read from a file, in a block shared
+// with other texts (TextArena). A tree holds four texts a node, most of them empty or
+// short, so this is a large part of a big file's memory. It reads like a std::string: it
+// converts to std::string_view and std::string, compares with either, and is always
+// zero-terminated.
 class NodeText {
 public:
     NodeText() noexcept { setInlineSize(0); }
@@ -49,27 +50,30 @@ public:
     operator std::string() const { return str(); }
 
 private:
-    static constexpr std::size_t InlineCapacity = 15;
-    static constexpr std::size_t TagByte = 15;
-    static constexpr unsigned char LongTag = 0xFF;
-    static constexpr unsigned char SharedTag = 0xFE;
-    static constexpr std::size_t BlockOffsetByte = sizeof(char*) + sizeof(std::uint32_t);
+    static constexpr std::size_t InlineCapacity = 7;
+    static constexpr std::size_t TagByte = 7;
+    static constexpr unsigned char OwnTag = 0xFF;
+    // SharedTag + n: in an arena block of TextArena::MinBlockBytes << n.
+    static constexpr unsigned char SharedTag = 0xF0;
+    static constexpr std::size_t AddressBytes = 7;
 
-    bool isLong() const noexcept { return bytes_[TagByte] >= SharedTag; }
+    bool isLong() const noexcept { return bytes_[TagByte] > InlineCapacity; }
     const char* longData() const noexcept;
     std::size_t longSize() const noexcept;
     void setInlineSize(std::size_t size) noexcept;
     // Takes `text` into an object that holds nothing yet.
     void assignNew(std::string_view text);
-    void setLong(const char* data, std::size_t size, unsigned char tag) noexcept;
+    void setLong(const char* data, unsigned char tag) noexcept;
     void release() noexcept;
 
     // Inline: the bytes, a zero after them, and InlineCapacity - size in the last byte
-    // (zero when full, which then ends the text). Long: a pointer to the text and its size
-    // as uint32, LongTag in the last byte; shared: the same, the offset of the text in its
-    // arena block in the three bytes after the size, and SharedTag.
-    unsigned char bytes_[16];
+    // (zero when full, which then ends the text). Long: the address of the text's bytes in
+    // the first seven (user-space addresses fit them) and OwnTag or a shared tag in the
+    // last.
+    unsigned char bytes_[8];
 };
+
+static_assert(sizeof(NodeText) == 8, "a node's texts are most of a large tree's memory");
 
 inline bool operator==(const NodeText& a, const NodeText& b) noexcept
 {

@@ -1,9 +1,10 @@
 #include "TextArena.h"
 
 #include "SharedBlock.h"
+#include "SizedText.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cstdint>
 
 namespace model {
 
@@ -15,23 +16,22 @@ TextArena::~TextArena()
 
 std::optional<TextArena::Stored> TextArena::store(std::string_view text)
 {
-    const std::size_t bytes = text.size() + 1;
+    const std::size_t bytes = sizedText::storedBytes(text.size());
     if (bytes > MaxBlockBytes / 4)
         return std::nullopt;
     if (!block_ || capacity_ - used_ < bytes)
         startBlock(bytes);
-    char* data = block_->start() + used_;
-    std::memcpy(data, text.data(), text.size());
-    data[text.size()] = '\0';
+    const char* data = sizedText::write(block_->start() + used_, text);
     used_ += bytes;
     block_->addUser();
-    return Stored{data, static_cast<std::uint32_t>(data - block_->start())};
+    return Stored{data, sizeClass_};
 }
 
-void TextArena::release(const Stored& stored) noexcept
+void TextArena::release(const char* data, unsigned char blockSizeClass) noexcept
 {
-    const char* block = stored.data - stored.blockOffset;
-    reinterpret_cast<SharedBlock*>(const_cast<char*>(block))->release();
+    const std::uintptr_t blockBytes = MinBlockBytes << blockSizeClass;
+    const std::uintptr_t block = reinterpret_cast<std::uintptr_t>(data) & ~(blockBytes - 1);
+    reinterpret_cast<SharedBlock*>(block)->release();
 }
 
 // Blocks grow from a few KiB for a small file to MaxBlockBytes for a large one, which
@@ -41,9 +41,11 @@ void TextArena::startBlock(std::size_t bytes)
     while (nextCapacity_ - SharedBlock::HeaderBytes < bytes)
         nextCapacity_ *= 2;
     capacity_ = nextCapacity_;
-    const bool huge = capacity_ == MaxBlockBytes;
-    SharedBlock& block = SharedBlock::allocate(capacity_, huge ? MaxBlockBytes : SharedBlock::HeaderBytes,
-                                               huge ? SharedBlock::Pages::Huge : SharedBlock::Pages::Small);
+    sizeClass_ = 0;
+    while ((MinBlockBytes << sizeClass_) < capacity_)
+        ++sizeClass_;
+    SharedBlock& block = SharedBlock::allocate(
+        capacity_, capacity_, capacity_ == MaxBlockBytes ? SharedBlock::Pages::Huge : SharedBlock::Pages::Small);
     if (block_)
         block_->release();
     block_ = &block;

@@ -15,11 +15,11 @@ class SharedBlock;
 // it are gone; texts may go on any thread.
 class TextArena {
 public:
-    // A text stored in a block: its bytes, a zero after them, and how far before them the
-    // block starts.
+    // A text stored in a block: where its bytes start (as sizedText lays it out), and the
+    // block's size, MinBlockBytes << blockSizeClass; a block lies on a multiple of its size.
     struct Stored {
         const char* data;
-        std::uint32_t blockOffset;
+        unsigned char blockSizeClass;
     };
 
     TextArena() = default;
@@ -31,9 +31,10 @@ public:
     // for a text too long to share a block.
     std::optional<Stored> store(std::string_view text);
     // Ends the use of its block by a text that store() gave.
-    static void release(const Stored& stored) noexcept;
+    static void release(const char* data, unsigned char blockSizeClass) noexcept;
 
-    // The largest block, one huge page: a text's offset from its block fits in three bytes.
+    static constexpr std::size_t MinBlockBytes = 4u << 10;
+    // The largest block, one huge page.
     static constexpr std::size_t MaxBlockBytes = 2u << 20;
 
 private:
@@ -42,7 +43,8 @@ private:
     SharedBlock* block_ = nullptr;
     std::size_t used_ = 0;
     std::size_t capacity_ = 0;
-    std::size_t nextCapacity_ = 4u << 10;
+    unsigned char sizeClass_ = 0; // of the block being filled
+    std::size_t nextCapacity_ = MinBlockBytes;
 };
 
 } // namespace model

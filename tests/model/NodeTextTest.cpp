@@ -1,4 +1,5 @@
-// The compact text of a node: inline up to 15 bytes, a block of its own or of an arena beyond.
+// The compact text of a node: inline up to 7 bytes, beyond that in a block of its own or of
+// an arena, with its size before it in one byte, or in five from 255 bytes on.
 #include "NodeText.h"
 #include "TextArena.h"
 
@@ -14,7 +15,7 @@ using model::NodeText;
 
 TEST(NodeTextTest, HoldsAnyTextAcrossTheInlineLimit)
 {
-    for (const std::size_t size : {0u, 1u, 14u, 15u, 16u, 17u, 1000u}) {
+    for (const std::size_t size : {0u, 1u, 6u, 7u, 8u, 9u, 254u, 255u, 256u, 1000u, 70000u}) {
         std::string text(size, 'a');
         for (std::size_t i = 0; i < size; ++i)
             text[i] = static_cast<char>('a' + i % 26);
@@ -76,7 +77,7 @@ TEST(NodeTextTest, ComparesAndHashesLikeAString)
 TEST(NodeTextTest, TextsInAnArenaOutliveItAndGoAnywhere)
 {
     std::vector<std::string> texts;
-    for (const std::size_t size : {0u, 15u, 16u, 40u, 5000u, 300000u, 70000u, 17u})
+    for (const std::size_t size : {0u, 7u, 8u, 40u, 254u, 255u, 5000u, 300000u, 70000u, 17u, 600000u})
         texts.push_back(std::string(size, static_cast<char>('a' + texts.size())));
     for (int i = 0; i < 20000; ++i) // enough for blocks of every size
         texts.push_back("text number " + std::to_string(i) + " of the arena");
