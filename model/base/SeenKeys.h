@@ -8,30 +8,30 @@
 
 namespace model {
 
-// The keys met so far in a whole file, for counting repeats quickly: an open-addressed
-// table of 64-bit hashes pointing into one block that holds the keys' bytes, so that a
-// key costs no allocation of its own.
+// The keys met in a whole file, for counting its repeats: a key's bytes go into one block
+// and its hash into a list as it comes, with no search, and the repeats are counted once
+// at the end by sorting the list. A search per key in a table too large for the caches
+// cost more than the sort.
 class SeenKeys {
 public:
-    // Whether `key` is new (it is then kept); false for a repeat.
-    bool insert(std::string_view key);
-    // How many of these keys `other` holds too.
+    void add(std::string_view key);
+    // Drops the keys that repeat one added before, and returns how many there were.
+    std::size_t dropRepeats();
+    // How many of these keys `other` holds too; both have dropped their repeats.
     std::size_t countSharedWith(const SeenKeys& other) const;
 
 private:
-    static constexpr std::uint32_t EmptySize = UINT32_MAX; // no text is that long
-
-    struct Slot {
-        std::uint64_t hash = 0;
-        std::uint32_t offset = 0;
-        std::uint32_t size = EmptySize;
+    struct Entry {
+        std::uint64_t hash;
+        std::uint32_t offset;
+        std::uint32_t size;
     };
 
-    std::size_t slotFor(std::uint64_t hash, std::string_view key) const;
-    void grow();
+    std::string_view keyOf(const Entry& entry) const { return {bytes_.data() + entry.offset, entry.size}; }
+    // Orders by hash, and keys of the same hash by their bytes.
+    int compare(const Entry& mine, const SeenKeys& other, const Entry& theirs) const;
 
-    std::vector<Slot> slots_ = std::vector<Slot>(64);
-    std::size_t count_ = 0;
+    std::vector<Entry> entries_;
     std::string bytes_;
 };
 

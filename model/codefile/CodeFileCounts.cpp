@@ -23,17 +23,17 @@ class CountingSink : public CommonShapeSink {
 public:
     void game(std::string_view title) override
     {
-        ++counts.games;
-        countIfNew(gameTitles_.insert(title));
+        ++counts_.games;
+        gameTitles_.add(title);
         crcsOfGame_.clear();
         cheatKeysOfVersion_.clear();
     }
 
     void version(std::string_view crc, std::string_view) override
     {
-        ++counts.versions;
+        ++counts_.versions;
         countIfNew(crcsOfGame_.insert(crc));
-        countIfNew(allCrcs_.insert(crc));
+        allCrcs_.add(crc);
         cheatKeysOfVersion_.clear();
         cheatsOfVersion_ = 0;
     }
@@ -43,20 +43,27 @@ public:
         if (cheatsOfVersion_ >= static_cast<std::size_t>(MaxCheatsPerVersion))
             return false;
         ++cheatsOfVersion_;
-        ++counts.cheats;
+        ++counts_.cheats;
         countIfNew(cheatKeysOfVersion_.insert(name, hacker));
         return true;
     }
 
-    CodeFileCounts counts;
+    // The counts, once the reader is done: repeats among the keys of the whole file are
+    // counted here.
+    CodeFileCounts finished()
+    {
+        counts_.duplicates += gameTitles_.dropRepeats() + allCrcs_.dropRepeats();
+        return counts_;
+    }
 
     // The counts of a file whose head this sink read, and whose tail `tail` read: a title
     // or CRC in both is one more duplicate.
-    CodeFileCounts countsWith(const CountingSink& tail) const
+    CodeFileCounts finishedWith(CountingSink& tail)
     {
-        return {counts.games + tail.counts.games, counts.versions + tail.counts.versions,
-                counts.cheats + tail.counts.cheats,
-                counts.duplicates + tail.counts.duplicates + tail.gameTitles_.countSharedWith(gameTitles_)
+        const CodeFileCounts head = finished();
+        const CodeFileCounts rest = tail.finished();
+        return {head.games + rest.games, head.versions + rest.versions, head.cheats + rest.cheats,
+                head.duplicates + rest.duplicates + tail.gameTitles_.countSharedWith(gameTitles_)
                     + tail.allCrcs_.countSharedWith(allCrcs_)};
     }
 
@@ -64,7 +71,7 @@ private:
     void countIfNew(bool isNew)
     {
         if (!isNew)
-            ++counts.duplicates;
+            ++counts_.duplicates;
     }
 
     // Keys of the whole file are kept; those of one game or version are the reader's
@@ -74,6 +81,7 @@ private:
     RecentKeys crcsOfGame_;
     RecentKeys cheatKeysOfVersion_;
     std::size_t cheatsOfVersion_ = 0;
+    CodeFileCounts counts_;
 };
 
 } // namespace
@@ -83,7 +91,7 @@ std::optional<CodeFileCounts> countCommonShape(const char* text, std::size_t siz
     CountingSink counting;
     if (!readCommonShape(text, size, counting, progress))
         return std::nullopt;
-    return counting.counts;
+    return counting.finished();
 }
 
 namespace {
@@ -96,7 +104,7 @@ std::optional<CodeFileCounts> countInHalves(const boost::filesystem::path& path)
     CountingSink tail;
     if (!readCommonShapeInHalves(path, head, tail))
         return std::nullopt;
-    return head.countsWith(tail);
+    return head.finishedWith(tail);
 }
 
 // Counts a file of the common shape through a small window; nothing for any other file,
@@ -105,7 +113,7 @@ std::optional<CodeFileCounts> countThroughWindow(const boost::filesystem::path& 
 {
     FileWindow window(path);
     CountingSink counting;
-    return readCommonShape(window, counting) ? std::optional(counting.counts) : std::nullopt;
+    return readCommonShape(window, counting) ? std::optional(counting.finished()) : std::nullopt;
 }
 
 } // namespace
