@@ -6,6 +6,7 @@
 #include <cassert>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <optional>
 
@@ -51,7 +52,7 @@ NodeText& NodeText::operator=(std::string_view text)
 const char* NodeText::longData() const noexcept
 {
     std::uint64_t address = 0;
-    for (std::size_t at = 0; at < AddressBytes; ++at)
+    for (std::size_t at = 0; at < sizedText::AddressBytes; ++at)
         address |= static_cast<std::uint64_t>(bytes_[at]) << (8 * at);
     return reinterpret_cast<const char*>(static_cast<std::uintptr_t>(address));
 }
@@ -77,15 +78,17 @@ void NodeText::assignNew(std::string_view text)
     }
     if (text.size() > UINT32_MAX)
         throw std::bad_alloc();
-    char* block = new char[sizedText::storedBytes(text.size())];
-    setLong(sizedText::write(block, text), OwnTag);
+    const std::size_t bytes = sizedText::storedBytes(text.size());
+    std::unique_ptr<char[]> block(new char[bytes]);
+    sizedText::requireShortAddresses(block.get(), bytes);
+    setLong(sizedText::write(block.release(), text), OwnTag);
 }
 
 void NodeText::setLong(const char* data, unsigned char tag) noexcept
 {
     const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(data));
-    assert(address >> (8 * AddressBytes) == 0);
-    for (std::size_t at = 0; at < AddressBytes; ++at)
+    assert(address >> (8 * sizedText::AddressBytes) == 0);
+    for (std::size_t at = 0; at < sizedText::AddressBytes; ++at)
         bytes_[at] = static_cast<unsigned char>(address >> (8 * at));
     bytes_[TagByte] = tag;
 }

@@ -55,7 +55,6 @@ private:
     static constexpr unsigned char OwnTag = 0xFF;
     // SharedTag + n: in an arena block of TextArena::MinBlockBytes << n.
     static constexpr unsigned char SharedTag = 0xF0;
-    static constexpr std::size_t AddressBytes = 7;
 
     bool isLong() const noexcept { return bytes_[TagByte] > InlineCapacity; }
     const char* longData() const noexcept;
@@ -68,8 +67,7 @@ private:
 
     // Inline: the bytes, a zero after them, and InlineCapacity - size in the last byte
     // (zero when full, which then ends the text). Long: the address of the text's bytes in
-    // the first seven (user-space addresses fit them) and OwnTag or a shared tag in the
-    // last.
+    // the first seven (sizedText::AddressBytes) and OwnTag or a shared tag in the last.
     unsigned char bytes_[8];
 };
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <new>
 
 namespace model {
 
@@ -46,6 +47,12 @@ void TextArena::startBlock(std::size_t bytes)
         ++sizeClass_;
     SharedBlock& block = SharedBlock::allocate(
         capacity_, capacity_, capacity_ == MaxBlockBytes ? SharedBlock::Pages::Huge : SharedBlock::Pages::Small);
+    try {
+        sizedText::requireShortAddresses(block.start(), capacity_);
+    } catch (const std::bad_alloc&) {
+        block.release();
+        throw;
+    }
     if (block_)
         block_->release();
     block_ = &block;

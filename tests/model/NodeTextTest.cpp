@@ -1,11 +1,14 @@
 // The compact text of a node: inline up to 7 bytes, beyond that in a block of its own or of
 // an arena, with its size before it in one byte, or in five from 255 bytes on.
 #include "NodeText.h"
+#include "SizedText.h"
 #include "TextArena.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <new>
 #include <string>
 #include <thread>
 #include <unordered_set>
@@ -103,4 +106,26 @@ TEST(NodeTextTest, TextsInAnArenaOutliveItAndGoAnywhere)
     std::thread([gone = std::move(stored)] {}).join();
     EXPECT_EQ(copy, texts[3]);
     EXPECT_EQ(moved, texts[4]);
+}
+
+// A node keeps a long text's address in seven bytes: memory beyond them (as a tagging
+// allocator gives) is refused rather than cut.
+TEST(NodeTextTest, RefusesMemoryWhoseAddressDoesNotFitSevenBytes)
+{
+    const struct {
+        std::uint64_t address;
+        bool fits;
+    } cases[] = {
+        {0x00007fffffff0000u, true},
+        {0x00fffffffffff000u, true},
+        {0x0100000000000000u, false},
+        {0x0f00000000001000u, false},
+    };
+    for (const auto& c : cases) {
+        const auto* start = reinterpret_cast<const char*>(static_cast<std::uintptr_t>(c.address));
+        if (c.fits)
+            EXPECT_NO_THROW(model::sizedText::requireShortAddresses(start, 16)) << std::hex << c.address;
+        else
+            EXPECT_THROW(model::sizedText::requireShortAddresses(start, 16), std::bad_alloc) << std::hex << c.address;
+    }
 }
