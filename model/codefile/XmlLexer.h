@@ -12,15 +12,10 @@ namespace model::xml {
 // both tokenise with these, so that neither sees a text differently from the parser.
 // Everything is inline: these run once per byte of every file read.
 
-// White space between tokens: blank, tab, line feed, carriage return.
-inline bool isSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
 namespace detail {
 
 struct CharacterClasses {
+    bool space[256] = {};
     bool endsElementName[256] = {};
     bool endsAttributeName[256] = {};
 };
@@ -28,6 +23,8 @@ struct CharacterClasses {
 constexpr CharacterClasses makeCharacterClasses()
 {
     CharacterClasses classes;
+    for (const char c : std::string_view(" \t\n\r"))
+        classes.space[static_cast<unsigned char>(c)] = true;
     for (const char c : std::string_view(" \t\n\r/>?\0", 8))
         classes.endsElementName[static_cast<unsigned char>(c)] = true;
     for (const char c : std::string_view(" \t\n\r/>?\0!<=", 11))
@@ -38,6 +35,12 @@ constexpr CharacterClasses makeCharacterClasses()
 inline constexpr CharacterClasses Classes = makeCharacterClasses();
 
 } // namespace detail
+
+// White space between tokens: blank, tab, line feed, carriage return.
+inline bool isSpace(char c)
+{
+    return detail::Classes.space[static_cast<unsigned char>(c)];
+}
 
 // An element name ends at white space, "/", ">", "?" or a zero byte.
 inline bool endsElementName(char c)
