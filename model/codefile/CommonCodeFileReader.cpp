@@ -378,8 +378,8 @@ public:
                std::string_view) override
     {
         Node::Ptr cheat = nodes_.make(NodeType::Cheat);
-        cheat->title = NodeText(name, texts_);
-        cheat->hacker = NodeText(hacker, texts_);
+        cheat->title = NodeText(name, texts_, TextArena::Reuse::Recent);
+        cheat->hacker = NodeText(hacker, texts_, TextArena::Reuse::Recent);
         cheat->format = format;
         cheat->code = NodeText(code, texts_);
         Node& made = *cheat;

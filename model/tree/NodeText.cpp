@@ -12,9 +12,10 @@
 
 namespace model {
 
-NodeText::NodeText(std::string_view text, TextArena& arena)
+NodeText::NodeText(std::string_view text, TextArena& arena, TextArena::Reuse reuse)
 {
-    const std::optional<TextArena::Stored> stored = text.size() > InlineCapacity ? arena.store(text) : std::nullopt;
+    const std::optional<TextArena::Stored> stored =
+        text.size() > InlineCapacity ? arena.store(text, reuse) : std::nullopt;
     if (stored)
         setLong(stored->data, static_cast<unsigned char>(SharedTag + stored->blockSizeClass));
     else

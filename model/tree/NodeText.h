@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TextArena.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -8,8 +10,6 @@
 #include <string_view>
 
 namespace model {
-
-class TextArena;
 
 // A text of a node (title, CRC, author, code) in 8 bytes instead of a std::string's 32:
 // up to 7 bytes live in the object itself, longer texts, with their size before them, in
@@ -24,8 +24,9 @@ public:
     explicit NodeText(std::string_view text) { assignNew(text); }
     explicit NodeText(const std::string& text) : NodeText(std::string_view(text)) {}
     explicit NodeText(const char* text) : NodeText(std::string_view(text)) {}
-    // A long text goes into `arena`; a copy of it, or a text assigned later, has its own.
-    NodeText(std::string_view text, TextArena& arena);
+    // A long text goes into `arena` (see TextArena::store for `reuse`); a copy of it, or
+    // a text assigned later, has its own.
+    NodeText(std::string_view text, TextArena& arena, TextArena::Reuse reuse = TextArena::Reuse::Never);
     NodeText(const NodeText& other) : NodeText(other.view()) {}
     NodeText(NodeText&& other) noexcept;
     NodeText& operator=(const NodeText& other);

@@ -5,17 +5,59 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <new>
 
 namespace model {
 
+namespace {
+
+// Slots for texts to reuse: enough for the names and authors that recur in a large file,
+// few enough to stay in the cache. Longer texts are rarely repeated.
+constexpr std::size_t RecentSlots = 1024;
+constexpr std::size_t MostReusedBytes = 64;
+
+SharedBlock& blockOf(const char* data, unsigned char blockSizeClass)
+{
+    const std::uintptr_t blockBytes = TextArena::MinBlockBytes << blockSizeClass;
+    return *reinterpret_cast<SharedBlock*>(reinterpret_cast<std::uintptr_t>(data) & ~(blockBytes - 1));
+}
+
+} // namespace
+
 TextArena::~TextArena()
 {
+    for (const Stored& stored : recent_) {
+        if (stored.data)
+            release(stored.data, stored.blockSizeClass);
+    }
     if (block_)
         block_->release();
 }
 
-std::optional<TextArena::Stored> TextArena::store(std::string_view text)
+std::optional<TextArena::Stored> TextArena::store(std::string_view text, Reuse reuse)
+{
+    return reuse == Reuse::Recent && text.size() <= MostReusedBytes ? storeOrReuse(text) : storeCopy(text);
+}
+
+std::optional<TextArena::Stored> TextArena::storeOrReuse(std::string_view text)
+{
+    if (recent_.empty())
+        recent_.assign(RecentSlots, Stored{nullptr, 0});
+    Stored& slot = recent_[std::hash<std::string_view>()(text) % RecentSlots];
+    if (!slot.data || std::string_view(slot.data, sizedText::sizeOf(slot.data)) != text) {
+        const std::optional<Stored> stored = storeCopy(text);
+        if (!stored)
+            return stored;
+        if (slot.data)
+            release(slot.data, slot.blockSizeClass);
+        slot = *stored;
+    }
+    blockOf(slot.data, slot.blockSizeClass).addUser();
+    return slot;
+}
+
+std::optional<TextArena::Stored> TextArena::storeCopy(std::string_view text)
 {
     const std::size_t bytes = sizedText::storedBytes(text.size());
     if (bytes > MaxBlockBytes / 4)
@@ -30,9 +72,7 @@ std::optional<TextArena::Stored> TextArena::store(std::string_view text)
 
 void TextArena::release(const char* data, unsigned char blockSizeClass) noexcept
 {
-    const std::uintptr_t blockBytes = MinBlockBytes << blockSizeClass;
-    const std::uintptr_t block = reinterpret_cast<std::uintptr_t>(data) & ~(blockBytes - 1);
-    reinterpret_cast<SharedBlock*>(block)->release();
+    blockOf(data, blockSizeClass).release();
 }
 
 // Blocks grow from a few KiB for a small file to MaxBlockBytes for a large one, which

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace model {
 
@@ -12,7 +13,8 @@ class SharedBlock;
 // Room for the long texts of many nodes in a few shared blocks, so that the texts of a
 // large file do not each cost a heap block of their own (about 16 bytes apiece in
 // bookkeeping and rounding). A block is freed when the arena and the last text stored in
-// it are gone; texts may go on any thread.
+// it are gone; texts may go on any thread. Texts that repeat across a file (names,
+// authors) may share the bytes of an equal text stored shortly before.
 class TextArena {
 public:
     // A text stored in a block: where its bytes start (as sizedText lays it out), and the
@@ -27,9 +29,12 @@ public:
     TextArena(const TextArena&) = delete;
     TextArena& operator=(const TextArena&) = delete;
 
-    // Copies `text` into a block and counts it as one more user of that block; nothing
-    // for a text too long to share a block.
-    std::optional<Stored> store(std::string_view text);
+    // Whether a text may share the bytes of an equal one stored shortly before.
+    enum class Reuse { Never, Recent };
+
+    // Copies `text` into a block, or with Reuse::Recent finds it there already, and counts
+    // it as one more user of that block; nothing for a text too long to share a block.
+    std::optional<Stored> store(std::string_view text, Reuse reuse = Reuse::Never);
     // Ends the use of its block by a text that store() gave.
     static void release(const char* data, unsigned char blockSizeClass) noexcept;
 
@@ -38,6 +43,8 @@ public:
     static constexpr std::size_t MaxBlockBytes = 2u << 20;
 
 private:
+    std::optional<Stored> storeCopy(std::string_view text);
+    std::optional<Stored> storeOrReuse(std::string_view text);
     void startBlock(std::size_t bytes);
 
     SharedBlock* block_ = nullptr;
@@ -45,6 +52,9 @@ private:
     std::size_t capacity_ = 0;
     unsigned char sizeClass_ = 0; // of the block being filled
     std::size_t nextCapacity_ = MinBlockBytes;
+    // Texts stored with Reuse::Recent, one a slot by their hash, each keeping its block
+    // in use; empty until the first.
+    std::vector<Stored> recent_;
 };
 
 } // namespace model

@@ -129,3 +129,30 @@ TEST(NodeTextTest, RefusesMemoryWhoseAddressDoesNotFitSevenBytes)
             EXPECT_THROW(model::sizedText::requireShortAddresses(start, 16), std::bad_alloc) << std::hex << c.address;
     }
 }
+
+// Names and authors repeat across a file: with Reuse::Recent an equal text stored shortly
+// before lends its bytes, which stay as long as any text or the arena uses them.
+TEST(NodeTextTest, RepeatedTextsShareTheirBytes)
+{
+    using Reuse = model::TextArena::Reuse;
+    const std::string name = "Infinite lives";
+    const std::string longName(65, 'n');
+    std::vector<NodeText> kept;
+    {
+        model::TextArena arena;
+        NodeText first(name, arena, Reuse::Recent);
+        kept.emplace_back(name, arena, Reuse::Recent);
+        EXPECT_EQ(kept.back().data(), first.data());
+        EXPECT_NE(NodeText(name, arena).data(), first.data()) << "only where asked";
+        EXPECT_NE(NodeText(longName, arena, Reuse::Recent).data(), NodeText(longName, arena, Reuse::Recent).data())
+            << "longer texts are copied";
+        first = "edited";
+        for (int i = 0; i < 30000; ++i) // fills blocks and every slot with other texts
+            kept.emplace_back("name number " + std::to_string(i), arena, Reuse::Recent);
+        kept.emplace_back(name, arena, Reuse::Recent);
+    }
+    EXPECT_EQ(kept.front(), name);
+    EXPECT_EQ(kept.back(), name);
+    EXPECT_EQ(kept[1], "name number 0");
+    std::thread([gone = std::move(kept)] {}).join();
+}
