@@ -18,18 +18,6 @@ inline std::size_t prefixBytes(std::size_t size)
     return size < LargeSizeMark ? 1 : 1 + sizeof(std::uint32_t);
 }
 
-// A node keeps a long text's address in 7 bytes: enough for any user-space address of the
-// 64-bit systems we build for, unless the allocator tags the top byte of its pointers (as
-// a memory-tagging malloc may). Such memory is refused as if there were none.
-constexpr std::size_t AddressBytes = 7;
-
-inline void requireShortAddresses(const char* start, std::size_t bytes)
-{
-    const auto last = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(start + bytes - 1));
-    if (last >> (8 * AddressBytes) != 0)
-        throw std::bad_alloc();
-}
-
 // What a text of `size` bytes takes in all: its size, its bytes and the zero.
 inline std::size_t storedBytes(std::size_t size)
 {
@@ -67,6 +55,18 @@ inline std::size_t sizeOf(const char* data)
 inline const char* startOf(const char* data)
 {
     return data - prefixBytes(sizeOf(data));
+}
+
+// A node keeps a long text's address in 7 bytes: enough for any user-space address of the
+// 64-bit systems we build for, unless the allocator tags the top byte of its pointers (as
+// a memory-tagging malloc may). Such memory is refused as if there were none.
+constexpr std::size_t AddressBytes = 7;
+
+inline void requireShortAddresses(const char* start, std::size_t bytes)
+{
+    const auto last = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(start + bytes - 1));
+    if (last >> (8 * AddressBytes) != 0)
+        throw std::bad_alloc();
 }
 
 } // namespace model::sizedText

@@ -3,7 +3,6 @@
 #include "SharedBlock.h"
 #include "SizedText.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <new>
@@ -17,10 +16,15 @@ namespace {
 constexpr std::size_t RecentSlots = 1024;
 constexpr std::size_t MostReusedBytes = 64;
 
+std::size_t blockBytes(unsigned char sizeClass)
+{
+    return TextArena::MinBlockBytes << sizeClass;
+}
+
 SharedBlock& blockOf(const char* data, unsigned char blockSizeClass)
 {
-    const std::uintptr_t blockBytes = TextArena::MinBlockBytes << blockSizeClass;
-    return *reinterpret_cast<SharedBlock*>(reinterpret_cast<std::uintptr_t>(data) & ~(blockBytes - 1));
+    const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(data) & ~(blockBytes(blockSizeClass) - 1);
+    return *reinterpret_cast<SharedBlock*>(start);
 }
 
 } // namespace
@@ -62,7 +66,7 @@ std::optional<TextArena::Stored> TextArena::storeCopy(std::string_view text)
     const std::size_t bytes = sizedText::storedBytes(text.size());
     if (bytes > MaxBlockBytes / 4)
         return std::nullopt;
-    if (!block_ || capacity_ - used_ < bytes)
+    if (!block_ || blockBytes(sizeClass_) - used_ < bytes)
         startBlock(bytes);
     const char* data = sizedText::write(block_->start() + used_, text);
     used_ += bytes;
@@ -79,16 +83,13 @@ void TextArena::release(const char* data, unsigned char blockSizeClass) noexcept
 // lie on huge pages; a block holds at least `bytes`.
 void TextArena::startBlock(std::size_t bytes)
 {
-    while (nextCapacity_ - SharedBlock::HeaderBytes < bytes)
-        nextCapacity_ *= 2;
-    capacity_ = nextCapacity_;
-    sizeClass_ = 0;
-    while ((MinBlockBytes << sizeClass_) < capacity_)
-        ++sizeClass_;
+    while (blockBytes(nextSizeClass_) - SharedBlock::HeaderBytes < bytes)
+        ++nextSizeClass_;
+    const std::size_t capacity = blockBytes(nextSizeClass_);
     SharedBlock& block = SharedBlock::allocate(
-        capacity_, capacity_, capacity_ == MaxBlockBytes ? SharedBlock::Pages::Huge : SharedBlock::Pages::Small);
+        capacity, capacity, capacity == MaxBlockBytes ? SharedBlock::Pages::Huge : SharedBlock::Pages::Small);
     try {
-        sizedText::requireShortAddresses(block.start(), capacity_);
+        sizedText::requireShortAddresses(block.start(), capacity);
     } catch (const std::bad_alloc&) {
         block.release();
         throw;
@@ -97,7 +98,9 @@ void TextArena::startBlock(std::size_t bytes)
         block_->release();
     block_ = &block;
     used_ = SharedBlock::HeaderBytes;
-    nextCapacity_ = std::min(nextCapacity_ * 2, MaxBlockBytes);
+    sizeClass_ = nextSizeClass_;
+    if (capacity < MaxBlockBytes)
+        ++nextSizeClass_;
 }
 
 } // namespace model

@@ -49,9 +49,9 @@ private:
 
     SharedBlock* block_ = nullptr;
     std::size_t used_ = 0;
-    std::size_t capacity_ = 0;
-    unsigned char sizeClass_ = 0; // of the block being filled
-    std::size_t nextCapacity_ = MinBlockBytes;
+    // Of the block being filled, and of the next: blocks are MinBlockBytes << size class.
+    unsigned char sizeClass_ = 0;
+    unsigned char nextSizeClass_ = 0;
     // Texts stored with Reuse::Recent, one a slot by their hash, each keeping its block
     // in use; empty until the first.
     std::vector<Stored> recent_;
