@@ -28,6 +28,14 @@ Node::Node(const Node& other)
 {
 }
 
+Node::~Node()
+{
+    for (const Ptr& child : children_) {
+        if (child->parent_ == this)
+            child->parent_ = nullptr;
+    }
+}
+
 Node::Ptr Node::shallowCopy() const
 {
     return std::make_shared<Node>(*this);
@@ -55,7 +63,7 @@ void Node::appendChild(const Ptr& child)
 void Node::appendChild(Ptr&& child)
 {
     checkCheatLimit();
-    child->parent_ = weak_from_this();
+    child->parent_ = this;
     children_.push_back(std::move(child));
 }
 
@@ -67,14 +75,14 @@ void Node::insertChild(std::size_t index, const Ptr& child)
 void Node::insertChild(std::size_t index, Ptr&& child)
 {
     checkCheatLimit();
-    child->parent_ = weak_from_this();
+    child->parent_ = this;
     children_.insert(index, std::move(child));
 }
 
 Node::Ptr Node::removeChild(std::size_t index)
 {
     Ptr child = children_.remove(index);
-    child->parent_.reset();
+    child->parent_ = nullptr;
     return child;
 }
 
@@ -145,7 +153,7 @@ std::string Node::cheatText(std::string_view name, std::string_view hacker)
 std::string Node::path(std::size_t maxPartBytes) const
 {
     std::vector<std::string> parts{cutText(displayText(), maxPartBytes)};
-    for (Ptr ancestor = parent_.lock(); ancestor; ancestor = ancestor->parent_.lock())
+    for (const Node* ancestor = parent_; ancestor; ancestor = ancestor->parent_)
         parts.push_back(cutText(ancestor->displayText(), maxPartBytes));
     return boost::algorithm::join(boost::adaptors::reverse(parts), "/");
 }

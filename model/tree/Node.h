@@ -62,6 +62,7 @@ public:
     // A copy is a detached single node: fields and flags, no children, no parent.
     Node(const Node& other);
     Node& operator=(const Node&) = delete;
+    ~Node();
 
     // Laid out in as few bytes as it takes, without a virtual table: a large file has
     // millions of nodes.
@@ -77,7 +78,9 @@ public:
     Ptr clone() const;
 
     const NodeChildren& children() const { return children_; }
-    const std::weak_ptr<Node>& parent() const { return parent_; }
+    // The node whose child this is, by a weak reference; empty for the root and for a node
+    // that is not attached.
+    std::weak_ptr<Node> parent() const { return parent_ ? parent_->weak_from_this() : std::weak_ptr<Node>(); }
 
     void appendChild(const Ptr& child);
     void appendChild(Ptr&& child);
@@ -127,7 +130,10 @@ private:
     bool sameFields(const Node& other) const;
 
     NodeChildren children_;
-    std::weak_ptr<Node> parent_;
+    // Set when this node is attached, cleared when it is taken out or when the parent goes
+    // first (an undo step may keep a node longer than its old parent). A plain address
+    // takes half a weak reference's bytes and no atomic count for each child attached.
+    Node* parent_ = nullptr;
 };
 
 // The name of a cheat that has none yet.
