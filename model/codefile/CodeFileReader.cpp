@@ -12,6 +12,7 @@
 
 #include <boost/format.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -127,11 +128,16 @@ Node::Ptr parseCodeText(char* text)
 
 namespace {
 
+// The tree reader's window. The tree being built costs far more time than the reads, so a
+// window smaller than the counting readers' reads as fast, and takes 3 MiB less off the
+// peak of a large file's open. The largest real games are a few dozen KiB.
+constexpr std::size_t TreeWindowBytes = (1u << 20) - 1;
+
 // A file of the common shape read through a small window; nothing for any other file, or
 // for one with a game too large to be seen whole in the window.
 Node::Ptr readThroughWindow(const boost::filesystem::path& path, FileStamp* stamp, int* duplicates)
 {
-    FileWindow window(path, stamp ? FileWindow::Stamping::On : FileWindow::Stamping::Off);
+    FileWindow window(path, stamp ? FileWindow::Stamping::On : FileWindow::Stamping::Off, TreeWindowBytes);
     Node::Ptr root = readCommonCodeFile(window, duplicates);
     if (!root)
         return nullptr;

@@ -270,6 +270,38 @@ TEST(CodeFileReaderTest, LargeFilesAreGivenBackAsTheyAreReadAndReadAgainWhenNeed
     EXPECT_EQ(stamp.size, codeFileXml(games + "<!-- late -->\n").size());
 }
 
+// A game too large for the reader's window (a few MiB here) is read whole all the same,
+// between games that fit it, with its marks and the file's stamp.
+TEST(CodeFileReaderTest, GameLargerThanTheReadersWindowIsReadWhole)
+{
+    std::string large = "<game title=\"Large\">";
+    int versions = 0;
+    for (; large.size() < (5u << 20); ++versions) {
+        large += "<version CRC=\"" + std::to_string(versions) + "\">";
+        for (int cheat = 0; cheat < model::MaxCheatsPerVersion; ++cheat)
+            large += "<cheat name=\"c" + std::to_string(cheat) + "\" hacker=\"x\">0200F2CF:00000079</cheat>";
+        large += "</version>";
+    }
+    large += "</game>\n";
+    const std::string text = codeFileXml("<game title=\"A\"/>\n" + large + "<game title=\"A\"/>\n");
+    const TempDir dir;
+    writeBytes(dir / "codes.xml", text);
+
+    model::FileStamp stamp;
+    int duplicates = -1;
+    const Node::Ptr root = model::readCodeFile(dir / "codes.xml", &stamp, &duplicates);
+    ASSERT_TRUE(root);
+    ASSERT_EQ(root->children().size(), 3u);
+    const Node& read = *root->children()[1];
+    EXPECT_EQ(read.title, "Large");
+    EXPECT_EQ(read.children().size(), static_cast<std::size_t>(versions));
+    EXPECT_EQ(read.children().back()->children().size(), static_cast<std::size_t>(model::MaxCheatsPerVersion));
+    EXPECT_EQ(read.children().back()->children().back()->code, "0200F2CF:00000079");
+    EXPECT_EQ(duplicates, 1); // the second game titled "A"
+    EXPECT_TRUE(root->children().back()->testFlag(Node::Duplicate));
+    EXPECT_EQ(stamp.size, text.size());
+}
+
 // Marks found while reading are those of the finished tree's marking, counted alike, by
 // the fast reader and by the XML parser.
 TEST(CodeFileReaderTest, ReadingMarksDuplicatesAsTheTreeDoes)
