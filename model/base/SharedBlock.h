@@ -14,8 +14,8 @@ public:
     // Where the things in a block may start, after its header.
     static constexpr std::size_t HeaderBytes = alignof(std::max_align_t);
 
-    // A block of `bytes`, header included, on a multiple of `alignment` (a power of two
-    // that divides `bytes`); the arena that asks for it is its first user. On huge pages
+    // A block of `bytes` (less than 4 GiB, whole pages), header included, on a multiple of
+    // `alignment` (a power of two that divides `bytes`); the arena that asks for it is its first user. On huge pages
     // when asked and the block spans whole ones: the kernel is told before the header
     // touches the first page, which would otherwise be a small page and keep the rest so.
     enum class Pages { Small, Huge };
@@ -26,9 +26,10 @@ public:
     void release() noexcept;
 
 private:
-    SharedBlock() = default;
+    explicit SharedBlock(std::size_t bytes) : bytes_(static_cast<std::uint32_t>(bytes)) {}
 
     std::atomic<std::uint32_t> users_{1};
+    const std::uint32_t bytes_;
 };
 
 } // namespace model
