@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <functional>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 namespace model {
@@ -206,7 +207,7 @@ int collectGroup(const Nodes& nodes, Iterator first, Iterator last, DuplicateGro
     if (last - first < 2)
         return 0;
     for (Iterator entry = first; entry != last; ++entry)
-        found.nodes.push_back(&*nodes[entry->second]);
+        found.nodes.push_back(&*nodes[entry->position]);
     found.ends.push_back(found.nodes.size());
     return static_cast<int>(last - first - 1);
 }
@@ -215,24 +216,34 @@ int collectGroup(const Nodes& nodes, Iterator first, Iterator last, DuplicateGro
 // k - 1.
 template <typename Nodes, typename KeyOf> int collectEqualKeys(const Nodes& nodes, KeyOf keyOf, DuplicateGroups& found)
 {
-    using Entry = std::pair<std::size_t, std::size_t>; // (hash of the key, position)
-    std::vector<Entry> hashes;
-    hashes.reserve(nodes.size());
-    for (std::size_t i = 0; i < nodes.size(); ++i)
-        hashes.emplace_back(hashOf(keyOf(*nodes[i])), i);
+    // Each key is taken from its node once: the nodes and their texts lie all over a large
+    // tree's memory, so each look costs cache misses.
+    struct Entry {
+        std::size_t hash;
+        std::size_t position;
+        decltype(keyOf(*nodes[0])) key;
+        bool operator<(const Entry& other) const
+        {
+            return std::tie(hash, position) < std::tie(other.hash, other.position);
+        }
+    };
+    std::vector<Entry> entries;
+    entries.reserve(nodes.size());
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        const auto key = keyOf(*nodes[i]);
+        entries.push_back({hashOf(key), i, key});
+    }
     // Equal keys end up in one run of equal hashes. Keys are compared only inside a run,
     // and sorted only when a hash collision mixed different keys there, so that a
     // million equal keys cost a million comparisons rather than a sort by key.
-    std::sort(hashes.begin(), hashes.end());
-    const auto keyAt = [&](const Entry& entry) { return keyOf(*nodes[entry.second]); };
+    std::sort(entries.begin(), entries.end());
     int count = 0;
-    for (auto run = hashes.begin(); run != hashes.end();) {
-        const auto runEnd = std::find_if(run, hashes.end(), [&](const Entry& e) { return e.first != run->first; });
-        if (!std::all_of(run, runEnd, [&](const Entry& e) { return keyAt(e) == keyAt(*run); }))
-            std::stable_sort(run, runEnd, [&](const Entry& a, const Entry& b) { return keyAt(a) < keyAt(b); });
+    for (auto run = entries.begin(); run != entries.end();) {
+        const auto runEnd = std::find_if(run, entries.end(), [&](const Entry& e) { return e.hash != run->hash; });
+        if (!std::all_of(run, runEnd, [&](const Entry& e) { return e.key == run->key; }))
+            std::stable_sort(run, runEnd, [](const Entry& a, const Entry& b) { return a.key < b.key; });
         for (auto group = run; group != runEnd;) {
-            const auto groupEnd =
-                std::find_if(group, runEnd, [&](const Entry& e) { return keyAt(e) != keyAt(*group); });
+            const auto groupEnd = std::find_if(group, runEnd, [&](const Entry& e) { return e.key != group->key; });
             count += collectGroup(nodes, group, groupEnd, found);
             group = groupEnd;
         }
