@@ -366,6 +366,7 @@ public:
 
     void version(std::string_view crc, std::string_view title) override
     {
+        endVersion();
         version_ = nodes_.make(NodeType::Version);
         version_->crc = NodeText(crc, texts_);
         version_->title = NodeText(title, texts_);
@@ -377,25 +378,25 @@ public:
     bool cheat(std::string_view name, std::string_view hacker, CodeFormat format, std::string_view code,
                std::string_view) override
     {
+        if (cheats_.size() >= static_cast<std::size_t>(MaxCheatsPerVersion))
+            return false;
         Node::Ptr cheat = nodes_.make(NodeType::Cheat);
         cheat->title = NodeText(name, texts_, TextArena::Reuse::Recent);
         cheat->hacker = NodeText(hacker, texts_, TextArena::Reuse::Recent);
         cheat->format = format;
         cheat->code = NodeText(code, texts_);
-        Node& made = *cheat;
-        try {
-            version_->appendChild(std::move(cheat));
-        } catch (const code_error&) {
-            return false;
-        }
         if (marker_)
-            marker_->cheat(made);
+            marker_->cheat(*cheat);
+        cheats_.push_back(std::move(cheat));
         return true;
     }
+
+    void gameRead() override { endVersion(); }
 
     // The tree, once the reader has read all of it.
     Node::Ptr finished()
     {
+        endVersion();
         if (marker_)
             *duplicates_ = marker_->finish(*root);
         return root;
@@ -404,10 +405,19 @@ public:
     const Node::Ptr root = std::make_shared<Node>(NodeType::Root);
 
 private:
+    // The cheats of a version join it together when it ends: their list then takes its
+    // room from the node arena's pages at once, rather than growing on the heap.
+    void endVersion()
+    {
+        if (!cheats_.empty())
+            version_->adoptChildren(cheats_, nodes_);
+    }
+
     NodeArena nodes_;
     TextArena texts_;
     Node::Ptr game_;
     Node::Ptr version_;
+    std::vector<Node::Ptr> cheats_;
     int* duplicates_;
     std::optional<DuplicateMarker> marker_;
 };

@@ -8,9 +8,9 @@ namespace model {
 // Marks the duplicates of a tree while it is built in file order, as markDuplicates and
 // markDuplicateCrcs mark them in a finished tree, and counts them the same way: games of
 // one title, versions of one CRC within a game and across games, cheats of one name and
-// author within a version. Each node is given after its texts are set and it has joined
-// its parent; nodes and their texts must stay as they are while marking goes on. CRCs
-// across games are marked at the end, from the versions alone: a table of every CRC of a
+// author within a version. Each node is given after its texts are set, and before finish
+// every node has joined its parent; nodes and their texts must stay as they are while
+// marking goes on. CRCs across games are marked at the end, from the versions alone: a table of every CRC of a
 // large file would cost more memory than that short walk costs time.
 class DuplicateMarker {
 public:

@@ -80,6 +80,22 @@ void Node::insertChild(std::size_t index, Ptr&& child)
     children_.insert(index, std::move(child));
 }
 
+void Node::adoptChildren(std::vector<Ptr>& children, NodeArena& arena)
+{
+    const std::size_t had = children_.size();
+    if (type == NodeType::Version && had + children.size() > static_cast<std::size_t>(MaxCheatsPerVersion))
+        throw code_error(translated(CheatLimitMessage));
+    if (had > 0) {
+        for (Ptr& child : children)
+            appendChild(std::move(child));
+    } else {
+        children_.assign(children.data(), children.size(), arena);
+        for (const Ptr& child : children_)
+            child->parent_ = this;
+    }
+    children.clear();
+}
+
 Node::Ptr Node::removeChild(std::size_t index)
 {
     Ptr child = children_.remove(index);

@@ -22,6 +22,7 @@ constexpr std::size_t MessagePathPartBytes = 64;
 extern const char* const CheatLimitMessage;
 
 class Node;
+class NodeArena;
 
 // Nodes found in groups of one key: the members of each group one after another, in the
 // order of the tree, and where each group ends.
@@ -87,6 +88,10 @@ public:
     void insertChild(std::size_t index, const Ptr& child);
     void insertChild(std::size_t index, Ptr&& child);
     Ptr removeChild(std::size_t index);
+    // For a reader that builds a node's children whole: appends `children` and empties it.
+    // To a node with none yet, in room from `arena` taken at once. Checks the cheat limit
+    // first, as appendChild does.
+    void adoptChildren(std::vector<Ptr>& children, NodeArena& arena);
     int indexOf(const Node* child) const;
     int indexOf(const Ptr& child) const { return indexOf(child.get()); }
 

@@ -31,7 +31,7 @@ template <typename T> struct NodeArena::Allocator {
     template <typename U> Allocator(const Allocator<U>&) noexcept {}
 
     T* allocate(std::size_t count) { return static_cast<T*>(making->allocate(count * sizeof(T), alignof(T))); }
-    void deallocate(T* memory, std::size_t) noexcept { blockOf(memory).release(); }
+    void deallocate(T* memory, std::size_t) noexcept { release(memory); }
 
     template <typename U> bool operator==(const Allocator<U>&) const noexcept { return true; }
     template <typename U> bool operator!=(const Allocator<U>&) const noexcept { return false; }
@@ -63,6 +63,11 @@ void* NodeArena::allocate(std::size_t bytes, std::size_t alignment)
     used_ += bytes;
     block_->addUser();
     return memory;
+}
+
+void NodeArena::release(void* memory) noexcept
+{
+    blockOf(memory).release();
 }
 
 void NodeArena::startBlock()

@@ -1,8 +1,11 @@
 // Nodes of a tree read from a file share the blocks of an arena.
 #include "NodeArena.h"
 
+#include "Exceptions.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,4 +40,56 @@ TEST(NodeArenaTest, NodesOutliveTheArenaAndGoAnywhere)
     EXPECT_TRUE(watched.expired());
     EXPECT_EQ(nodes.front()->title, "node 25000");
     std::thread([gone = std::move(nodes)] {}).join();
+}
+
+// A reader hands a node its children at once, their list in the arena's room: they join
+// it in order, the cheat limit holds as for appendChild, and the list then changes like
+// any other and outlives the arena.
+TEST(NodeArenaTest, AdoptedChildrenJoinAtOnceAndChangeLikeAnyOthers)
+{
+    std::vector<Node::Ptr> kept;
+    Node::Ptr version;
+    {
+        model::NodeArena arena;
+        version = arena.make(NodeType::Version);
+        std::vector<Node::Ptr> cheats;
+        for (int i = 0; i < model::MaxCheatsPerVersion; ++i) {
+            cheats.push_back(arena.make(NodeType::Cheat));
+            cheats.back()->title = std::to_string(i);
+        }
+        kept = cheats;
+        version->adoptChildren(cheats, arena);
+        EXPECT_TRUE(cheats.empty());
+
+        std::vector<Node::Ptr> oneMore{arena.make(NodeType::Cheat)};
+        EXPECT_THROW(version->adoptChildren(oneMore, arena), model::code_error);
+        EXPECT_EQ(oneMore.size(), 1u);
+        EXPECT_FALSE(oneMore.front()->parent().lock());
+
+        Node::Ptr game = arena.make(NodeType::Game);
+        game->appendChild(arena.make(NodeType::Version));
+        std::vector<Node::Ptr> versions{arena.make(NodeType::Version), arena.make(NodeType::Version)};
+        const Node::Ptr last = versions.back();
+        game->adoptChildren(versions, arena);
+        ASSERT_EQ(game->children().size(), 3u);
+        EXPECT_EQ(game->children().back(), last);
+        EXPECT_EQ(last->parent().lock(), game);
+    }
+    ASSERT_TRUE(std::equal(version->children().begin(), version->children().end(), kept.begin(), kept.end()));
+    for (const Node::Ptr& cheat : kept)
+        ASSERT_EQ(cheat->parent().lock(), version);
+
+    // Down to 60 and up again past 64, where the list's room moves to the heap.
+    for (int i = 0; i < 60; ++i) {
+        EXPECT_EQ(version->removeChild(0), kept.front());
+        kept.erase(kept.begin());
+    }
+    for (int i = 0; i < 60; ++i) {
+        kept.insert(kept.begin() + i, model::makeCheat("new " + std::to_string(i), ""));
+        version->insertChild(static_cast<std::size_t>(i), kept[static_cast<std::size_t>(i)]);
+    }
+    ASSERT_EQ(version->children().size(), 120u);
+    EXPECT_TRUE(std::equal(version->children().begin(), version->children().end(), kept.begin(), kept.end()));
+    kept.clear();
+    std::thread([gone = std::move(version)] {}).join();
 }
