@@ -14,10 +14,11 @@ public:
     // Where the things in a block may start, after its header.
     static constexpr std::size_t HeaderBytes = alignof(std::max_align_t);
 
-    // A block of `bytes` (less than 4 GiB, whole pages), header included, on a multiple of
-    // `alignment` (a power of two that divides `bytes`); the arena that asks for it is its first user. On huge pages
-    // when asked and the block spans whole ones: the kernel is told before the header
-    // touches the first page, which would otherwise be a small page and keep the rest so.
+    // A block of `bytes` (whole pages, less than 4 GiB), header included, on a multiple of
+    // `alignment` (a power of two that divides `bytes`); the arena that asks for it is its
+    // first user. On huge pages when asked and the block spans whole ones: the kernel is
+    // told before the header touches the first page, which would otherwise be a small page
+    // and keep the rest so.
     enum class Pages { Small, Huge };
     static SharedBlock& allocate(std::size_t bytes, std::size_t alignment, Pages pages = Pages::Small);
 

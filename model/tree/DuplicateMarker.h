@@ -10,8 +10,9 @@ namespace model {
 // one title, versions of one CRC within a game and across games, cheats of one name and
 // author within a version. Each node is given after its texts are set, and before finish
 // every node has joined its parent; nodes and their texts must stay as they are while
-// marking goes on. CRCs across games are marked at the end, from the versions alone: a table of every CRC of a
-// large file would cost more memory than that short walk costs time.
+// marking goes on. CRCs across games are marked at the end, from the versions alone: a
+// table of every CRC of a large file would cost more memory than that short walk costs
+// time.
 class DuplicateMarker {
 public:
     void game(Node& game);
