@@ -129,10 +129,11 @@ Node::Ptr parseCodeText(char* text)
 namespace {
 
 // The tree reader's window. The tree being built costs far more time than the reads, so a
-// window smaller than the counting readers' reads as fast, and takes 3 MiB less off the
-// peak of a large file's open. Real games are small: the largest of the RetroArch
-// collection's MD, GBA and SFC cheats, imported, takes 14 KiB.
-constexpr std::size_t TreeWindowBytes = (1u << 20) - 1;
+// window smaller than the counting readers' reads as fast, and takes 3.5 MiB less off the
+// peak of a large file's open. A game of up to an eighth of it is always seen whole, and
+// real games are small: the largest of the RetroArch collection's MD, GBA and SFC cheats,
+// imported, takes 14 KiB.
+constexpr std::size_t TreeWindowBytes = (512u << 10) - 1;
 
 // A file of the common shape read through a small window; nothing for any other file, or
 // for one with a game too large to be seen whole in the window.
