@@ -357,6 +357,7 @@ public:
 
     void game(std::string_view title) override
     {
+        endGame();
         game_ = nodes_.make(NodeType::Game);
         game_->title = NodeText(title, texts_);
         root->appendChild(game_);
@@ -370,7 +371,7 @@ public:
         version_ = nodes_.make(NodeType::Version);
         version_->crc = NodeText(crc, texts_);
         version_->title = NodeText(title, texts_);
-        game_->appendChild(version_);
+        versions_.push_back(version_);
         if (marker_)
             marker_->version(*version_);
     }
@@ -391,12 +392,12 @@ public:
         return true;
     }
 
-    void gameRead() override { endVersion(); }
+    void gameRead() override { endGame(); }
 
     // The tree, once the reader has read all of it.
     Node::Ptr finished()
     {
-        endVersion();
+        endGame();
         if (marker_)
             *duplicates_ = marker_->finish(*root);
         return root;
@@ -405,18 +406,26 @@ public:
     const Node::Ptr root = std::make_shared<Node>(NodeType::Root);
 
 private:
-    // The cheats of a version join it together when it ends: their list then takes its
-    // room from the node arena's pages at once, rather than growing on the heap.
+    // The cheats of a version join it together when it ends, and the versions of a game
+    // when the game ends: each list then takes its room from the node arena's pages at
+    // once, rather than growing on the heap.
     void endVersion()
     {
         if (!cheats_.empty())
             version_->adoptChildren(cheats_, nodes_);
+    }
+    void endGame()
+    {
+        endVersion();
+        if (!versions_.empty())
+            game_->adoptChildren(versions_, nodes_);
     }
 
     NodeArena nodes_;
     TextArena texts_;
     Node::Ptr game_;
     Node::Ptr version_;
+    std::vector<Node::Ptr> versions_;
     std::vector<Node::Ptr> cheats_;
     int* duplicates_;
     std::optional<DuplicateMarker> marker_;

@@ -23,6 +23,8 @@ public:
     // Room for other things that go with the nodes (a list of children, say), up to a
     // block less its header; given back with release, which any arena and thread may call.
     void* allocate(std::size_t bytes, std::size_t alignment);
+    // The most room worth asking for: more would leave much of a block empty.
+    static constexpr std::size_t MostRoomBytes = 1u << 20;
     static void release(void* memory) noexcept;
 
 private:

@@ -52,12 +52,14 @@ void NodeChildren::assign(Ptr* from, std::size_t count, NodeArena& arena)
 {
     if (count == 0)
         return;
-    auto* items = static_cast<Ptr*>(arena.allocate(roomFor(count) * sizeof(Ptr), alignof(Ptr)));
+    const std::size_t bytes = roomFor(count) * sizeof(Ptr);
+    const bool inArena = bytes <= NodeArena::MostRoomBytes;
+    auto* items = static_cast<Ptr*>(inArena ? arena.allocate(bytes, alignof(Ptr)) : ::operator new(bytes));
     std::uninitialized_move(from, from + count, items);
     freeRoom();
     items_ = items;
     size_ = static_cast<std::uint32_t>(count);
-    roomInArena_ = 1;
+    roomInArena_ = inArena ? 1 : 0;
 }
 
 void NodeChildren::grow()

@@ -37,7 +37,7 @@ public:
     void push_back(Ptr&& child) { insert(size_, std::move(child)); }
     Ptr remove(std::size_t at);
     // Moves `count` children from `from` on into this list, which must be empty, in room
-    // taken from `arena` at once.
+    // taken at once: from `arena`, unless the list is too long for it.
     void assign(Ptr* from, std::size_t count, NodeArena& arena);
 
 private:

@@ -74,6 +74,16 @@ TEST(NodeArenaTest, AdoptedChildrenJoinAtOnceAndChangeLikeAnyOthers)
         ASSERT_EQ(game->children().size(), 3u);
         EXPECT_EQ(game->children().back(), last);
         EXPECT_EQ(last->parent().lock(), game);
+
+        // A list too long for the arena's room takes it from the heap.
+        Node::Ptr large = arena.make(NodeType::Game);
+        for (int i = 0; i < 70000; ++i)
+            versions.push_back(arena.make(NodeType::Version));
+        const Node::Ptr first = versions.front();
+        large->adoptChildren(versions, arena);
+        ASSERT_EQ(large->children().size(), 70000u);
+        EXPECT_EQ(large->children().front(), first);
+        EXPECT_EQ(large->children().back()->parent().lock(), large);
     }
     ASSERT_TRUE(std::equal(version->children().begin(), version->children().end(), kept.begin(), kept.end()));
     for (const Node::Ptr& cheat : kept)
