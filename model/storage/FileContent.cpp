@@ -1,5 +1,6 @@
 #include "FileContent.h"
 
+#include "AlignedMapping.h"
 #include "Exceptions.h"
 #include "PosixFile.h"
 #include "Translation.h"
@@ -35,18 +36,12 @@ std::unique_ptr<char[], ContentRelease> allocateOnHugePages(std::size_t bytes)
 {
     if (bytes < HugePageBytes)
         return std::unique_ptr<char[], ContentRelease>(new char[bytes]);
-    // Mapped with a huge page to spare, so that it can start on a huge page boundary.
     const std::size_t mapped = (bytes + HugePageBytes - 1) / HugePageBytes * HugePageBytes;
-    void* memory = ::mmap(nullptr, mapped + HugePageBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (memory == MAP_FAILED)
+    char* memory = static_cast<char*>(mapAligned(mapped, HugePageBytes));
+    if (!memory)
         return std::unique_ptr<char[], ContentRelease>(new char[bytes]);
-    const auto start = reinterpret_cast<std::uintptr_t>(memory);
-    const std::uintptr_t aligned = (start + HugePageBytes - 1) / HugePageBytes * HugePageBytes;
-    if (aligned > start)
-        ::munmap(memory, aligned - start);
-    ::munmap(reinterpret_cast<void*>(aligned + mapped), start + HugePageBytes - aligned);
-    ::madvise(reinterpret_cast<void*>(aligned), mapped, MADV_HUGEPAGE);
-    return {reinterpret_cast<char*>(aligned), ContentRelease{mapped}};
+    ::madvise(memory, mapped, MADV_HUGEPAGE);
+    return {memory, ContentRelease{mapped}};
 }
 
 void ContentRelease::operator()(char* bytes) const
