@@ -46,6 +46,7 @@ AtomicFileWriter::AtomicFileWriter(const fs::path& target, std::optional<FileSta
     temporary_ = createTemporaryBeside(target_, ".tmp", existing_ ? PrivateMode : newFileMode);
     if (!temporary_.fd.valid())
         failCreatingTemporary();
+    backgroundSync_.emplace(temporary_.fd.get());
     if (existing_)
         inPlace_ = existing_->st_nlink > 1 || !copyFileAttributes(target_, *existing_, temporary_.fd.get());
 }
@@ -61,19 +62,15 @@ void AtomicFileWriter::write(std::string_view bytes)
         fail(CannotWriteMessage, reportedPath_, errno);
     hash_.add(bytes);
     written_ += bytes.size();
-    // Start writing a large file out while more comes, so that the sync at the end has
-    // little left to wait for.
-    if (written_ - startedOut_ >= WriteOutStep) {
-        ::sync_file_range(temporary_.fd.get(), static_cast<off_t>(startedOut_),
-                          static_cast<off_t>(written_ - startedOut_), SYNC_FILE_RANGE_WRITE);
-        startedOut_ = written_;
-    }
+    backgroundSync_->wrote(written_);
 }
 
 void AtomicFileWriter::finish()
 {
     if (finished_)
         return;
+    if (const int error = backgroundSync_->stop())
+        fail(CannotWriteMessage, reportedPath_, error);
     if (::fsync(temporary_.fd.get()) != 0)
         fail(CannotWriteMessage, reportedPath_, errno);
     finished_ = true;
@@ -181,6 +178,8 @@ void AtomicFileWriter::fail(const char* message, const fs::path& about, int erro
 
 void AtomicFileWriter::discardTemporary()
 {
+    if (backgroundSync_)
+        backgroundSync_->stop();
     if (!temporary_.path.empty()) {
         ::unlink(temporary_.path.c_str());
         temporary_.path.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BackgroundSync.h"
 #include "FileLock.h"
 #include "FileStamp.h"
 #include "TemporaryFile.h"
@@ -64,8 +65,8 @@ private:
     TemporaryFile temporary_;
     ContentHash hash_;
     std::uint64_t written_ = 0;
-    std::uint64_t startedOut_ = 0; // bytes whose writing out has been started
-    static constexpr std::uint64_t WriteOutStep = 8u << 20;
+    // Made with the temporary file, which outlives it; discardTemporary() stops it first.
+    std::optional<BackgroundSync> backgroundSync_;
     bool inPlace_ = false;
     bool finished_ = false;
 };

@@ -6,6 +6,7 @@
 #include <boost/filesystem/operations.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -250,4 +251,26 @@ TEST(ProgramTest, AFailedSyncOfTheFolderAfterTheSwapIsAnError)
                    dir);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, target.string() + ": error: ファイルに書き込めません。（入出力エラーです）\n");
+}
+
+// A large file is synced part by part while it is written. When one of those syncs fails,
+// the save fails, although the final sync, which no longer sees that error, succeeds.
+TEST(ProgramTest, AFailedSyncWhileWritingIsAnError)
+{
+    TempDir dir;
+    const fs::path source = dir / "codes-fc.xml";
+    const fs::path target = dir / "formatted.xml";
+    writeBytes(source, looseCodeFile(4000)); // more than 4 MiB as written
+    const ProgramResult result = runProgram(
+        {"strace", "-f", "-o", "/dev/null", "-e", "inject=fdatasync:error=EIO:when=1", "-e", "trace=fdatasync", "env",
+         LeakCheckOff, QUILLET_CLI_PROGRAM, "format", source.string(), "-o", target.string()},
+        dir);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, target.string() + ": error: ファイルに書き込めません。（入出力エラーです）\n");
+    EXPECT_FALSE(fs::exists(target));
+    std::vector<std::string> left;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir.path()))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, std::vector<std::string>{"codes-fc.xml"});
 }

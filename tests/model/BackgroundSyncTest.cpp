@@ -1,0 +1,33 @@
+// The writer's early syncs run only once a file has grown past a few mebibytes, and a sync
+// that failed is reported when they stop, since the final sync would not see it again.
+#include "BackgroundSync.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <unistd.h>
+
+TEST(BackgroundSyncTest, SyncsOnlyGrownFilesAndReportsAFailedSync)
+{
+    // A pipe cannot be synced (EINVAL), so the error tells whether a sync ran.
+    struct Case {
+        std::uint64_t written;
+        int error;
+    };
+    const Case cases[] = {{0, 0}, {(4u << 20) - 1, 0}, {4u << 20, EINVAL}, {64u << 20, EINVAL}};
+    for (const Case& test : cases) {
+        int ends[2];
+        ASSERT_EQ(::pipe(ends), 0);
+        {
+            model::BackgroundSync sync(ends[1]);
+            sync.wrote(test.written);
+            EXPECT_EQ(sync.stop(), test.error) << test.written;
+            // Stopped for good: more bytes start no thread on a file that may be closed.
+            sync.wrote(test.written + (8u << 20));
+            EXPECT_EQ(sync.stop(), test.error) << test.written;
+        }
+        ::close(ends[0]);
+        ::close(ends[1]);
+    }
+}
