@@ -1,6 +1,10 @@
 // Copies FROM to TO the way a safe writer must at the least: into a new file beside TO,
-// a mebibyte at a time, synced, renamed over TO, and the folder synced. What format -o
-// costs beyond this is its own; this much is the disk's and the file system's.
+// a mebibyte at a time, synced as it grows (as our writer does) and at the end, renamed
+// over TO, and the folder synced. What format -o costs beyond this is its own; this much
+// is the disk's and the file system's.
+#include "BackgroundSync.h"
+
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -13,16 +17,19 @@ namespace {
 bool copyInto(int from, int to)
 {
     std::vector<char> buffer(1u << 20);
-    for (;;) {
+    model::BackgroundSync sync(to);
+    for (std::uint64_t copied = 0;;) {
         const ssize_t got = ::read(from, buffer.data(), buffer.size());
         if (got <= 0)
-            return got == 0;
+            return got == 0 && sync.stop() == 0;
         for (ssize_t put = 0; put < got;) {
             const ssize_t wrote = ::write(to, buffer.data() + put, static_cast<std::size_t>(got - put));
             if (wrote < 0)
                 return false;
             put += wrote;
         }
+        copied += static_cast<std::uint64_t>(got);
+        sync.wrote(copied);
     }
 }
 
