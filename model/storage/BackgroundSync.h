@@ -21,10 +21,9 @@ public:
 
     // `total` bytes have been written to the file so far.
     void wrote(std::uint64_t total);
-    // Syncs what was handed on and not synced yet, then ends the thread for good; the file
-    // may be closed after this.
-    // Returns the error of a sync that failed, 0 when none did: a failure is reported to
-    // one sync only, so the final one would not see it again.
+    // Ends the thread for good, once it has synced what it was handed; the file may be
+    // closed after this. Returns the error of a sync that failed, 0 when none did: the
+    // kernel reports a failure to one sync only, so the final sync would not see it again.
     int stop();
 
 private:
