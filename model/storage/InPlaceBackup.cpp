@@ -1,6 +1,7 @@
 #include "InPlaceBackup.h"
 
 #include "AccessList.h"
+#include "BackgroundSync.h"
 #include "Exceptions.h"
 #include "FileLock.h"
 #include "FileStamp.h"
@@ -199,6 +200,7 @@ void settle(const fs::path& target, int file, const struct stat& fileInfo, const
 bool copyBytes(int from, int to, std::uint64_t size, ContentHash* hash)
 {
     const std::unique_ptr<char[]> buffer(new char[CopyChunk]);
+    BackgroundSync sync(to);
     for (std::uint64_t offset = 0; offset < size;) {
         const std::size_t chunk = static_cast<std::size_t>(std::min<std::uint64_t>(CopyChunk, size - offset));
         const auto at = static_cast<long long>(offset);
@@ -207,6 +209,11 @@ bool copyBytes(int from, int to, std::uint64_t size, ContentHash* hash)
         if (hash)
             hash->add({buffer.get(), chunk});
         offset += chunk;
+        sync.wrote(offset);
+    }
+    if (const int error = sync.stop()) {
+        errno = error;
+        return false;
     }
     return true;
 }

@@ -35,8 +35,8 @@ struct InPlaceBackup {
     FileDescriptor fd;
 };
 
-// Copies the first `size` bytes of `from` over `to` (hashing them into `hash` when given);
-// false on a read or write error.
+// Copies the first `size` bytes of `from` over `to` (hashing them into `hash` when given),
+// syncing a large copy as it goes; false on a read, write or sync error.
 bool copyBytes(int from, int to, std::uint64_t size, ContentHash* hash = nullptr);
 // Copies them, cuts `to` there and syncs it.
 bool replaceContent(int from, int to, std::uint64_t size);
