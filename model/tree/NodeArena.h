@@ -8,10 +8,10 @@ namespace model {
 
 class SharedBlock;
 
-// Memory for the nodes of a tree read from a file (and their lists of children), in blocks of 2 MiB with no allocator
-// bookkeeping per node; from the second block on, on huge pages, so that a large tree
-// costs a page fault per few thousand nodes. A block is freed when the arena and the last
-// node in it are gone; nodes may go on any thread.
+// Memory for the nodes of a tree read from a file (and their lists of children), in
+// blocks of 2 MiB with no allocator bookkeeping per node; from the second block on, on
+// huge pages, so that a large tree costs a page fault per few thousand nodes. A block is
+// freed when the arena and the last node in it are gone; nodes may go on any thread.
 class NodeArena {
 public:
     NodeArena() = default;
