@@ -27,6 +27,7 @@ const char* const LockWaitingMessage = N_("他のプログラムがファイル�
 // What the lock guards: the code file, or its folder while the file does not exist, with
 // its access list. Other kinds of file are not locked (reading them reports the problem).
 struct FileLock::Guarded {
+    boost::filesystem::path path;
     struct stat info {};
     AccessList acl;
     // A missing file in a folder that everybody may write: nobody's lock but our own counts
@@ -49,14 +50,27 @@ constexpr int OpenAttempts = 8;
 bool guardedStatus(const fs::path& target, FileLock::Guarded& guarded)
 {
     if (::stat(target.c_str(), &guarded.info) == 0) {
+        guarded.path = target;
         guarded.acl = AccessList::of(target);
         return S_ISREG(guarded.info.st_mode);
     }
-    if (errno != ENOENT || ::stat(folderOf(target).c_str(), &guarded.info) != 0)
+    guarded.path = folderOf(target);
+    if (errno != ENOENT || ::stat(guarded.path.c_str(), &guarded.info) != 0)
         return false;
     guarded.sharedFolder = (guarded.info.st_mode & S_IWOTH) != 0;
-    guarded.acl = AccessList::of(folderOf(target));
+    guarded.acl = AccessList::of(guarded.path);
     return true;
+}
+
+// Whether `uid` may write what the lock guards. For this process's own user the kernel
+// answers, from the groups the process has; the account database may list others, or
+// none (a group given by `sg` or a service manager, a user it does not know). For
+// another user (a lock file's owner) the database is all there is.
+bool mayWrite(uid_t uid, const FileLock::Guarded& guarded)
+{
+    if (uid == ::geteuid())
+        return ::faccessat(AT_FDCWD, guarded.path.c_str(), W_OK, AT_EACCESS) == 0;
+    return userMayWrite(uid, guarded.info, guarded.acl);
 }
 
 mode_t lockModeFor(const FileLock::Guarded& guarded)
@@ -71,7 +85,7 @@ bool trusted(int fd, const struct stat& lock, const FileLock::Guarded& guarded)
 {
     if (!S_ISREG(lock.st_mode) || lock.st_nlink != 1)
         return false;
-    if (guarded.sharedFolder ? lock.st_uid != ::geteuid() : !userMayWrite(lock.st_uid, guarded.info, guarded.acl))
+    if (guarded.sharedFolder ? lock.st_uid != ::geteuid() : !mayWrite(lock.st_uid, guarded))
         return false;
     const mode_t allowed = lockModeFor(guarded);
     if ((lock.st_mode & 07777 & ~allowed) == 0)
@@ -154,7 +168,7 @@ FileLock::~FileLock()
 bool FileLock::openLockFile(const fs::path& target)
 {
     Guarded guarded;
-    if (!guardedStatus(target, guarded) || !userMayWrite(::geteuid(), guarded.info, guarded.acl))
+    if (!guardedStatus(target, guarded) || !mayWrite(::geteuid(), guarded))
         return false;
     bool replacedPlanted = false;
     for (int attempt = 0; attempt < OpenAttempts; ++attempt) {

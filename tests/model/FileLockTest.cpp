@@ -219,3 +219,30 @@ TEST(FileLockTest, AnotherUsersLockOnAMissingFileInASharedFolderIsNotHonoured)
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(fs::exists(target));
 }
+
+// A writer's groups are those of its process, whatever the account database lists: a
+// program given a group the database does not list for its user (as `sg` or a service
+// manager gives one) locks a file it may write through that group, and a second such
+// program waits for the first instead of taking its lock file for a planted one.
+TEST(FileLockTest, WritersByAGroupTheAccountDatabaseDoesNotListTakeTurns)
+{
+    constexpr uid_t UnlistedUser = 4241;
+    constexpr gid_t UnlistedGroup = 4242;
+    TempDir dir;
+    ASSERT_EQ(::chown(dir.path().c_str(), 0, UnlistedGroup), 0);
+    ::chmod(dir.path().c_str(), 0770);
+    const fs::path target = dir / "codes-fc.xml";
+    writeBytes(target, "x");
+    ASSERT_EQ(::chown(target.c_str(), 0, UnlistedGroup), 0);
+    ::chmod(target.c_str(), 0660);
+
+    const LockHolder first(target, UnlistedUser, std::chrono::seconds(10), {UnlistedGroup});
+    EXPECT_TRUE(first.held());
+    const int secondStatus = testing_support::runInChild([&] {
+        if (!testing_support::becomeUser(UnlistedUser, UnlistedUser, {UnlistedGroup}))
+            return 2;
+        model::setLockWait(waitOf(std::chrono::milliseconds(300)));
+        return testing_support::thrown<model::lock_error>([&] { model::FileLock lock(target); }) ? 0 : 1;
+    });
+    EXPECT_EQ(secondStatus, 0);
+}

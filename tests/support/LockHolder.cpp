@@ -10,14 +10,15 @@
 
 namespace testing_support {
 
-LockHolder::LockHolder(const boost::filesystem::path& file, uid_t uid, std::chrono::milliseconds held)
+LockHolder::LockHolder(const boost::filesystem::path& file, uid_t uid, std::chrono::milliseconds held,
+                       const std::vector<gid_t>& groups)
 {
     int ends[2];
     if (::pipe(ends) != 0)
         return;
     child_ = startChild([&] {
         ::close(ends[0]);
-        if (uid != 0 && !becomeUser(uid, uid))
+        if (uid != 0 && !becomeUser(uid, uid, groups))
             return 2;
         const model::FileLock lock(file);
         const char answer = lock.locked() ? 'y' : 'n';
