@@ -62,15 +62,12 @@ bool guardedStatus(const fs::path& target, FileLock::Guarded& guarded)
     return true;
 }
 
-// Whether `uid` may write what the lock guards. For this process's own user the kernel
-// answers, from the groups the process has; the account database may list others, or
-// none (a group given by `sg` or a service manager, a user it does not know). For
-// another user (a lock file's owner) the database is all there is.
-bool mayWrite(uid_t uid, const FileLock::Guarded& guarded)
+// Whether this process may write what the lock guards, as the kernel decides it from the
+// process's own groups: the account database may list others, or none (a group given by
+// `sg` or a service manager, a user it does not know).
+bool processMayWrite(const FileLock::Guarded& guarded)
 {
-    if (uid == ::geteuid())
-        return ::faccessat(AT_FDCWD, guarded.path.c_str(), W_OK, AT_EACCESS) == 0;
-    return userMayWrite(uid, guarded.info, guarded.acl);
+    return ::faccessat(AT_FDCWD, guarded.path.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
 mode_t lockModeFor(const FileLock::Guarded& guarded)
@@ -79,18 +76,21 @@ mode_t lockModeFor(const FileLock::Guarded& guarded)
 }
 
 // A lock file is trusted when it is a plain file of one name, its owner may write what it
-// guards, and nobody but those writers may open it. One of ours that lost its mode is set
-// right.
+// guards, and nobody but those writers may open it. A lock of this process's own user
+// passes the owner's test, as only a process that may write looks at locks; another
+// user's is judged by the account database, the only word on another process's groups.
+// One of ours that lost its mode is set right.
 bool trusted(int fd, const struct stat& lock, const FileLock::Guarded& guarded)
 {
     if (!S_ISREG(lock.st_mode) || lock.st_nlink != 1)
         return false;
-    if (guarded.sharedFolder ? lock.st_uid != ::geteuid() : !mayWrite(lock.st_uid, guarded))
+    const bool ownUser = lock.st_uid == ::geteuid();
+    if (!ownUser && (guarded.sharedFolder || !userMayWrite(lock.st_uid, guarded.info, guarded.acl)))
         return false;
     const mode_t allowed = lockModeFor(guarded);
     if ((lock.st_mode & 07777 & ~allowed) == 0)
         return true;
-    return lock.st_uid == ::geteuid() && ::fchmod(fd, allowed) == 0;
+    return ownUser && ::fchmod(fd, allowed) == 0;
 }
 
 // Lets exactly the writers of what the lock guards open the new lock file `fd`: the
@@ -168,7 +168,7 @@ FileLock::~FileLock()
 bool FileLock::openLockFile(const fs::path& target)
 {
     Guarded guarded;
-    if (!guardedStatus(target, guarded) || !mayWrite(::geteuid(), guarded))
+    if (!guardedStatus(target, guarded) || !processMayWrite(guarded))
         return false;
     bool replacedPlanted = false;
     for (int attempt = 0; attempt < OpenAttempts; ++attempt) {
