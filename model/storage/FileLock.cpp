@@ -70,6 +70,16 @@ bool processMayWrite(const FileLock::Guarded& guarded)
     return ::faccessat(AT_FDCWD, guarded.path.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
+// Takes a lock of `type` on all bytes of the open file `fd`, past its end too, without
+// waiting; the lock goes with the last descriptor of this opening.
+bool lockBytes(int fd, short type)
+{
+    struct flock bytes {};
+    bytes.l_type = type;
+    bytes.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_OFD_SETLK, &bytes) == 0;
+}
+
 mode_t lockModeFor(const FileLock::Guarded& guarded)
 {
     return guarded.sharedFolder ? S_IRUSR | S_IWUSR : modeForWritersOf(guarded.info);
@@ -127,6 +137,7 @@ FileLock::FileLock(const fs::path& path)
     } catch (const stream_error&) {
         return; // the read or the write reports the link
     }
+    codeFile_ = target;
     lockPath_ = fixedNameBeside(target, LockTag);
     const LockWait& wait = lockWait();
     const auto start = std::chrono::steady_clock::now();
@@ -155,7 +166,7 @@ FileLock::~FileLock()
 {
     if (!owner_)
         return;
-    if (pathNamesFile(lockPath_, heldFile()))
+    if (!onCodeFile_ && pathNamesFile(lockPath_, heldFile()))
         ::unlink(lockPath_.c_str());
     const std::lock_guard<std::mutex> guard(heldMutex);
     heldLocks.erase({device_, inode_});
@@ -167,6 +178,7 @@ FileLock::~FileLock()
 // (or one we may not open) is replaced where we may remove it, and ignored elsewhere.
 bool FileLock::openLockFile(const fs::path& target)
 {
+    onCodeFile_ = false;
     Guarded guarded;
     if (!guardedStatus(target, guarded) || !processMayWrite(guarded))
         return false;
@@ -179,7 +191,7 @@ bool FileLock::openLockFile(const fs::path& target)
             return false;
         if (opening == Opening::Planted) {
             if (replacedPlanted || !removePlanted())
-                return false;
+                return openCodeFileInstead();
             replacedPlanted = true;
         }
     }
@@ -251,6 +263,41 @@ struct stat FileLock::heldFile() const
     return held;
 }
 
+// Where something we may not remove stands at the lock's name (in a folder where others
+// may add names, such as /tmp), the writers lock the code file itself instead: a write lock
+// on its bytes, which only those who may open it for writing can hold. Nothing is locked
+// for a file that does not exist yet.
+bool FileLock::openCodeFileInstead()
+{
+    fd_ = FileDescriptor(::open(codeFile_.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat file {};
+    if (!fd_.valid() || ::fstat(fd_.get(), &file) != 0 || !S_ISREG(file.st_mode))
+        return false;
+    onCodeFile_ = true;
+    remember(file);
+    return true;
+}
+
+// Whether another writer holds the code file itself (see openCodeFileInstead). Asked as
+// for a read lock, which only a write lock refuses, so that a reader's lock counts for
+// nothing.
+bool FileLock::codeFileLockedByAnother() const
+{
+    const FileDescriptor file(::open(codeFile_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat info {};
+    if (!file.valid() || ::fstat(file.get(), &info) != 0)
+        return false;
+    {
+        const std::lock_guard<std::mutex> guard(heldMutex);
+        if (heldLocks.count({info.st_dev, info.st_ino}) > 0)
+            return false; // this process holds it, further up
+    }
+    struct flock bytes {};
+    bytes.l_type = F_RDLCK;
+    bytes.l_whence = SEEK_SET;
+    return ::fcntl(file.get(), F_OFD_GETLK, &bytes) == 0 && bytes.l_type != F_UNLCK;
+}
+
 // Removes the planted lock file, once it is seen again by name as the same file.
 bool FileLock::removePlanted()
 {
@@ -261,10 +308,16 @@ bool FileLock::removePlanted()
 // Takes the open lock file if it is free and still the one of that name.
 bool FileLock::takeIfStillNamed()
 {
-    if (::flock(fd_.get(), LOCK_EX | LOCK_NB) != 0)
+    if (onCodeFile_) {
+        // Taken only while the planted file still keeps the lock file away: once it is gone,
+        // a writer may hold the lock file, and this one goes back to that.
+        if (!lockBytes(fd_.get(), F_WRLCK) || !pathNamesFile(codeFile_, heldFile())
+            || !pathNamesFile(lockPath_, planted_))
+            return false;
+    } else if (::flock(fd_.get(), LOCK_EX | LOCK_NB) != 0 || !pathNamesFile(lockPath_, heldFile())
+               || codeFileLockedByAnother()) {
         return false;
-    if (!pathNamesFile(lockPath_, heldFile()))
-        return false;
+    }
     const std::lock_guard<std::mutex> guard(heldMutex);
     heldLocks.insert({device_, inode_});
     held_ = owner_ = true;

@@ -35,12 +35,15 @@ const LockWait& lockWait();
 // those who may write the code file can open (by its mode, or by the writers' entries of
 // the file's access list), and which gets its name only once it has those rights: a user
 // who may only read the file, or only add names to its folder, can make nobody wait. A
-// lock file planted by such a user is ignored, and so is a folder where no lock file can
-// be made: the writer's check of what it read then stands alone. A missing code file is
-// locked too, so that two creators take turns; in a folder everybody may write, only our
-// own lock counts for it. A lock file seen released as it was opened is looked at again,
-// and nothing is removed that was not seen again by name as the same file. Locking a file
-// this process already holds succeeds at once. Raises lock_error when the wait runs out.
+// lock file planted by such a user is replaced where we may remove it; where we may not,
+// the writers lock the code file itself (a write lock on its bytes, which needs the file
+// open for writing; only then can a reader's lock on it make them wait). A folder where
+// no lock file can be made locks nothing: the writer's check of what it read then stands
+// alone. A missing code file is locked too, so that two creators take turns; in a folder
+// everybody may write, only our own lock counts for it. A lock file seen released as it
+// was opened is looked at again, and nothing is removed that was not seen again by name as
+// the same file. Locking a file this process already holds succeeds at once. Raises
+// lock_error when the wait runs out.
 class FileLock {
 public:
     explicit FileLock(const boost::filesystem::path& path);
@@ -61,9 +64,12 @@ private:
     Publishing publishNewLock(const boost::filesystem::path& target, const Guarded& guarded);
     Opening remember(const struct stat& lock);
     struct stat heldFile() const; // the device and inode of the open lock file
+    bool openCodeFileInstead();
+    bool codeFileLockedByAnother() const;
     bool removePlanted();
     bool takeIfStillNamed();
 
+    boost::filesystem::path codeFile_;
     boost::filesystem::path lockPath_;
     struct stat planted_ {}; // the file at the lock's name that is not a lock to honour
     FileDescriptor fd_;
@@ -71,6 +77,7 @@ private:
     ino_t inode_ = 0;
     bool held_ = false;
     bool owner_ = false;
+    bool onCodeFile_ = false; // the code file is locked itself, its lock's name being taken
 };
 
 } // namespace model

@@ -16,6 +16,8 @@
 
 #include <chrono>
 #include <csignal>
+#include <functional>
+#include <iterator>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -245,4 +247,56 @@ TEST(FileLockTest, WritersByAGroupTheAccountDatabaseDoesNotListTakeTurns)
         return testing_support::thrown<model::lock_error>([&] { model::FileLock lock(target); }) ? 0 : 1;
     });
     EXPECT_EQ(secondStatus, 0);
+}
+
+// In a folder everybody may add names to, whatever another user plants at the lock's name
+// (which we may not remove there) moves the lock to the code file itself: writers still
+// take turns, and the code file and the planted name stay as they were. A writer who takes
+// the lock file once the plant is gone still waits for one who holds the code file.
+TEST(FileLockTest, WritersTakeTurnsWhateverIsPlantedAtTheLocksNameInASharedFolder)
+{
+    const std::function<int(const char*)> plants[] = {
+        [](const char* name) { return ::mkfifo(name, 0644); },
+        [](const char* name) { return ::mkdir(name, 0755); },
+        [](const char* name) { return ::symlink("/etc/passwd", name); },
+        [](const char* name) {
+            return model::FileDescriptor(::open(name, O_WRONLY | O_CREAT | O_EXCL, 0666)).valid() ? 0 : -1;
+        },
+    };
+    for (std::size_t plant = 0; plant < std::size(plants); ++plant) {
+        TempDir dir;
+        ::chmod(dir.path().c_str(), 01777);
+        const fs::path target = dir / "codes-fc.xml";
+        const fs::path lockName = dir / ".codes-fc.xml.quillet-lock";
+        writeBytes(target, "x");
+        ASSERT_EQ(::chown(target.c_str(), Owner, MembersGroup), 0);
+        ::chmod(target.c_str(), 0664);
+        ASSERT_EQ(testing_support::runInChild([&] {
+                      return testing_support::becomeUser(Nobody, Nobody) && plants[plant](lockName.c_str()) == 0 ? 0
+                                                                                                                 : 1;
+                  }),
+                  0);
+        const auto memberWaitsInVain = [&] {
+            return testing_support::runInChild([&] {
+                if (!testing_support::becomeUser(GroupMember, MembersGroup))
+                    return 2;
+                model::setLockWait(waitOf(std::chrono::milliseconds(300)));
+                return testing_support::thrown<model::lock_error>([&] { model::FileLock lock(target); }) ? 0 : 1;
+            });
+        };
+        {
+            const LockHolder owner(target, Owner, std::chrono::seconds(10));
+            EXPECT_TRUE(owner.held()) << plant;
+            EXPECT_EQ(memberWaitsInVain(), 0) << plant;
+            if (plant == 0) {
+                fs::remove(lockName);
+                EXPECT_EQ(memberWaitsInVain(), 0);
+            }
+        }
+        EXPECT_EQ(testing_support::readBytes(target), "x") << plant;
+        struct stat planted {};
+        if (plant != 0) { // the first was taken away above
+            EXPECT_EQ(::lstat(lockName.c_str(), &planted), 0) << plant;
+        }
+    }
 }
