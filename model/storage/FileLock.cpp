@@ -70,14 +70,13 @@ bool processMayWrite(const FileLock::Guarded& guarded)
     return ::faccessat(AT_FDCWD, guarded.path.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
-// Takes a lock of `type` on all bytes of the open file `fd`, past its end too, without
-// waiting; the lock goes with the last descriptor of this opening.
-bool lockBytes(int fd, short type)
+// A lock of `type` on all bytes of a file, past its end too.
+struct flock allBytes(short type)
 {
     struct flock bytes {};
     bytes.l_type = type;
     bytes.l_whence = SEEK_SET;
-    return ::fcntl(fd, F_OFD_SETLK, &bytes) == 0;
+    return bytes;
 }
 
 mode_t lockModeFor(const FileLock::Guarded& guarded)
@@ -175,7 +174,8 @@ FileLock::~FileLock()
 // Opens the lock file, making it where there is none. False when there is no lock to take;
 // held_ is set when this process holds it already, further up. A lock file that is gone
 // or released as we open it is retried; one planted by a user who may not write the file
-// (or one we may not open) is replaced where we may remove it, and ignored elsewhere.
+// (or one we may not open) is replaced where we may remove it; elsewhere the code file
+// itself is opened to be locked instead.
 bool FileLock::openLockFile(const fs::path& target)
 {
     onCodeFile_ = false;
@@ -292,9 +292,7 @@ bool FileLock::codeFileLockedByAnother() const
         if (heldLocks.count({info.st_dev, info.st_ino}) > 0)
             return false; // this process holds it, further up
     }
-    struct flock bytes {};
-    bytes.l_type = F_RDLCK;
-    bytes.l_whence = SEEK_SET;
+    struct flock bytes = allBytes(F_RDLCK);
     return ::fcntl(file.get(), F_OFD_GETLK, &bytes) == 0 && bytes.l_type != F_UNLCK;
 }
 
@@ -305,13 +303,17 @@ bool FileLock::removePlanted()
     return pathNamesFile(lockPath_, planted_) && ::unlink(lockPath_.c_str()) == 0;
 }
 
-// Takes the open lock file if it is free and still the one of that name.
+// Takes the open lock file if it is free, still the one of that name and no writer holds
+// the code file itself; or takes the code file, while the plant that moved the lock there
+// still stands.
 bool FileLock::takeIfStillNamed()
 {
     if (onCodeFile_) {
         // Taken only while the planted file still keeps the lock file away: once it is gone,
-        // a writer may hold the lock file, and this one goes back to that.
-        if (!lockBytes(fd_.get(), F_WRLCK) || !pathNamesFile(codeFile_, heldFile())
+        // a writer may hold the lock file, and this one goes back to that. The lock goes
+        // with the last descriptor of this opening of the file.
+        const struct flock bytes = allBytes(F_WRLCK);
+        if (::fcntl(fd_.get(), F_OFD_SETLK, &bytes) != 0 || !pathNamesFile(codeFile_, heldFile())
             || !pathNamesFile(lockPath_, planted_))
             return false;
     } else if (::flock(fd_.get(), LOCK_EX | LOCK_NB) != 0 || !pathNamesFile(lockPath_, heldFile())
