@@ -7,7 +7,7 @@
 #include "Wording.h"
 
 #include "CommonCodeFileReader.h"
-#include "CommonShapeHalves.h"
+#include "CommonShapeParts.h"
 #include "FileWindow.h"
 #include "InPlaceBackup.h"
 #include "TreeWalk.h"
@@ -19,21 +19,24 @@ namespace cli {
 
 namespace {
 
-// A file of the common shape is linted as it is read, with no tree: a large one in two
-// halves side by side, as check reads it. False when it is of another shape or cannot be
+// A file of the common shape is linted as it is read, with no tree: a large one in
+// parts side by side, as check reads it. False when it is of another shape or cannot be
 // read, which the tree reader then reports.
 bool lintStreaming(const std::string& file, model::Hardware console, Streams& io, LintCounts& counts)
 {
     try {
         model::resolveInterruptedWrite(file);
-        LintSink head(console, file);
-        LintSink tail(console, file);
-        if (model::readCommonShapeInHalves(file, head, tail)) {
-            head.writeFindings(io.out);
-            tail.writeFindings(io.out, head.linesRead());
-            counts.add(head.counts);
-            counts.add(tail.counts);
-            return true;
+        if (const std::optional<model::CommonShapeParts> parts = model::CommonShapeParts::split(file)) {
+            std::vector<LintSink> sinks(parts->count(), LintSink(console, file));
+            if (parts->read([&sinks](std::size_t part, auto) -> model::CommonShapeSink& { return sinks[part]; })) {
+                int linesBefore = 0;
+                for (const LintSink& sink : sinks) {
+                    sink.writeFindings(io.out, linesBefore);
+                    linesBefore += sink.linesRead();
+                    counts.add(sink.counts);
+                }
+                return true;
+            }
         }
         // Through a small window that moves on: no memory of the file's size.
         model::FileWindow window(file);

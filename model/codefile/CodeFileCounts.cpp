@@ -2,7 +2,7 @@
 
 #include "CodeFileReader.h"
 #include "CommonCodeFileReader.h"
-#include "CommonShapeHalves.h"
+#include "CommonShapeParts.h"
 #include "FileContent.h"
 #include "FileWindow.h"
 #include "InPlaceBackup.h"
@@ -56,15 +56,15 @@ public:
         return counts_;
     }
 
-    // The counts of a file whose head this sink read, and whose tail `tail` read: a title
-    // or CRC in both is one more duplicate.
-    CodeFileCounts finishedWith(CountingSink& tail)
+    // The counts of a file that this sink and `other` read, each some of its games: a
+    // title or CRC met by both is one more duplicate.
+    CodeFileCounts finishedWith(CountingSink& other)
     {
-        const CodeFileCounts head = finished();
-        const CodeFileCounts rest = tail.finished();
-        return {head.games + rest.games, head.versions + rest.versions, head.cheats + rest.cheats,
-                head.duplicates + rest.duplicates + tail.gameTitles_.countSharedWith(gameTitles_)
-                    + tail.allCrcs_.countSharedWith(allCrcs_)};
+        const CodeFileCounts mine = finished();
+        const CodeFileCounts theirs = other.finished();
+        return {mine.games + theirs.games, mine.versions + theirs.versions, mine.cheats + theirs.cheats,
+                mine.duplicates + theirs.duplicates + other.gameTitles_.countSharedWith(gameTitles_)
+                    + other.allCrcs_.countSharedWith(allCrcs_)};
     }
 
 private:
@@ -96,15 +96,18 @@ std::optional<CodeFileCounts> countCommonShape(const char* text, std::size_t siz
 
 namespace {
 
-// Counts a large file of the common shape in two halves side by side (see
-// readCommonShapeInHalves); nothing where that does not read it.
-std::optional<CodeFileCounts> countInHalves(const boost::filesystem::path& path)
+// Counts a large file of the common shape in parts side by side, a sink for each thread
+// (see CommonShapeParts); nothing where that does not read it.
+std::optional<CodeFileCounts> countInParts(const boost::filesystem::path& path)
 {
-    CountingSink head;
-    CountingSink tail;
-    if (!readCommonShapeInHalves(path, head, tail))
+    const std::optional<CommonShapeParts> parts = CommonShapeParts::split(path);
+    if (!parts)
         return std::nullopt;
-    return head.finishedWith(tail);
+    CountingSink sinks[2];
+    if (!parts->read(
+            [&sinks](std::size_t, CommonShapeParts::Reader reader) -> CommonShapeSink& { return sinks[reader]; }))
+        return std::nullopt;
+    return sinks[0].finishedWith(sinks[1]);
 }
 
 // Counts a file of the common shape through a small window; nothing for any other file,
@@ -121,7 +124,7 @@ std::optional<CodeFileCounts> countThroughWindow(const boost::filesystem::path& 
 std::optional<CodeFileCounts> countCodeFile(const boost::filesystem::path& path)
 {
     resolveInterruptedWrite(path);
-    if (auto counts = countInHalves(path))
+    if (auto counts = countInParts(path))
         return counts;
     if (auto counts = countThroughWindow(path))
         return counts;

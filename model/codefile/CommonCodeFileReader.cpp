@@ -47,11 +47,12 @@ public:
 private:
     void readPart(TextPart part)
     {
-        const bool databaseOpen = part == TextPart::Tail || readDatabaseStart();
-        if (part == TextPart::Head) {
+        const bool startsInDatabase = part == TextPart::Middle || part == TextPart::Tail;
+        const bool databaseOpen = startsInDatabase || readDatabaseStart();
+        if (part == TextPart::Head || part == TextPart::Middle) {
             if (!databaseOpen)
                 throw NotCommon();
-            // Games up to the end of the text, where the tail goes on.
+            // Games up to the end of the text, where the next part goes on.
             for (at_.skipSpace(); !at_.atEnd(); at_.skipSpace()) {
                 readGame();
                 tellProgress();

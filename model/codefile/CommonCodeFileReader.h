@@ -42,10 +42,10 @@ public:
 // the text from there on, which may have moved or grown.
 using ReadProgress = std::function<std::string_view(const char* position)>;
 
-// What part of a file a text is. A large file can be read in two parts side by side,
-// split just before a game: the head ends between games, "database" still open, and the
-// tail starts with a game.
-enum class TextPart { Whole, Head, Tail };
+// What part of a file a text is. A large file can be read in parts side by side, split
+// just before games: the head ends between games, "database" still open, a middle part
+// starts with a game and ends between games, and the tail starts with a game.
+enum class TextPart { Whole, Head, Middle, Tail };
 
 // The fast reader's pass over `text` (see readCommonCodeFile) handing what it finds to
 // `sink`; false, with part of the file handed on, when the text leaves the common shape.

@@ -24,7 +24,8 @@ FileWindow::FileWindow(const boost::filesystem::path& path, Stamping stamping, s
     : path_(path), ownFile_(openFileToRead(path, info_)), file_(ownFile_.get()), offset_(0),
       unread_(static_cast<std::uint64_t>(info_.st_size))
 {
-    allocate(capacity);
+    // No larger than all there is to read.
+    allocate(static_cast<std::size_t>(std::min<std::uint64_t>(capacity, unread_)));
     if (stamping == Stamping::On) {
         hashing_ = std::make_unique<Hashing>();
         if (!hashing_->state)
@@ -33,20 +34,18 @@ FileWindow::FileWindow(const boost::filesystem::path& path, Stamping stamping, s
     fill();
 }
 
-FileWindow::FileWindow(int file, const boost::filesystem::path& path, std::uint64_t from, std::uint64_t size,
-                       std::size_t capacity)
-    : path_(path), file_(file), offset_(from), unread_(size)
+FileWindow::FileWindow(int file, const boost::filesystem::path& path, std::size_t capacity)
+    : path_(path), file_(file), offset_(0), unread_(0)
 {
     allocate(capacity);
-    fill();
+    *end_ = '\0';
 }
 
 FileWindow::~FileWindow() = default;
 
-// A buffer of `capacity`, or just large enough for all there is to read.
 void FileWindow::allocate(std::size_t capacity)
 {
-    capacity_ = static_cast<std::size_t>(std::min<std::uint64_t>(capacity, unread_));
+    capacity_ = capacity;
     buffer_ = allocateOnHugePages(capacity_ + 1); // with the text's end mark
     begin_ = end_ = buffer_.get();
 }
@@ -62,6 +61,16 @@ std::string_view FileWindow::moveTo(const char* position)
         fill();
     }
     return text();
+}
+
+void FileWindow::readRange(std::uint64_t from, std::uint64_t size)
+{
+    assert(!hashing_);
+    offset_ = from;
+    unread_ = size;
+    begin_ = end_ = buffer_.get();
+    textEnded_ = false;
+    fill();
 }
 
 FileStamp FileWindow::stamp()

@@ -31,10 +31,10 @@ public:
     // Opens and starts reading `path`; raises model::stream_error as readFileContent does.
     explicit FileWindow(const boost::filesystem::path& path, Stamping stamping = Stamping::Off,
                         std::size_t capacity = DefaultCapacity);
-    // Starts reading `size` bytes from `from` on of `path`, open as `file` (which must stay
-    // open meanwhile), as if they were all of it. Without a stamp.
-    FileWindow(int file, const boost::filesystem::path& path, std::uint64_t from, std::uint64_t size,
-               std::size_t capacity = DefaultCapacity);
+    // A window onto `path`, open as `file` (which must stay open meanwhile), that reads
+    // ranges of it one after another in a buffer of `capacity` (see readRange). Without a
+    // stamp.
+    FileWindow(int file, const boost::filesystem::path& path, std::size_t capacity = DefaultCapacity);
     ~FileWindow();
     FileWindow(const FileWindow&) = delete;
     FileWindow& operator=(const FileWindow&) = delete;
@@ -45,6 +45,9 @@ public:
     // eighth of the buffer remains, reads on; returns the new text(). Pointers into the
     // old text are no longer valid.
     std::string_view moveTo(const char* position);
+    // Starts reading `size` bytes from `from` on as if they were all of the file, in the
+    // same buffer: a reader of many ranges pays for its memory once. Not with a stamp.
+    void readRange(std::uint64_t from, std::uint64_t size);
     // Whether text() runs to the end of the file's text.
     bool holdsTheRest() const { return textEnded_ || unread_ == 0; }
     // Whether a zero byte ended the text before the end of the file (or range).

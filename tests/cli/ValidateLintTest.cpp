@@ -121,21 +121,21 @@ TEST(LintCommandTest, EveryShapeOfFileGivesTheSameFindings)
     EXPECT_EQ(result.out, "1 error, 0 warnings (one per cheat or file)\n");
 }
 
-// A file larger than the window the reader moves through, which is read in two halves
-// side by side: the lines stay right after each move and past the split, as the tree
+// A file larger than the window the reader moves through, which is read in three parts
+// side by side: the lines stay right after each move and past each split, as the tree
 // reader finds them.
 TEST(LintCommandTest, LinesStayRightPastTheReadersWindow)
 {
     TempDir dir;
     std::string text = "<database fmtver=\"1.0\">\n";
-    for (int game = 0; game < 1000; ++game) {
+    for (int game = 0; game < 1500; ++game) {
         text += "<game title=\"G" + std::to_string(game) + "\">\n<version CRC=\"" + std::to_string(game) + "\">\n";
         for (int cheat = 0; cheat < 100; ++cheat)
             text += "<cheat format=\"AR12\" hacker=\"a\" name=\"c" + std::to_string(cheat) + "\">"
                     + (cheat == 50 && game % 100 == 99 ? "zz" : "02000000:000000FE,02000001:00000001") + "</cheat>\n";
         text += "</version>\n</game>\n";
     }
-    ASSERT_GT(text.size(), 8u << 20); // two moves of the window at least
+    ASSERT_GT(text.size(), 12u << 20); // three parts of about 4 MiB
     fs::create_directories(dir / "tree");
     writeBytes(dir / "codes-gba.xml", text + "</database>\n");
     writeBytes(dir / "tree" / "codes-gba.xml", text + "<!-- read as a tree -->\n</database>\n");
@@ -146,7 +146,7 @@ TEST(LintCommandTest, LinesStayRightPastTheReadersWindow)
     std::string treeOut = tree.out;
     boost::algorithm::replace_all(treeOut, "/tree/", "/");
     EXPECT_EQ(streamed.out, treeOut);
-    EXPECT_EQ(std::count(streamed.out.begin(), streamed.out.end(), '\n'), 11);
+    EXPECT_EQ(std::count(streamed.out.begin(), streamed.out.end(), '\n'), 16);
 }
 
 // Output stays in proportion to the input: a long title is cut in every path, and a cheat

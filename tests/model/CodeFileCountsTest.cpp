@@ -31,11 +31,11 @@ model::CodeFileCounts treeCounts(const boost::filesystem::path& file)
             static_cast<std::size_t>(root->markDuplicates() + root->markDuplicateCrcs())};
 }
 
-// Games of ten megabytes, more than is read of a file at a time and enough to be read in
-// halves: a title and a CRC repeated megabytes apart (in both halves), a title repeated in
-// the second half, names with references, and maybe one game of over a megabyte with the
+// Games of eleven megabytes, more than is read of a file at a time and enough to be read in
+// three parts: a title and a CRC repeated megabytes apart (in the first and last parts), a
+// title repeated in the last part, names with references, and maybe one game of over a megabyte with the
 // same cheat in every place.
-constexpr int LargeGameCount = 24000;
+constexpr int LargeGameCount = 27000;
 
 std::string gameTitle(int game)
 {
@@ -85,18 +85,21 @@ TEST(CodeFileCountsTest, CountsALargeFileAsTheTreeDoes)
         EXPECT_EQ(countsText(*counts), countsText(treeCounts(dir / "codes.xml"))) << c.what;
     }
     writeBytes(dir / "codes.xml", codeFileXml(games));
-    EXPECT_EQ(countsText(*model::countCodeFile(dir / "codes.xml")), "24000 24000 72000 3");
+    EXPECT_EQ(countsText(*model::countCodeFile(dir / "codes.xml")), "27000 27000 81000 3");
 
     writeBytes(dir / "broken.xml", codeFileXml(games) + std::string(3u << 20, ' ') + "x");
     const auto syntax = testing_support::thrown<model::parse_error>([&] { model::countCodeFile(dir / "broken.xml"); });
     ASSERT_TRUE(syntax);
     EXPECT_EQ(syntax->line, std::count(games.begin(), games.end(), '\n') + 4);
 
-    // A zero byte between games in the first half ends the text there, unclosed.
-    std::string zeroEarly = codeFileXml(games);
-    zeroEarly.insert(zeroEarly.find("\t<game", zeroEarly.size() / 4), 1, '\0');
-    writeBytes(dir / "zero.xml", zeroEarly);
-    EXPECT_TRUE(testing_support::thrown<model::parse_error>([&] { model::countCodeFile(dir / "zero.xml"); }));
+    // A zero byte between games in the first or a middle part ends the text there, unclosed.
+    for (const std::size_t quarter : {1u, 2u}) {
+        std::string zeroEarly = codeFileXml(games);
+        zeroEarly.insert(zeroEarly.find("\t<game", zeroEarly.size() / 4 * quarter), 1, '\0');
+        writeBytes(dir / "zero.xml", zeroEarly);
+        EXPECT_TRUE(testing_support::thrown<model::parse_error>([&] { model::countCodeFile(dir / "zero.xml"); }))
+            << quarter;
+    }
 }
 
 TEST(CodeFileCountsTest, CountsAsTheTreeDoesWhateverTheShape)
