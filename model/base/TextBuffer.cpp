@@ -5,7 +5,7 @@
 namespace model {
 
 TextBuffer::TextBuffer(std::size_t capacity)
-    : start_(new char[capacity]), end_(start_.get()), limit_(start_.get() + capacity)
+    : start_(allocateOnHugePages(capacity)), end_(start_.get()), limit_(start_.get() + capacity)
 {
 }
 
@@ -14,7 +14,7 @@ void TextBuffer::grow(std::size_t bytes)
 {
     const std::size_t used = size();
     const std::size_t capacity = std::max(2 * static_cast<std::size_t>(limit_ - start_.get()), used + bytes);
-    std::unique_ptr<char[]> larger(new char[capacity]);
+    std::unique_ptr<char[], MemoryRelease> larger = allocateOnHugePages(capacity);
     std::memcpy(larger.get(), start_.get(), used);
     start_ = std::move(larger);
     end_ = start_.get() + used;

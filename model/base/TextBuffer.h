@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HugePageMemory.h"
+
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -10,7 +12,8 @@ namespace model {
 // A growing run of bytes written without a check per piece: a writer makes room for the
 // most it may add, then puts its pieces unchecked. Printing a large file appends a few
 // bytes millions of times, and a string's capacity check on each append cost about a
-// tenth of the time. New room is not filled with zeros.
+// tenth of the time. New room is not filled with zeros; from a huge page on, it lies on
+// huge pages (see allocateOnHugePages).
 class TextBuffer {
 public:
     explicit TextBuffer(std::size_t capacity);
@@ -36,7 +39,7 @@ public:
 private:
     void grow(std::size_t bytes);
 
-    std::unique_ptr<char[]> start_;
+    std::unique_ptr<char[], MemoryRelease> start_;
     char* end_;
     char* limit_;
 };

@@ -56,8 +56,9 @@ const char* replacementFor(char c, int unescaped)
 
 } // namespace
 
+// A chunk and what the element that ends it adds fit on one huge page.
 CodeFilePrinter::CodeFilePrinter(const std::function<void(std::string_view)>& writeChunk)
-    : writeChunk_(writeChunk), out_(ChunkSize + ChunkSize / 4)
+    : writeChunk_(writeChunk), out_(HugePageBytes)
 {
 }
 

@@ -1,6 +1,5 @@
 #include "FileContent.h"
 
-#include "AlignedMapping.h"
 #include "Exceptions.h"
 #include "PosixFile.h"
 #include "Translation.h"
@@ -22,35 +21,14 @@ namespace {
 // Files from this size on get a mapping of their own on huge pages, which can be given
 // back piece by piece; smaller ones are not worth the system calls.
 constexpr std::size_t OwnMappingFrom = 8u << 20;
-constexpr std::size_t HugePageBytes = 2u << 20;
 
-std::unique_ptr<char[], ContentRelease> allocateContent(std::size_t bytes)
+std::unique_ptr<char[], MemoryRelease> allocateContent(std::size_t bytes)
 {
     return bytes >= OwnMappingFrom ? allocateOnHugePages(bytes)
-                                   : std::unique_ptr<char[], ContentRelease>(new char[bytes]);
+                                   : std::unique_ptr<char[], MemoryRelease>(new char[bytes]);
 }
 
 } // namespace
-
-std::unique_ptr<char[], ContentRelease> allocateOnHugePages(std::size_t bytes)
-{
-    if (bytes < HugePageBytes)
-        return std::unique_ptr<char[], ContentRelease>(new char[bytes]);
-    const std::size_t mapped = (bytes + HugePageBytes - 1) / HugePageBytes * HugePageBytes;
-    char* memory = static_cast<char*>(mapAligned(mapped, HugePageBytes));
-    if (!memory)
-        return std::unique_ptr<char[], ContentRelease>(new char[bytes]);
-    ::madvise(memory, mapped, MADV_HUGEPAGE);
-    return {memory, ContentRelease{mapped}};
-}
-
-void ContentRelease::operator()(char* bytes) const
-{
-    if (mappedBytes > 0)
-        ::munmap(bytes, mappedBytes);
-    else
-        delete[] bytes;
-}
 
 void FileContent::releaseBefore(const char* position)
 {

@@ -2,6 +2,7 @@
 
 #include "Exceptions.h"
 #include "FileStamp.h"
+#include "HugePageMemory.h"
 #include "PosixFile.h"
 #include "Utf.h"
 
@@ -20,22 +21,10 @@ extern const char* const CannotOpenMessage;
 extern const char* const CannotReadMessage;
 extern const char* const TooBigMessage;
 
-// Gives the bytes of a file back: a large file's own mapping (`mappedBytes` long), or
-// the heap.
-struct ContentRelease {
-    std::size_t mappedBytes = 0;
-    void operator()(char* bytes) const;
-};
-
-// Memory for `bytes` bytes in a mapping of its own on huge pages, where touching it costs a
-// page fault per 2 MiB rather than per 4 KiB; from the heap when it is less than a huge
-// page or cannot be mapped.
-std::unique_ptr<char[], ContentRelease> allocateOnHugePages(std::size_t bytes);
-
 // The whole content of a file followed by one zero byte, writable, ready to be parsed in
 // place.
 struct FileContent {
-    std::unique_ptr<char[], ContentRelease> bytes;
+    std::unique_ptr<char[], MemoryRelease> bytes;
     std::size_t size = 0;
     FileStamp stamp;
 

@@ -68,7 +68,7 @@ private:
     std::uint64_t offset_; // of the next byte to read
     std::uint64_t unread_;
     std::size_t capacity_ = 0;
-    std::unique_ptr<char[], ContentRelease> buffer_;
+    std::unique_ptr<char[], MemoryRelease> buffer_;
     char* begin_ = nullptr;
     char* end_ = nullptr;
     bool textEnded_ = false;
