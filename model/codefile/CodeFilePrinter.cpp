@@ -58,9 +58,11 @@ const char* replacementFor(char c, int unescaped)
 
 // A chunk and what the element that ends it adds fit on one huge page.
 CodeFilePrinter::CodeFilePrinter(const std::function<void(std::string_view)>& writeChunk)
-    : writeChunk_(writeChunk), out_(HugePageBytes)
+    : writeChunk_(&writeChunk), ownBuffer_(std::make_unique<TextBuffer>(HugePageBytes)), out_(*ownBuffer_)
 {
 }
+
+CodeFilePrinter::CodeFilePrinter(TextBuffer& out) : writeChunk_(nullptr), out_(out) {}
 
 void CodeFilePrinter::startDatabase(bool hasGames)
 {
@@ -219,8 +221,10 @@ void CodeFilePrinter::escaped(std::string_view text, int unescaped)
 
 void CodeFilePrinter::flush()
 {
+    if (!writeChunk_)
+        return;
     if (out_.size() != 0)
-        writeChunk_(out_.text());
+        (*writeChunk_)(out_.text());
     out_.clear();
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string_view>
 
 namespace model {
@@ -12,11 +13,14 @@ namespace model {
 // Lays out a code file the way an indenting XML printer does, element by element in
 // document order: one element a line, a tab per level, CR LF after every line and for
 // every line feed inside a value. An element without children closes its start tag
-// ("/>"), so each start says whether children follow. The text goes out in chunks of
-// about a mebibyte.
+// ("/>"), so each start says whether children follow.
 class CodeFilePrinter {
 public:
+    // Hands the text to `writeChunk` in chunks of about a mebibyte.
     explicit CodeFilePrinter(const std::function<void(std::string_view)>& writeChunk);
+    // Puts all of the text into `out`, for the caller to hand on: a part of a file, printed
+    // side by side with the others.
+    explicit CodeFilePrinter(TextBuffer& out);
 
     void startDatabase(bool hasGames);
     void startGame(std::string_view title, bool hasVersions);
@@ -40,8 +44,9 @@ private:
     void escaped(std::string_view text, int unescaped);
     void flush();
 
-    const std::function<void(std::string_view)>& writeChunk_;
-    TextBuffer out_;
+    const std::function<void(std::string_view)>* const writeChunk_;
+    std::unique_ptr<TextBuffer> ownBuffer_;
+    TextBuffer& out_;
 };
 
 } // namespace model

@@ -3,11 +3,13 @@
 #include "AtomicFileWriter.h"
 #include "CodeFilePrinter.h"
 #include "CommonCodeFileReader.h"
+#include "CommonShapeParts.h"
 #include "FileWindow.h"
 #include "InPlaceBackup.h"
 #include "Node.h"
 
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -15,13 +17,16 @@ namespace model {
 
 namespace {
 
-// Prints what the fast reader finds. A start tag says whether children follow (and a
-// version's, how many cheats), so a game waits for its first version and a version for
-// its end; the reader's texts stay valid until the game has been read, when gameRead() is
-// called.
+// Prints what the fast reader finds in a text, or in one part of it. A start tag says
+// whether children follow (and a version's, how many cheats), so a game waits for its
+// first version and a version for its end; the reader's texts stay valid until the game
+// has been read, when gameRead() is called.
 class PrintingSink : public CommonShapeSink {
 public:
-    explicit PrintingSink(CodeFilePrinter& printer) : printer_(printer) {}
+    explicit PrintingSink(CodeFilePrinter& printer, TextPart part = TextPart::Whole)
+        : printer_(printer), part_(part), databaseStarted_(part == TextPart::Middle || part == TextPart::Tail)
+    {
+    }
 
     void game(std::string_view title) override
     {
@@ -66,9 +71,13 @@ public:
     void finish()
     {
         gameRead();
+        // Before a middle part or the tail, "database" goes on.
+        const bool gamesFollow = part_ == TextPart::Head || part_ == TextPart::Middle;
         if (!databaseStarted_)
-            printer_.startDatabase(false);
-        printer_.endDatabase(databaseStarted_);
+            printer_.startDatabase(gamesFollow);
+        if (!gamesFollow)
+            printer_.endDatabase(databaseStarted_);
+        databaseStarted_ = true;
     }
 
 private:
@@ -94,7 +103,8 @@ private:
     }
 
     CodeFilePrinter& printer_;
-    bool databaseStarted_ = false;
+    const TextPart part_;
+    bool databaseStarted_;
     bool inGame_ = false;
     bool gameStarted_ = false;
     bool inVersion_ = false;
@@ -114,6 +124,71 @@ template <typename Read> bool printAsRead(const std::function<void(std::string_v
     return true;
 }
 
+// A large file's parts printed side by side, each into a text of its own, and written in
+// the file's order as each can go (see CommonShapeParts::readInOrder). A few texts are
+// held at a time, in buffers used again and again.
+class PrintingInParts {
+public:
+    explicit PrintingInParts(const CommonShapeParts& parts) : parts_(parts) {}
+
+    // False, with part of the file written, when a part left the common shape.
+    bool print(const std::function<void(std::string_view)>& write)
+    {
+        return parts_.readInOrder([this](std::size_t part, auto) -> CommonShapeSink& { return begin(part); }, Held,
+                                  [&](std::size_t part) { write(finished(part)); });
+    }
+
+private:
+    // Enough that a thread seldom waits for the other to end the part before its own.
+    static constexpr std::size_t Held = 3;
+
+    struct Printing {
+        TextBuffer text{HugePageBytes * 3};
+        CodeFilePrinter printer{text};
+        std::optional<PrintingSink> sink;
+    };
+
+    CommonShapeSink& begin(std::size_t part)
+    {
+        Printing& printing = printing_[part % Held];
+        printing.text.clear();
+        return printing.sink.emplace(printing.printer, parts_.kindOf(part));
+    }
+
+    std::string_view finished(std::size_t part)
+    {
+        Printing& printing = printing_[part % Held];
+        printing.sink->finish();
+        return printing.text.text();
+    }
+
+    const CommonShapeParts& parts_;
+    Printing printing_[Held];
+};
+
+// Makes what `writer` was given durable and puts it in place.
+void putInPlace(AtomicFileWriter& writer)
+{
+    writer.finish();
+    writer.checkUnchanged();
+    writer.commit();
+}
+
+// A large file without a stamp is printed in parts side by side (a stamp is the hash of
+// the whole file read in order, which parts cannot give); false when it is not read so.
+bool rewriteInParts(const boost::filesystem::path& from, const boost::filesystem::path& to)
+{
+    const std::optional<CommonShapeParts> parts = CommonShapeParts::split(from);
+    if (!parts)
+        return false;
+    AtomicFileWriter writer(to);
+    // A part that leaves the common shape leaves the temporary file to be removed with the writer.
+    if (!PrintingInParts(*parts).print([&writer](std::string_view text) { writer.write(text); }))
+        return false;
+    putInPlace(writer);
+    return true;
+}
+
 } // namespace
 
 std::optional<std::string> rewrittenCommonText(const char* text, std::size_t size)
@@ -129,6 +204,8 @@ bool rewriteCommonCodeFile(const boost::filesystem::path& from, const boost::fil
                            bool refuseChangedTarget)
 {
     resolveInterruptedWrite(from);
+    if (!refuseChangedTarget && rewriteInParts(from, to))
+        return true;
     FileWindow window(from, refuseChangedTarget ? FileWindow::Stamping::On : FileWindow::Stamping::Off);
     AtomicFileWriter writer(to);
     // Anything else leaves the temporary file behind to be removed with the writer.
@@ -137,9 +214,7 @@ bool rewriteCommonCodeFile(const boost::filesystem::path& from, const boost::fil
         return false;
     if (refuseChangedTarget)
         writer.setReadStamp(window.stamp());
-    writer.finish();
-    writer.checkUnchanged();
-    writer.commit();
+    putInPlace(writer);
     return true;
 }
 

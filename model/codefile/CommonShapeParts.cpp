@@ -7,8 +7,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <atomic>
+#include <condition_variable>
 #include <future>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -35,10 +36,70 @@ std::optional<std::uint64_t> gameStartFrom(int file, const boost::filesystem::pa
 
 } // namespace
 
-// The parts' turns, taken by both threads.
-struct CommonShapeParts::Turns {
-    std::atomic<std::size_t> next{0};
-    std::atomic<bool> failed{false};
+// Which part each thread reads next, and which parts have been handed on.
+class CommonShapeParts::Turns {
+public:
+    Turns(std::size_t parts, std::size_t ahead, const PartRead& handOn)
+        : read_(parts, false), ahead_(ahead), handOn_(handOn)
+    {
+    }
+
+    // The next part to read, once the one `ahead` before it has been handed on; nothing
+    // when all parts are taken or one could not be read.
+    std::optional<std::size_t> take()
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        partHandedOn_.wait(lock, [this] { return failed_ || next_ == read_.size() || next_ < handedOn_ + ahead_; });
+        if (failed_ || next_ == read_.size())
+            return std::nullopt;
+        return next_++;
+    }
+
+    // Part `part` has been read: hands it on, and the parts after it already read, in the
+    // file's order, unless another thread is doing so (it then goes on to these).
+    void read(std::size_t part)
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        read_[part] = true;
+        if (handingOn_)
+            return;
+        handingOn_ = true;
+        while (handedOn_ < read_.size() && read_[handedOn_] && !failed_) {
+            const std::size_t next = handedOn_;
+            lock.unlock();
+            if (handOn_)
+                handOn_(next);
+            lock.lock();
+            ++handedOn_;
+            partHandedOn_.notify_all();
+        }
+        handingOn_ = false;
+    }
+
+    // A part could not be read: no other part is begun or handed on.
+    void fail()
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        failed_ = true;
+        partHandedOn_.notify_all();
+    }
+
+    bool failed()
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return failed_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable partHandedOn_;
+    std::vector<bool> read_;
+    std::size_t next_ = 0;
+    std::size_t handedOn_ = 0;
+    bool handingOn_ = false;
+    bool failed_ = false;
+    const std::size_t ahead_;
+    const PartRead& handOn_;
 };
 
 CommonShapeParts::CommonShapeParts(const boost::filesystem::path& path, FileDescriptor file, std::uint64_t size)
@@ -82,29 +143,39 @@ std::uint64_t CommonShapeParts::endOf(std::size_t part) const
 
 void CommonShapeParts::readInTurn(Turns& turns, Reader reader, const SinkOf& sinkOf) const
 {
-    FileWindow window(file_.get(), path_,
-                      static_cast<std::size_t>(std::min<std::uint64_t>(FileWindow::DefaultCapacity, largestPart_)));
-    for (std::size_t part = turns.next++; part < count() && !turns.failed; part = turns.next++) {
-        window.readRange(starts_[part], endOf(part) - starts_[part]);
-        // A zero byte ends the file's text: in any part but the last, that leaves the rest out.
-        const TextPart kind = kindOf(part);
-        if (!readCommonShape(window, sinkOf(part, reader), kind) || (kind != TextPart::Tail && window.endedEarly()))
-            turns.failed = true;
+    try {
+        FileWindow window(file_.get(), path_,
+                          static_cast<std::size_t>(std::min<std::uint64_t>(FileWindow::DefaultCapacity, largestPart_)));
+        while (const std::optional<std::size_t> part = turns.take()) {
+            window.readRange(starts_[*part], endOf(*part) - starts_[*part]);
+            // A zero byte ends the file's text: in any part but the last, that leaves the rest out.
+            const TextPart kind = kindOf(*part);
+            if (!readCommonShape(window, sinkOf(*part, reader), kind)
+                || (kind != TextPart::Tail && window.endedEarly())) {
+                turns.fail();
+                return;
+            }
+            turns.read(*part);
+        }
+    } catch (...) {
+        turns.fail(); // the other thread stops after its part rather than wait for this one
+        throw;
     }
 }
 
 bool CommonShapeParts::read(const SinkOf& sinkOf) const
 {
-    Turns turns;
+    return readInOrder(sinkOf, count(), nullptr);
+}
+
+bool CommonShapeParts::readInOrder(const SinkOf& sinkOf, std::size_t ahead, const PartRead& handOn) const
+{
+    Turns turns(count(), ahead, handOn);
+    // Should this thread raise an error, leaving waits for the other one.
     auto other = std::async(std::launch::async, [&] { readInTurn(turns, 1, sinkOf); });
-    try {
-        readInTurn(turns, 0, sinkOf);
-    } catch (...) {
-        turns.failed = true; // the other thread stops after its part, and is waited for
-        throw;
-    }
+    readInTurn(turns, 0, sinkOf);
     other.get();
-    return !turns.failed;
+    return !turns.failed();
 }
 
 } // namespace model

@@ -35,14 +35,25 @@ public:
     // then, into new sinks. Raises stream_error when the file cannot be read.
     bool read(const SinkOf& sinkOf) const;
 
+    // Told that a part has been read whole.
+    using PartRead = std::function<void(std::size_t part)>;
+    // The same, and hands each part read on to `handOn` in the file's order, one at a time,
+    // on whichever thread read the last part it waited for. A part is begun only once the
+    // one `ahead` before it has been handed on, so that at most `ahead` parts are held at
+    // a time: the sink of part i may be used again for part i + ahead. Errors that
+    // `handOn` raises end the reading and are raised here.
+    bool readInOrder(const SinkOf& sinkOf, std::size_t ahead, const PartRead& handOn) const;
+
+    // What part `part` is of the file's text.
+    TextPart kindOf(std::size_t part) const;
+
 private:
     CommonShapeParts(const boost::filesystem::path& path, FileDescriptor file, std::uint64_t size);
 
-    struct Turns;
+    class Turns;
     // Reads the parts not yet taken, one at a time, until none is left or one has left the
     // common shape.
     void readInTurn(Turns& turns, Reader reader, const SinkOf& sinkOf) const;
-    TextPart kindOf(std::size_t part) const;
     std::uint64_t endOf(std::size_t part) const;
 
     boost::filesystem::path path_;

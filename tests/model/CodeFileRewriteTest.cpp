@@ -1,13 +1,17 @@
 // Writing a code file again as it is read gives the bytes of writing the tree it reads.
+#include "ChildProcess.h"
 #include "CodeFileReader.h"
 #include "CodeFileRewrite.h"
 #include "CodeFileWriter.h"
+#include "CommonShapeParts.h"
+#include "Exceptions.h"
 #include "TestFiles.h"
 #include "TreeText.h"
 
 #include <gtest/gtest.h>
 
 using testing_support::codeFileXml;
+using testing_support::firstDifference;
 using testing_support::folderListing;
 using testing_support::readBytes;
 using testing_support::TempDir;
@@ -28,6 +32,29 @@ std::string manyGames(int count)
         games += "<game title=\"G" + std::to_string(game) + "\"><version CRC=\"" + std::to_string(game)
                  + "\"><cheat name=\"c\">" + std::string(300, '2') + "</cheat></version></game>\n";
     return games;
+}
+
+// Counts the games handed to it.
+class GameCounter : public model::CommonShapeSink {
+public:
+    void game(std::string_view) override { ++games; }
+    void version(std::string_view, std::string_view) override {}
+    bool cheat(std::string_view, std::string_view, model::CodeFormat, std::string_view, std::string_view) override
+    {
+        return true;
+    }
+    int games = 0;
+};
+
+// How many games the first of a file's parts holds; nothing when it is not read in parts.
+std::optional<int> gamesOfFirstPart(const boost::filesystem::path& file)
+{
+    const std::optional<model::CommonShapeParts> parts = model::CommonShapeParts::split(file);
+    if (!parts)
+        return std::nullopt;
+    std::vector<GameCounter> counters(parts->count());
+    parts->read([&counters](std::size_t part, auto) -> model::CommonShapeSink& { return counters[part]; });
+    return counters.front().games;
 }
 
 } // namespace
@@ -58,14 +85,16 @@ TEST(CodeFileRewriteTest, WritesWhatTheTreeWouldWhateverTheShape)
     for (const auto& c : cases) {
         writeBytes(dir / "in.xml", c.text);
         ASSERT_TRUE(model::rewriteCommonCodeFile(dir / "in.xml", dir / "out.xml", false)) << c.what;
-        EXPECT_EQ(readBytes(dir / "out.xml"), model::codeFileText(*model::readCodeFile(dir / "in.xml"))) << c.what;
+        EXPECT_EQ(
+            firstDifference(readBytes(dir / "out.xml"), model::codeFileText(*model::readCodeFile(dir / "in.xml"))), "")
+            << c.what;
     }
 
     // A file in the writer's layout comes out as it went in.
     const std::string written = model::codeFileText(*model::readCodeFile(dir / "in.xml"));
     writeBytes(dir / "in.xml", written);
     ASSERT_TRUE(model::rewriteCommonCodeFile(dir / "in.xml", dir / "out.xml", false));
-    EXPECT_EQ(readBytes(dir / "out.xml"), written);
+    EXPECT_EQ(firstDifference(readBytes(dir / "out.xml"), written), "");
 
     // Back into the file itself, checked against what was read.
     writeBytes(dir / "in.xml", codeFileXml("<game title=\"A\"/>"));
@@ -82,6 +111,7 @@ TEST(CodeFileRewriteTest, LeavesOtherShapesToTheTree)
         {"no database", "<?xml version=\"1.0\"?>\n<other/>\n"},
         {"a syntax error at the end", codeFileXml("<game title=\"A\"/>") + "x"},
         {"a version over the cheat limit", codeFileXml(testing_support::versionXml(121))},
+        {"a comment in the last of its parts", codeFileXml(manyGames(40000) + "<!-- x -->")},
     };
     TempDir dir;
     writeBytes(dir / "out.xml", "old");
@@ -91,4 +121,53 @@ TEST(CodeFileRewriteTest, LeavesOtherShapesToTheTree)
         EXPECT_EQ(readBytes(dir / "out.xml"), "old") << c.what;
         EXPECT_EQ(folderListing(dir.path()), "in.xml\nout.xml\n") << c.what;
     }
+}
+
+// A large file is printed in parts side by side, to the same bytes; one written back into
+// itself, checked against what was read, is read whole.
+TEST(CodeFileRewriteTest, PrintsLargeFilesInPartsAsTheTreeIs)
+{
+    const std::string games = manyGames(40000);
+    const FileCase cases[] = {
+        {"games to lay out anew", codeFileXml(games)},
+        // The first part ends at the first game after a place near 3.7 MiB, which here
+        // falls in the white space just before the games.
+        {"a first part without games", codeFileXml(std::string(3784u << 10, '\n') + games)},
+    };
+    TempDir dir;
+    const boost::filesystem::path in = dir / "in.xml";
+    const boost::filesystem::path out = dir / "out.xml";
+    const boost::filesystem::path again = dir / "again.xml";
+    for (const auto& c : cases) {
+        writeBytes(in, c.text);
+        const std::string expected = model::codeFileText(*model::readCodeFile(in));
+        ASSERT_TRUE(model::rewriteCommonCodeFile(in, out, false)) << c.what;
+        EXPECT_EQ(firstDifference(readBytes(out), expected), "") << c.what;
+        // In the writer's layout, the cheats are copied as they stand.
+        ASSERT_TRUE(model::rewriteCommonCodeFile(out, again, false)) << c.what;
+        EXPECT_EQ(firstDifference(readBytes(again), expected), "") << c.what;
+        ASSERT_TRUE(model::rewriteCommonCodeFile(in, in, true)) << c.what;
+        EXPECT_EQ(firstDifference(readBytes(in), expected), "") << c.what;
+    }
+    writeBytes(in, cases[1].text);
+    EXPECT_EQ(gamesOfFirstPart(in), 0);
+}
+
+TEST(CodeFileRewriteTest, AFullDiskWhilePartsAreWrittenKeepsTheOldBytes)
+{
+    TempDir dir;
+    writeBytes(dir / "in.xml", codeFileXml(manyGames(40000)));
+    writeBytes(dir / "out.xml", "old");
+    const int status = testing_support::runInChild([&] {
+        testing_support::limitFileSize(6u << 20); // past the first part
+        try {
+            model::rewriteCommonCodeFile(dir / "in.xml", dir / "out.xml", false);
+            return 0;
+        } catch (const model::stream_error&) {
+            return 1;
+        }
+    });
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(readBytes(dir / "out.xml"), "old");
+    EXPECT_EQ(folderListing(dir.path()), "in.xml\nout.xml\n");
 }

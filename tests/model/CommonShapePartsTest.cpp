@@ -5,7 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <optional>
+#include <stdexcept>
+#include <numeric>
 #include <thread>
 
 using testing_support::codeFileXml;
@@ -16,10 +22,15 @@ namespace {
 
 constexpr const char* OneProcessor = "one processor: files are read whole, not in parts";
 
-// The titles of the games a part was handed.
+// The titles of the games a part was handed; it may do something first.
 class TitlesSink : public model::CommonShapeSink {
 public:
-    void game(std::string_view title) override { titles.emplace_back(title); }
+    void game(std::string_view title) override
+    {
+        if (titles.empty() && beforeFirstGame)
+            beforeFirstGame();
+        titles.emplace_back(title);
+    }
     void version(std::string_view, std::string_view) override {}
     bool cheat(std::string_view, std::string_view, model::CodeFormat, std::string_view, std::string_view) override
     {
@@ -27,6 +38,7 @@ public:
     }
 
     std::vector<std::string> titles;
+    std::function<void()> beforeFirstGame;
 };
 
 // `count` games of about a kilobyte, titled by their number; the one at `huge` (if any)
@@ -126,4 +138,54 @@ TEST(CommonShapePartsTest, WhatIsNotReadInParts)
         EXPECT_EQ(read.parts, c.parts) << c.what;
         EXPECT_EQ(read.common, c.common) << c.what;
     }
+}
+
+// Parts go on in the file's order, and a thread does not run further ahead of the first
+// part not yet handed on than it is told, however long that part takes.
+TEST(CommonShapePartsTest, HandsPartsOnInOrderHoldingAFew)
+{
+    if (std::thread::hardware_concurrency() < 2)
+        GTEST_SKIP() << OneProcessor;
+    TempDir dir;
+    writeBytes(dir / "codes.xml", codeFileXml(games(24000)));
+    const std::optional<model::CommonShapeParts> parts = model::CommonShapeParts::split(dir / "codes.xml");
+    ASSERT_TRUE(parts);
+    ASSERT_GE(parts->count(), 5u);
+    std::vector<TitlesSink> sinks(parts->count());
+    std::mutex mutex;
+    std::condition_variable partBegun;
+    std::size_t begun = 0;
+    std::size_t mostHeld = 0;
+    std::vector<std::size_t> handedOn;
+    // The first part takes long: it ends once the other thread has begun the second, and
+    // had time to want a third.
+    sinks[0].beforeFirstGame = [&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        partBegun.wait_for(lock, std::chrono::seconds(10), [&] { return begun >= 2; });
+        lock.unlock();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    };
+    const auto sinkOf = [&](std::size_t part, auto) -> model::CommonShapeSink& {
+        const std::lock_guard<std::mutex> lock(mutex);
+        mostHeld = std::max(mostHeld, ++begun - handedOn.size());
+        partBegun.notify_all();
+        return sinks[part];
+    };
+    const auto handOn = [&](std::size_t part) {
+        const std::lock_guard<std::mutex> lock(mutex);
+        handedOn.push_back(part);
+    };
+    EXPECT_TRUE(parts->readInOrder(sinkOf, 2, handOn));
+    std::vector<std::size_t> inOrder(parts->count());
+    std::iota(inOrder.begin(), inOrder.end(), 0);
+    EXPECT_EQ(handedOn, inOrder);
+    EXPECT_EQ(mostHeld, 2u);
+
+    // An error while a part is handed on ends the reading, on both threads.
+    EXPECT_THROW(parts->readInOrder(sinkOf, 2,
+                                    [](std::size_t part) {
+                                        if (part == 1)
+                                            throw std::runtime_error("no room");
+                                    }),
+                 std::runtime_error);
 }

@@ -44,6 +44,17 @@ void writeBytes(const fs::path& path, const std::string& bytes)
         throw std::runtime_error("cannot write " + path.string());
 }
 
+std::string firstDifference(const std::string& actual, const std::string& expected)
+{
+    if (actual == expected)
+        return {};
+    const auto differ = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
+    const auto at = static_cast<std::size_t>(differ.first - actual.begin());
+    return "at byte " + std::to_string(at) + " of " + std::to_string(actual.size()) + " (expected "
+           + std::to_string(expected.size()) + "): \"" + actual.substr(at, 40) + "\" instead of \""
+           + expected.substr(at, 40) + "\"";
+}
+
 std::string folderListing(const fs::path& folder)
 {
     std::vector<std::string> names;

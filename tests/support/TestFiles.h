@@ -26,6 +26,11 @@ private:
 std::string readBytes(const boost::filesystem::path& path);
 void writeBytes(const boost::filesystem::path& path, const std::string& bytes);
 
+// Where two large texts first differ, with a few bytes of each from there; empty when
+// they are equal. Comparing megabytes with EXPECT_EQ would make Google Test diff them line
+// by line on failure, which takes gigabytes.
+std::string firstDifference(const std::string& actual, const std::string& expected);
+
 // The file names in a folder, sorted, one per line.
 std::string folderListing(const boost::filesystem::path& folder);
 
