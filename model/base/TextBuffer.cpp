@@ -9,11 +9,21 @@ TextBuffer::TextBuffer(std::size_t capacity)
 {
 }
 
-// At least doubles, so that putting n bytes in small pieces copies them O(1) times each.
+namespace {
+
+// malloc maps memory of this size on up afresh for each request, page by page.
+constexpr std::size_t MappedByMallocFrom = 128u << 10;
+
+} // namespace
+
+// At least doubles, so that putting n bytes in small pieces copies them O(1) times each;
+// past what malloc maps afresh anyway, straight to whole huge pages.
 void TextBuffer::grow(std::size_t bytes)
 {
     const std::size_t used = size();
-    const std::size_t capacity = std::max(2 * static_cast<std::size_t>(limit_ - start_.get()), used + bytes);
+    std::size_t capacity = std::max(2 * static_cast<std::size_t>(limit_ - start_.get()), used + bytes);
+    if (capacity >= MappedByMallocFrom)
+        capacity = (capacity + HugePageBytes - 1) / HugePageBytes * HugePageBytes;
     std::unique_ptr<char[], MemoryRelease> larger = allocateOnHugePages(capacity);
     std::memcpy(larger.get(), start_.get(), used);
     start_ = std::move(larger);

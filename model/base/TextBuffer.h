@@ -12,8 +12,9 @@ namespace model {
 // A growing run of bytes written without a check per piece: a writer makes room for the
 // most it may add, then puts its pieces unchecked. Printing a large file appends a few
 // bytes millions of times, and a string's capacity check on each append cost about a
-// tenth of the time. New room is not filled with zeros; from a huge page on, it lies on
-// huge pages (see allocateOnHugePages).
+// tenth of the time. New room is not filled with zeros. A buffer that grows past what
+// malloc maps afresh (128 KiB) grows onto huge pages (see allocateOnHugePages): each 4 KiB
+// page it would take otherwise costs a page fault.
 class TextBuffer {
 public:
     explicit TextBuffer(std::size_t capacity);

@@ -11,6 +11,7 @@ namespace model {
 namespace {
 
 constexpr std::size_t ChunkSize = 1 << 20;
+constexpr std::size_t SmallFileBytes = 64u << 10;
 constexpr std::string_view LineEnd = "\r\n";
 constexpr int NothingUnescaped = -1;
 // More than the names, brackets, quotes, count and line ends of any one element take.
@@ -56,9 +57,10 @@ const char* replacementFor(char c, int unescaped)
 
 } // namespace
 
-// A chunk and what the element that ends it adds fit on one huge page.
+// A small file is printed in a small buffer; a large one's grows onto a huge page, where
+// a chunk and what the element that ends it adds fit.
 CodeFilePrinter::CodeFilePrinter(const std::function<void(std::string_view)>& writeChunk)
-    : writeChunk_(&writeChunk), ownBuffer_(std::make_unique<TextBuffer>(HugePageBytes)), out_(*ownBuffer_)
+    : writeChunk_(&writeChunk), ownBuffer_(std::make_unique<TextBuffer>(SmallFileBytes)), out_(*ownBuffer_)
 {
 }
 
