@@ -10,7 +10,7 @@ std::unique_ptr<char[], MemoryRelease> allocateOnHugePages(std::size_t bytes)
 {
     if (bytes < HugePageBytes)
         return std::unique_ptr<char[], MemoryRelease>(new char[bytes]);
-    const std::size_t mapped = (bytes + HugePageBytes - 1) / HugePageBytes * HugePageBytes;
+    const std::size_t mapped = wholeHugePages(bytes);
     char* memory = static_cast<char*>(mapAligned(mapped, HugePageBytes));
     if (!memory)
         return std::unique_ptr<char[], MemoryRelease>(new char[bytes]);

@@ -9,6 +9,12 @@ namespace model {
 // than one per 4 KiB: on a virtual machine, a fault can cost more than reading the 4 KiB.
 constexpr std::size_t HugePageBytes = 2u << 20;
 
+// `bytes` rounded up to whole huge pages.
+constexpr std::size_t wholeHugePages(std::size_t bytes)
+{
+    return (bytes + HugePageBytes - 1) / HugePageBytes * HugePageBytes;
+}
+
 // Gives memory back: a mapping of its own (`mappedBytes` long), or the heap.
 struct MemoryRelease {
     std::size_t mappedBytes = 0;

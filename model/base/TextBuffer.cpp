@@ -23,7 +23,7 @@ void TextBuffer::grow(std::size_t bytes)
     const std::size_t used = size();
     std::size_t capacity = std::max(2 * static_cast<std::size_t>(limit_ - start_.get()), used + bytes);
     if (capacity >= MappedByMallocFrom)
-        capacity = (capacity + HugePageBytes - 1) / HugePageBytes * HugePageBytes;
+        capacity = wholeHugePages(capacity);
     std::unique_ptr<char[], MemoryRelease> larger = allocateOnHugePages(capacity);
     std::memcpy(larger.get(), start_.get(), used);
     start_ = std::move(larger);

@@ -77,7 +77,6 @@ public:
             printer_.startDatabase(gamesFollow);
         if (!gamesFollow)
             printer_.endDatabase(databaseStarted_);
-        databaseStarted_ = true;
     }
 
 private:
@@ -104,7 +103,7 @@ private:
 
     CodeFilePrinter& printer_;
     const TextPart part_;
-    bool databaseStarted_;
+    bool databaseStarted_; // by this sink or, before a middle part or the tail, by another
     bool inGame_ = false;
     bool gameStarted_ = false;
     bool inVersion_ = false;

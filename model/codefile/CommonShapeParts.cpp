@@ -124,8 +124,6 @@ std::optional<CommonShapeParts> CommonShapeParts::split(const boost::filesystem:
     }
     if (parts.count() < 2)
         return std::nullopt;
-    for (std::size_t part = 0; part < parts.count(); ++part)
-        parts.largestPart_ = std::max(parts.largestPart_, parts.endOf(part) - parts.starts_[part]);
     return parts;
 }
 
@@ -141,11 +139,20 @@ std::uint64_t CommonShapeParts::endOf(std::size_t part) const
     return part + 1 == count() ? size_ : starts_[part + 1];
 }
 
+std::uint64_t CommonShapeParts::largestPart() const
+{
+    std::uint64_t largest = 0;
+    for (std::size_t part = 0; part < count(); ++part)
+        largest = std::max(largest, endOf(part) - starts_[part]);
+    return largest;
+}
+
 void CommonShapeParts::readInTurn(Turns& turns, Reader reader, const SinkOf& sinkOf) const
 {
     try {
-        FileWindow window(file_.get(), path_,
-                          static_cast<std::size_t>(std::min<std::uint64_t>(FileWindow::DefaultCapacity, largestPart_)));
+        FileWindow window(
+            file_.get(), path_,
+            static_cast<std::size_t>(std::min<std::uint64_t>(FileWindow::DefaultCapacity, largestPart())));
         while (const std::optional<std::size_t> part = turns.take()) {
             window.readRange(starts_[*part], endOf(*part) - starts_[*part]);
             // A zero byte ends the file's text: in any part but the last, that leaves the rest out.

@@ -55,12 +55,12 @@ private:
     // common shape.
     void readInTurn(Turns& turns, Reader reader, const SinkOf& sinkOf) const;
     std::uint64_t endOf(std::size_t part) const;
+    std::uint64_t largestPart() const;
 
     boost::filesystem::path path_;
     FileDescriptor file_;
     std::uint64_t size_;
     std::vector<std::uint64_t> starts_;
-    std::uint64_t largestPart_ = 0;
 };
 
 } // namespace model
