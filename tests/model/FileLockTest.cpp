@@ -54,6 +54,18 @@ template <typename Body> void withLockWait(model::LockWait wait, Body body)
     model::setLockWait({});
 }
 
+// A code file holding "x" in `dir`, whose mode becomes `folderMode`, owned by `user` and
+// `group` with `fileMode`.
+fs::path sharedCodeFile(const TempDir& dir, mode_t folderMode, uid_t user, gid_t group, mode_t fileMode)
+{
+    ::chmod(dir.path().c_str(), folderMode);
+    const fs::path target = dir / "codes-fc.xml";
+    writeBytes(target, "x");
+    EXPECT_EQ(::chown(target.c_str(), user, group), 0);
+    ::chmod(target.c_str(), fileMode);
+    return target;
+}
+
 std::chrono::milliseconds millisecondsSince(Clock::time_point start)
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
@@ -112,11 +124,7 @@ TEST(FileLockTest, UsersWhoMayNotWriteTheFileMakeNobodyWait)
 {
     for (const mode_t folderMode : {0777, 01777}) {
         TempDir dir;
-        ::chmod(dir.path().c_str(), folderMode);
-        const fs::path target = dir / "codes-fc.xml";
-        writeBytes(target, "x");
-        ASSERT_EQ(::chown(target.c_str(), Owner, Owner), 0);
-        ::chmod(target.c_str(), 0644);
+        const fs::path target = sharedCodeFile(dir, folderMode, Owner, Owner, 0644);
 
         const int ownerStatus = [&] {
             const LockHolder reader(target, Nobody, std::chrono::seconds(10));
@@ -162,11 +170,8 @@ TEST(FileLockTest, AnAccessListDecidesWhoMayHoldTheLock)
 {
     using model::AccessList;
     TempDir dir;
-    ::chmod(dir.path().c_str(), 0777);
-    const fs::path target = dir / "codes-fc.xml";
+    const fs::path target = sharedCodeFile(dir, 0777, Owner, MembersGroup, 0664);
     const fs::path lockFile = dir / ".codes-fc.xml.quillet-lock";
-    writeBytes(target, "x");
-    ASSERT_EQ(::chown(target.c_str(), Owner, MembersGroup), 0);
     ASSERT_TRUE(testing_support::setAccessList(target, {{AccessList::UserObj, 6},
                                                         {AccessList::User, 6, NamedWriter},
                                                         {AccessList::GroupObj, 4},
@@ -232,11 +237,7 @@ TEST(FileLockTest, WritersByAGroupTheAccountDatabaseDoesNotListTakeTurns)
     constexpr gid_t UnlistedGroup = 4242;
     TempDir dir;
     ASSERT_EQ(::chown(dir.path().c_str(), 0, UnlistedGroup), 0);
-    ::chmod(dir.path().c_str(), 0770);
-    const fs::path target = dir / "codes-fc.xml";
-    writeBytes(target, "x");
-    ASSERT_EQ(::chown(target.c_str(), 0, UnlistedGroup), 0);
-    ::chmod(target.c_str(), 0660);
+    const fs::path target = sharedCodeFile(dir, 0770, 0, UnlistedGroup, 0660);
 
     const LockHolder first(target, UnlistedUser, std::chrono::seconds(10), {UnlistedGroup});
     EXPECT_TRUE(first.held());
@@ -265,12 +266,8 @@ TEST(FileLockTest, WritersTakeTurnsWhateverIsPlantedAtTheLocksNameInASharedFolde
     };
     for (std::size_t plant = 0; plant < std::size(plants); ++plant) {
         TempDir dir;
-        ::chmod(dir.path().c_str(), 01777);
-        const fs::path target = dir / "codes-fc.xml";
+        const fs::path target = sharedCodeFile(dir, 01777, Owner, MembersGroup, 0664);
         const fs::path lockName = dir / ".codes-fc.xml.quillet-lock";
-        writeBytes(target, "x");
-        ASSERT_EQ(::chown(target.c_str(), Owner, MembersGroup), 0);
-        ::chmod(target.c_str(), 0664);
         ASSERT_EQ(testing_support::runInChild([&] {
                       return testing_support::becomeUser(Nobody, Nobody) && plants[plant](lockName.c_str()) == 0 ? 0
                                                                                                                  : 1;
